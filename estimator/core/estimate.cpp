@@ -1,0 +1,74 @@
+#include "estimate.h"
+
+#include "config_texts.h"
+#include "format.h"
+#include "menu_ids.h"
+#include "string_table.h"
+
+namespace kalmir {
+namespace {
+Display g_nullDisplay;  // stateless: every member does nothing
+}
+
+Estimate::Estimate(Display* display) : display_(display ? display : &g_nullDisplay) {
+    for (auto& r : fieldlst) r.Storage = kNoStorage;
+}
+
+void Estimate::SetDisplay(Display* display) { display_ = display ? display : &g_nullDisplay; }
+
+void Estimate::InitializeValues() {
+    for (const FieldDef& f : FieldDefs()) {
+        record& r = fieldlst[static_cast<std::size_t>(f.n)];
+        r.Min = f.min;
+        r.Max = f.max;
+        r.Default = f.configDefault ? ConfigDefault(config) : f.def;
+        r.ID = f.n == 125 ? 0 : static_cast<std::uint16_t>(500 + f.n);
+        r.Dlg = f.dlg;
+        if (f.stype != 0) r.Stype = f.stype;
+    }
+    for (auto& r : fieldlst) {
+        r.hostdata = 0;
+        r.Value = r.Default;
+        r.Oldval = r.Default;
+        r.Storage = kNoStorage;
+    }
+}
+
+void Estimate::RecalculateAll() {
+    InitCalcMajor();
+    InitCalcNet();
+    CalcDyn();
+    InitCalcSess();
+    CalcAPPN();
+    ShowOverallTotals();
+}
+
+void Estimate::RecalculateAtStartUp() {
+    InitCalcMajor();
+    CalcDyn();
+    InitCalcSess();
+    InitCalcNet();
+    CalcAPPN();
+    ShowOverallTotals();
+}
+
+bool Estimate::AnyValueDiffersFromDefault() const {
+    for (const auto& r : fieldlst)
+        if (r.Value != r.Default) return true;
+    return false;
+}
+
+bool Estimate::AnyValueDiffersFromOldval() const {
+    for (const auto& r : fieldlst)
+        if (r.Oldval != r.Value) return true;
+    return false;
+}
+
+void Estimate::RefreshTaskMenu(Frame frame, int n) {
+    if (firstrun != 0) return;
+    const record& r = fieldlst[static_cast<std::size_t>(n)];
+    if (r.Value != r.Default) display_->EnableMenuItem(frame, IDM_SET_DEFAULTS, true);
+    if (r.Value != r.Oldval) display_->EnableMenuItem(frame, IDM_UNDO, true);
+}
+
+}  // namespace kalmir

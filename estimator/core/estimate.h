@@ -1,0 +1,116 @@
+#pragma once
+// The whole state of one estimate and every calculation on it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "display.h"
+#include "field_table.h"
+
+namespace kalmir {
+
+class Estimate {
+public:
+    explicit Estimate(Display* display = nullptr);
+
+    // The window seam; nullptr restores the do-nothing display.
+    void SetDisplay(Display* display);
+    Display& display() const { return *display_; }
+
+    std::uint16_t config = 0;
+    std::array<record, kFieldCount> fieldlst{};
+
+    // Task totals, kilobytes.
+    double majcommon = 0, majprivate = 0;
+    double netcommon = 0, netprivate = 0;
+    double sesscommon = 0, sessprivate = 0;
+    double dyncommon = 0, dynprivate = 0;
+    double appncommon = 0, appnprivate = 0;
+
+    // Amounts that the major node totals currently contain for the application control
+    // blocks, the defined-LU part, the MPC modules and the private base.
+    double priACBsK = 0, comACBsK = 0, RTDEtotal = 0, MPCmodulesK = 0, priBaseK = 0;
+
+    // Common and private parts of the split session fields 145 and 148.
+    double comxnodesessK = 0, prixnodesessK = 0, comxnetLUsK = 0, prixnetLUsK = 0;
+
+    // Parts of the APPN figures, kept for the reports.
+    double priadjENsK = 0, comadjENsK = 0, priadjNNsK = 0, comadjNNsK = 0, priCNsK = 0,
+           comCNsK = 0;
+
+    // Overall totals and breakdown.
+    double totalcommon = 0, totalprivate = 0;
+    double ctotal = 0, ctotalb = 0, ptotal = 0, ptotalb = 0;
+    double DSDBtotal = 0, TRSDBtotal = 0;
+    std::uint16_t UsingDefaults = 0;
+
+    // 1 while a task window fills its controls: the calculations then leave the menus and
+    // the overall totals alone.
+    std::uint16_t firstrun = 0;
+
+    // Field table at the limits and defaults of `config`.
+    void InitializeValues();
+
+    // Major Node Activation.
+    void InitCalcMajor();
+    void CalcMajor(int index);
+    double CalcPriBase() const;
+
+    // Network Activation.
+    void InitCalcNet();
+    void CalcNet(int index);
+    // Brings netprivate up to date after a change of SNA PUs or Non-SNA terminals, which
+    // the Major Node Activation window edits.
+    void UpdateNetPrivate();
+
+    // Session Establishment.
+    void InitCalcSess();
+    void CalcSess(int index);
+
+    // Dynamic Definition and APPN Network Setup (whole-task calculations).
+    void CalcDyn();
+    void CalcAPPN();
+
+    // Totals.
+    void ShowOverallTotals();
+    void ShowStorageBreakdown();
+    void ShowTaskTotals(Frame frame, double common, double priv);
+
+    // Dependent limits from the current values, as after values come from outside.
+    void hostrange();
+
+    // Every full calculation in the order major, network, dynamic, session, APPN, then
+    // the overall totals.
+    void RecalculateAll();
+    // The start-up order: major, dynamic, session, network, APPN, then the totals.
+    void RecalculateAtStartUp();
+
+    // Texts.
+    std::string OverallTotalsLine() const;  // string 190 or 191, filled
+    static std::string TaskTotalsLine(double common, double priv);
+    // The field's equation line: its note as it stands, or its format completed with the
+    // equation's constants and the field's storage.
+    std::string EquationLine(int n) const;
+
+    // The frames of the tasks whose window depends on the configuration.
+    Frame SessionFrame() const { return config == 3 ? Frame::Session : Frame::Session2; }
+    Frame APPNFrame() const { return (config == 2 || config == 4) ? Frame::APPN : Frame::APPN2; }
+
+    // True when any used field's value differs from its default / checkpoint.
+    bool AnyValueDiffersFromDefault() const;
+    bool AnyValueDiffersFromOldval() const;
+
+private:
+    double SessionFigure(int n);
+    void CalcAPPNCommonPart();
+    double NetPrivateFigure() const;
+    void RefreshTaskMenu(Frame frame, int n);
+
+    Display* display_;
+};
+
+// True for the configurations with subarea support (Subarea and Interchange Node).
+inline bool HasSubareaSupport(std::uint16_t config) { return config == 3 || config == 4; }
+
+}  // namespace kalmir

@@ -1,0 +1,171 @@
+#include "format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace kalmir {
+namespace {
+
+// True when |value| * 10^precision has a fractional part of exactly one half. Writing a
+// finite non-zero value as odd * 2^-s, the scaled value is odd * 5^p / 2^(s-p), whose
+// numerator is odd: the fraction is exactly 1/2 only when s - p == 1.
+bool IsExactTie(double value, int precision) {
+    if (value == 0.0 || !std::isfinite(value)) return false;
+    int exp = 0;
+    double mant = std::frexp(std::fabs(value), &exp);  // value = mant * 2^exp, mant in [0.5,1)
+    auto m = static_cast<std::uint64_t>(std::ldexp(mant, 53));
+    int s = 53 - exp;
+    while ((m & 1u) == 0) {
+        m >>= 1;
+        --s;
+    }
+    return s == precision + 1;
+}
+
+std::string CFormatFixed(double value, int precision) {
+    char buf[512];
+    int n = std::snprintf(buf, sizeof buf, "%.*f", precision, value);
+    if (n >= 0 && static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, n);
+    std::vector<char> big(static_cast<std::size_t>(n) + 1);
+    std::snprintf(big.data(), big.size(), "%.*f", precision, value);
+    return std::string(big.data(), n);
+}
+
+}  // namespace
+
+std::string FixedHalfUp(double value, int precision) {
+    if (precision < 0) precision = 6;
+    if (!IsExactTie(value, precision)) return CFormatFixed(value, precision);
+    // The value has exactly precision + 1 decimals, the last being 5: print it exactly, drop
+    // that digit and carry one into the rest.
+    std::string s = CFormatFixed(value, precision + 1);
+    s.pop_back();
+    if (precision == 0 && !s.empty() && s.back() == '.') s.pop_back();
+    std::size_t i = s.size();
+    bool carry = true;
+    while (carry && i > 0) {
+        --i;
+        char& c = s[i];
+        if (c == '.') continue;
+        if (c == '-') {
+            ++i;
+            break;
+        }
+        if (c == '9') {
+            c = '0';
+        } else {
+            ++c;
+            carry = false;
+        }
+    }
+    if (carry) {
+        std::size_t pos = (!s.empty() && s[0] == '-') ? 1 : 0;
+        s.insert(s.begin() + static_cast<std::ptrdiff_t>(pos), '1');
+    }
+    return s;
+}
+
+std::string ShortestRoundTrip(double value) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+std::string FormatV(std::string_view format, std::initializer_list<FormatArg> args) {
+    std::string out;
+    out.reserve(format.size() + 16);
+    auto next = args.begin();
+    std::size_t i = 0;
+    while (i < format.size()) {
+        char c = format[i++];
+        if (c != '%') {
+            out += c;
+            continue;
+        }
+        if (i < format.size() && format[i] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        bool left = false, plus = false, space = false, zero = false;
+        for (; i < format.size(); ++i) {
+            char f = format[i];
+            if (f == '-') left = true;
+            else if (f == '+') plus = true;
+            else if (f == ' ') space = true;
+            else if (f == '0') zero = true;
+            else if (f == '#') {}
+            else break;
+        }
+        int width = 0;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9' && width < 1000)
+            width = width * 10 + (format[i++] - '0');
+        int precision = -1;
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            precision = 0;
+            while (i < format.size() && format[i] >= '0' && format[i] <= '9' && precision < 1000)
+                precision = precision * 10 + (format[i++] - '0');
+        }
+        while (i < format.size() && std::strchr("hlLqjzt", format[i]) != nullptr) ++i;
+        if (i >= format.size()) break;
+        char conv = format[i++];
+
+        const FormatArg* arg = next != args.end() ? &*next : nullptr;
+        if (arg) ++next;
+        std::string body;
+        bool numeric = true;
+        switch (conv) {
+            case 'd':
+            case 'i':
+            case 'u':
+                if (const auto* v = arg ? std::get_if<std::int64_t>(arg) : nullptr) {
+                    body = std::to_string(*v);
+                } else if (const auto* d = arg ? std::get_if<double>(arg) : nullptr) {
+                    body = std::to_string(static_cast<std::int64_t>(*d));
+                }
+                break;
+            case 'f':
+            case 'F':
+                if (const auto* d = arg ? std::get_if<double>(arg) : nullptr) {
+                    body = FixedHalfUp(*d, precision < 0 ? 6 : precision);
+                } else if (const auto* v = arg ? std::get_if<std::int64_t>(arg) : nullptr) {
+                    body = FixedHalfUp(static_cast<double>(*v), precision < 0 ? 6 : precision);
+                }
+                break;
+            case 's':
+                numeric = false;
+                if (const auto* s = arg ? std::get_if<std::string_view>(arg) : nullptr) {
+                    body = precision >= 0 ? std::string(s->substr(0, static_cast<std::size_t>(precision)))
+                                          : std::string(*s);
+                }
+                break;
+            default:
+                // An unknown conversion consumes its argument and prints nothing.
+                numeric = false;
+                break;
+        }
+        if (numeric && !body.empty() && body[0] != '-') {
+            if (plus) body.insert(body.begin(), '+');
+            else if (space) body.insert(body.begin(), ' ');
+        }
+        if (static_cast<int>(body.size()) < width) {
+            std::size_t pad = static_cast<std::size_t>(width) - body.size();
+            if (left) {
+                body.append(pad, ' ');
+            } else if (zero && numeric && !body.empty()) {
+                std::size_t at = (body[0] == '-' || body[0] == '+' || body[0] == ' ') ? 1 : 0;
+                body.insert(at, pad, '0');
+            } else {
+                body.insert(0, pad, ' ');
+            }
+        }
+        out += body;
+    }
+    return out;
+}
+
+}  // namespace kalmir

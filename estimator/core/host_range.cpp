@@ -1,0 +1,63 @@
+// Dependent limits recomputed from the current values, as after values arrived from
+// outside the windows (a host data capture, the command line).
+
+#include <algorithm>
+
+#include "arithmetic.h"
+#include "estimate.h"
+
+namespace kalmir {
+
+void Estimate::hostrange() {
+    auto F = [&](int n) -> record& { return fieldlst[static_cast<std::size_t>(n)]; };
+    // A dependent field's limits follow its main field as that value will end: pulled into
+    // its own limits by the range check that follows, and 0 when the main field's own main
+    // field ends at 0. Deriving them from the value as it stands would let a main field
+    // that is about to be corrected (or zeroed) set limits the windows would never set.
+    auto ending = [&](int n) {
+        const record& r = F(n);
+        return r.Min <= r.Max ? std::clamp(r.Value, r.Min, r.Max) : r.Value;
+    };
+    auto follow = [&](int n, std::int32_t main, std::int32_t factor) {
+        F(n).Max = SaturatingMul(main, factor);
+        F(n).Min = main;
+        F(n).Default = main;
+    };
+
+    if (config == 2 || config == 1 || config == 5) {
+        for (int n : {5, 11, 120, 22}) {
+            F(n).Value = 0;
+            F(n).Min = 0;
+        }
+    }
+
+    follow(6, ending(5), 255);
+    follow(12, ending(11), 16);
+    follow(13, ending(11), 16);
+    follow(15, ending(14), 255);
+    const std::int32_t q58s = ending(7);
+    follow(8, q58s, 99);
+    follow(9, q58s, 2);
+    follow(10, q58s == 0 ? 0 : ending(8), 9999);
+    F(50).Min = ending(45);
+    F(22).Max = ending(47);
+    const std::int32_t mpc = ending(120);
+    F(121).Min = F(121).Default = mpc;
+    F(122).Min = F(122).Default = mpc;
+    follow(123, mpc == 0 ? 0 : ending(121), 16);
+    follow(124, mpc == 0 ? 0 : ending(122), 16);
+    F(49).Max = ending(48);
+    F(51).Max = ending(50);
+    F(52).Max = ending(51);
+    F(81).Max = ending(48);
+    F(71).Max = ending(51);
+
+    if (ending(17) == 0) F(18).Value = F(18).Min = 0;
+    if (ending(19) == 0) F(20).Value = F(20).Min = 0;
+    if (ending(66) == 0)
+        for (int n : {67, 69, 68, 70}) F(n).Value = 0;
+    if (mpc == 0)
+        for (int n : {121, 122, 123, 124}) F(n).Value = 0;
+}
+
+}  // namespace kalmir

@@ -1,0 +1,65 @@
+// Overall totals, the storage breakdown and the totals lines.
+
+#include "arithmetic.h"
+#include "estimate.h"
+#include "format.h"
+#include "menu_ids.h"
+#include "string_table.h"
+
+namespace kalmir {
+
+void Estimate::ShowOverallTotals() {
+    totalcommon = majcommon + dyncommon + sesscommon + netcommon;
+    totalprivate = majprivate + dynprivate + sessprivate + netprivate;
+    if (config != 3) {
+        totalcommon += appncommon;
+        totalprivate += appnprivate;
+    } else {
+        totalcommon += 2392.0;
+        totalprivate += 3580.0;
+    }
+
+    const bool changed = AnyValueDiffersFromDefault();
+    UsingDefaults = changed ? 0 : 1;
+    display().EnableMenuItem(Frame::Main, IDM_SET_DEFAULTS, changed);
+    if (AnyValueDiffersFromOldval()) display().EnableMenuItem(Frame::Main, IDM_UNDO, true);
+
+    if (display().IsMenuItemChecked(Frame::Main, IDM_STORAGE_TOTALS))
+        display().SetMainTotalsLine(OverallTotalsLine());
+    ShowStorageBreakdown();
+}
+
+void Estimate::ShowStorageBreakdown() {
+    auto V = [&](int i) { return I64(fieldlst[static_cast<std::size_t>(i)].Value); };
+    ctotalb = static_cast<double>(312 * V(55) + 80 * (V(11) + V(5) + V(14) + V(120))) / 1024 + 236.0;
+    ctotal = totalcommon - ctotalb;
+    ptotalb = 64.0;
+    ptotal = totalprivate - ptotalb;
+    DSDBtotal = static_cast<double>(((V(100) / 29) + 1) / 6 + 1);
+    TRSDBtotal = static_cast<double>(
+        (69 * (2 * V(143)) + 60 * (2 * V(144) + V(142)) + 48 * (V(109) + V(110) + V(111)) + 52) / 6000 + 1);
+    if (config == 3) {
+        DSDBtotal = 0;
+        TRSDBtotal = 0;
+    }
+    display().RefreshBreakdown(*this);
+}
+
+void Estimate::ShowTaskTotals(Frame frame, double common, double priv) {
+    if (display().IsMenuItemChecked(frame, IDM_STORAGE_TOTALS))
+        display().SetStatusLine(frame, TaskTotalsLine(common, priv));
+    else
+        display().SetStatusLine(frame, "");
+}
+
+std::string Estimate::OverallTotalsLine() const {
+    return Format(LoadString(UsingDefaults ? IDS_DEFAULT_TOTALS : IDS_TOTALS), totalcommon / 1024,
+                  totalprivate / 1024);
+}
+
+std::string Estimate::TaskTotalsLine(double common, double priv) {
+    return Format(LoadString(IDS_TASK_COMMON), common / 1024) + "    " +
+           Format(LoadString(IDS_TASK_PRIVATE), priv / 1024);
+}
+
+}  // namespace kalmir
