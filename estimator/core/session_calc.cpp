@@ -1,6 +1,9 @@
 // Session Establishment: one figure per field, common and private totals. Fields of the
 // other configuration's session window get the figure 0.
 
+#include <array>
+#include <iterator>
+
 #include "arithmetic.h"
 #include "estimate.h"
 
@@ -30,10 +33,17 @@ constexpr Cost kCosts[] = {
     {148, In::Others, 0},   {149, In::Others, 1176},
 };
 
+// Position of each field's entry in kCosts, -1 for fields that are not session fields.
+constexpr std::array<std::int8_t, kFieldCount> kCostIndex = [] {
+    std::array<std::int8_t, kFieldCount> index{};
+    index.fill(-1);
+    for (std::size_t i = 0; i < std::size(kCosts); ++i) index[static_cast<std::size_t>(kCosts[i].n)] = static_cast<std::int8_t>(i);
+    return index;
+}();
+
 const Cost* FindCost(int n) {
-    for (const Cost& c : kCosts)
-        if (c.n == n) return &c;
-    return nullptr;
+    if (n < 0 || n >= kFieldCount || kCostIndex[static_cast<std::size_t>(n)] < 0) return nullptr;
+    return &kCosts[static_cast<std::size_t>(kCostIndex[static_cast<std::size_t>(n)])];
 }
 
 }  // namespace
