@@ -31,6 +31,7 @@ enum ControlFlag : std::uint32_t {
     CF_HALFTONE = 1u << 6,    // drawn in the pale colour
     CF_DISABLED = 1u << 7,
     CF_WIDE = 1u << 8,        // the wider spin buttons of fields 100 and 140
+    CF_FAST_SPIN = 1u << 9,   // spin button that speeds up while an arrow is held
 };
 
 struct ControlTemplate {
@@ -45,10 +46,23 @@ struct ControlTemplate {
 struct DialogTemplate {
     int id;                  // 11000 ... 19000
     std::string_view title;  // frame title, e.g. "ZELKO Configuration"
-    int x, y, cx, cy;        // dialog units
+    int x, y, cx, cy;        // dialog units; the task dialogs 11000 to 17000 have size 0 x 0,
+                             // their task window sizes them
     bool border;             // dialog border (fixed size)
-    std::span<const ControlTemplate> controls;
+    std::span<const ControlTemplate> controls;  // in tab order
 };
+
+struct DialogExtent {
+    int cx = 0;
+    int cy = 0;
+};
+
+// The smallest size, from the dialog's origin, that holds every control of `dlg`: what a task
+// window needs to show its dialog whole.
+DialogExtent ControlsExtent(const DialogTemplate& dlg);
+
+// The control `id` of `dlg`, or nullptr.
+const ControlTemplate* FindControl(const DialogTemplate& dlg, int id);
 
 // The template with identifier `id` (11000 to 17000, 18000, 19000), or nullptr.
 const DialogTemplate* FindDialogTemplate(int id);

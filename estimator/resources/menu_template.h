@@ -12,6 +12,7 @@ struct MenuEntry {
     int depth;              // 0 for a pull-down of the menu bar, 1 for its items
     int id;                 // 0 for a separator
     std::string_view text;  // empty for a separator
+    bool checkable;         // an item that carries a check mark (the View toggles)
 };
 
 struct MenuTemplate {
