@@ -24,6 +24,8 @@ constexpr ControlTemplate Text(int id, std::string_view text, int x, int y, int 
     return {id, K::Static, text, x, y, cx, cy, flags};
 }
 
+// clang-format off
+
 // ---------------------------------------------------------------------------------------
 // 11000 Major Node Activation. Left column x 5 (dependent fields indented to 15), spins at
 // 115; right column x 184 (indented 194), spins at 297. Tab order: the session-manager
@@ -32,8 +34,10 @@ constexpr ControlTemplate Text(int id, std::string_view text, int x, int y, int 
 constexpr int kMajL = 5, kMajLi = 15, kMajLs = 115;
 constexpr int kMajR = 184, kMajRi = 194, kMajRs = 297;
 
+// The question would run 250 units wide, over the top of spin button 626 at x 240; its text
+// needs far less.
 constexpr ControlTemplate kMajor[] = {
-    Text(925, {}, 5, 295, 250, 10),
+    Text(925, {}, 5, 295, 230, 10),
     {11025, K::RadioButton, "No", 5, 280, 33, 15, CF_GROUP},
     {11015, K::RadioButton, "Yes", 40, 280, 33, 15, CF_NONE},
     Text(926, {}, 85, 281, 110, 10),
@@ -274,21 +278,19 @@ constexpr ControlTemplate kConfig[] = {
     {19085, K::PushButton, "Help", 94, 4, 38, 15, CF_HELP},
 };
 
+// clang-format on
+
 // ---------------------------------------------------------------------------------------
 
 constexpr DialogTemplate kMajorDlg{11000, "Major Node Activation", 0, 0, 0, 0, false, kMajor};
 constexpr DialogTemplate kNetworkDlg{12000, "Network Activation", 0, 0, 0, 0, false, kNetwork};
 constexpr DialogTemplate kSessionDlg{13000, "Session Establishment", 0, 0, 0, 0, false, kSession};
-constexpr DialogTemplate kSession2Dlg{14000, "Session Establishment", 0, 0, 0, 0, false,
-                                      kSession2};
+constexpr DialogTemplate kSession2Dlg{14000, "Session Establishment", 0, 0, 0, 0, false, kSession2};
 constexpr DialogTemplate kDynamicDlg{15000, "Dynamic Definition", 0, 0, 0, 0, false, kDynamic};
-constexpr DialogTemplate kAppnDlg{16000, "APPN Network Setup (Network Node)", 0, 0, 0, 0, false,
-                                  kAppn};
-constexpr DialogTemplate kAppn2Dlg{17000, "APPN Network Setup (End Node)", 0, 0, 0, 0, false,
-                                   kAppn2};
+constexpr DialogTemplate kAppnDlg{16000, "APPN Network Setup (Network Node)", 0, 0, 0, 0, false, kAppn};
+constexpr DialogTemplate kAppn2Dlg{17000, "APPN Network Setup (End Node)", 0, 0, 0, 0, false, kAppn2};
 constexpr DialogTemplate kBreakdownDlg{18000, bt::kTitle, 48, 24, 315, 220, true, kBreakdown};
-constexpr DialogTemplate kConfigDlg{19000, "ZELKO Configuration", 67, 54, 247, 126, true,
-                                    kConfig};
+constexpr DialogTemplate kConfigDlg{19000, "ZELKO Configuration", 67, 54, 247, 126, true, kConfig};
 
 constexpr std::array<const DialogTemplate*, 9> kTemplates = {
     &kMajorDlg, &kNetworkDlg, &kSessionDlg,   &kSession2Dlg, &kDynamicDlg,
@@ -303,7 +305,9 @@ const DialogTemplate* FindDialogTemplate(int id) {
     return it == kTemplates.end() ? nullptr : *it;
 }
 
-std::span<const DialogTemplate* const> DialogTemplates() { return kTemplates; }
+std::span<const DialogTemplate* const> DialogTemplates() {
+    return kTemplates;
+}
 
 DialogExtent ControlsExtent(const DialogTemplate& dlg) {
     DialogExtent e;

@@ -6,10 +6,18 @@
 namespace kalmir {
 namespace {
 
-constexpr MenuEntry Pull(int id, std::string_view text) { return {0, id, text, false}; }
-constexpr MenuEntry Item(int id, std::string_view text) { return {1, id, text, false}; }
-constexpr MenuEntry Check(int id, std::string_view text) { return {1, id, text, true}; }
-constexpr MenuEntry Separator() { return {1, 0, {}, false}; }
+constexpr MenuEntry Pull(int id, std::string_view text) {
+    return {0, id, text, false};
+}
+constexpr MenuEntry Item(int id, std::string_view text) {
+    return {1, id, text, false};
+}
+constexpr MenuEntry Check(int id, std::string_view text) {
+    return {1, id, text, true};
+}
+constexpr MenuEntry Separator() {
+    return {1, 0, {}, false};
+}
 
 constexpr MenuEntry kMainMenu[] = {
     Pull(10010, "~File"),
@@ -49,6 +57,7 @@ constexpr MenuEntry kMainMenu[] = {
 };
 
 // Every task window carries the same menu and accelerators under its dialog's identifier.
+// clang-format off
 constexpr MenuEntry kTaskMenu[] = {
     Pull(10020, "~Edit"),
     Item(10021, "Set to ~defaults"),
@@ -64,6 +73,7 @@ constexpr MenuEntry kTaskMenu[] = {
     Item(10053, "~Using help"),
     Item(10055, "~Keys help"),
 };
+// clang-format on
 
 // The main window binds the keypad Enter to a command that none of its handlers acts on.
 constexpr AccelEntry kMainAccel[] = {
@@ -72,8 +82,8 @@ constexpr AccelEntry kMainAccel[] = {
 
 // Scrolling of the task dialogs.
 constexpr AccelEntry kTaskAccel[] = {
-    {"Ctrl+Up", false, 2222},   {"Ctrl+Down", false, 3333}, {"PgUp", false, 4444},
-    {"PgDown", false, 5555},    {"Ctrl+Home", false, 6666}, {"Ctrl+End", false, 7777},
+    {"Ctrl+Up", false, 2222}, {"Ctrl+Down", false, 3333}, {"PgUp", false, 4444},
+    {"PgDown", false, 5555},  {"Ctrl+Home", false, 6666}, {"Ctrl+End", false, 7777},
 };
 
 constexpr std::array<MenuTemplate, 8> kMenus = {{
@@ -106,8 +116,12 @@ const T* FindById(const std::array<T, N>& table, int id) {
 
 }  // namespace
 
-const MenuTemplate* FindMenuTemplate(int id) { return FindById(kMenus, id); }
+const MenuTemplate* FindMenuTemplate(int id) {
+    return FindById(kMenus, id);
+}
 
-const AccelTable* FindAccelTable(int id) { return FindById(kAccels, id); }
+const AccelTable* FindAccelTable(int id) {
+    return FindById(kAccels, id);
+}
 
 }  // namespace kalmir
