@@ -4,29 +4,45 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "cli_inputs.h"
 #include "cli_output.h"
+#include "file_texts.h"
+#include "format.h"
+#include "host_data.h"
+#include "reports.h"
+#include "user_data_file.h"
 
 namespace {
 
 constexpr int kExitOk = 0;
+constexpr int kExitFile = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kDescription =
     "kalmir-cli - ZELKO storage estimates without windows.\n"
     "\n"
-    "Sets up an estimate for a node type, applies field values, runs every storage\n"
-    "calculation and prints the result.\n"
+    "Sets up an estimate for a node type (or from a user data or host data file), applies\n"
+    "field values, runs every storage calculation and prints the result, writes a report\n"
+    "or saves the estimate as a user data file.\n"
+    "\n"
+    "Exit status: 0 done, 1 a file cannot be read or written, 2 incorrect arguments.\n"
     "\n"
     "Examples:\n"
     "  kalmir-cli totals --config nn\n"
     "  kalmir-cli totals --config subarea --set 48=200 --set 50=4000 --json\n"
-    "  kalmir-cli fields --config en --set 125=1 --set 126=40\n";
+    "  kalmir-cli fields --config en --set 125=1 --set 126=40\n"
+    "  kalmir-cli report --host-data capture.txt --kind both -o report.txt\n"
+    "  kalmir-cli save --config icn --set 2=60 -o estimate.dat\n"
+    "  kalmir-cli totals --user-data estimate.dat\n";
 
-void PrintUsageError(const std::string& message) {
-    std::cerr << "kalmir-cli: " << message << "\n";
-}
+void PrintError(const std::string& message) { std::cerr << "kalmir-cli: " << message << "\n"; }
+void PrintWarning(const std::string& message) { std::cerr << "kalmir-cli: warning: " << message << "\n"; }
+
+struct FileFailure {
+    std::string message;
+};
 
 }  // namespace
 
@@ -39,23 +55,45 @@ int main(int argc, char** argv) {
 
     std::string configText;
     std::vector<std::string> setTexts;
+    std::string userDataPath, hostDataPath;
     bool json = false;
-    app.add_option("--config", configText,
-                   "Node type: en (End Node), nn (Network Node), subarea, icn (Interchange Node),\n"
-                   "mdh (Migration Data Host), or its code 1 to 5. Example: --config nn")
-        ->required();
+    auto* configOption = app.add_option("--config", configText,
+                                        "Node type: en (End Node), nn (Network Node), subarea, icn (Interchange Node),\n"
+                                        "mdh (Migration Data Host), or its code 1 to 5. Needed unless a user data file\n"
+                                        "or a host data capture names the node type. Example: --config nn");
+    auto* userOption = app.add_option("--user-data", userDataPath,
+                                      "Starts from a user data file (as saved by 'save' or the desktop program); the\n"
+                                      "file brings its own node type. Example: --user-data estimate.dat");
+    auto* hostOption = app.add_option("--host-data", hostDataPath,
+                                      "Starts from a host data capture (ISTS01I, IST097I, IST350I, IST1345I, then\n"
+                                      "IST1227I data lines); the capture's node type wins over --config. Values\n"
+                                      "outside their limits, ignored lines and a node type switch are reported on\n"
+                                      "standard error. Example: --host-data capture.txt");
+    userOption->excludes(hostOption);
     app.add_option("--set", setTexts,
-                   "Sets field N to the integer V; may be repeated. Values outside the field's\n"
-                   "limits are pulled to the nearest limit with a warning. --set 125=1 answers\n"
-                   "the session manager question with yes. Example: --set 2=60 --set 48=120")
+                   "Sets field N to the integer V; may be repeated; applied after a data file. Values\n"
+                   "outside the field's limits are pulled to the nearest limit with a warning. --set\n"
+                   "125=1 answers the session manager question with yes. Example: --set 2=60 --set 48=120")
         ->type_name("N=V")
         ->take_all();
-    app.add_flag("--json", json, "Print JSON instead of text");
+    app.add_flag("--json", json, "Print JSON instead of text (totals and fields)");
 
     auto* totals = app.add_subcommand("totals", "Print the overall totals, each task's totals, the storage\n"
                                                 "breakdown and the database block counts");
     auto* fields = app.add_subcommand("fields", "List every input field of the node type's windows with its\n"
                                                 "value, limits, default, storage and equation");
+    auto* report = app.add_subcommand("report", "Write the storage breakdown report, the summary report or both,\n"
+                                                "exactly as the desktop program writes its report file. The date\n"
+                                                "line uses SOURCE_DATE_EPOCH (seconds, UTC) when it is set, else the\n"
+                                                "local time");
+    std::string kindText = "summary", description, reportPath;
+    report->add_option("--kind", kindText, "breakdown, summary or both (default: summary)")
+        ->check(CLI::IsMember({"breakdown", "summary", "both"}));
+    report->add_option("--description", description, "Report description, at most 60 characters");
+    report->add_option("-o,--output", reportPath, "File to write (default: standard output)");
+    auto* save = app.add_subcommand("save", "Save the estimate as a user data file (18905 bytes)");
+    std::string savePath;
+    save->add_option("-o,--output", savePath, "User data file to write; replaced only once complete")->required();
 
     try {
         app.parse(argc, argv);
@@ -63,29 +101,93 @@ int main(int argc, char** argv) {
         std::cout << app.help();
         return kExitOk;
     } catch (const CLI::ParseError& e) {
-        PrintUsageError(e.what());
+        PrintError(e.what());
         return kExitUsage;
     }
 
     Estimate estimate;
     try {
-        estimate.config = cli::ParseConfig(configText);
+        std::optional<std::uint16_t> config;
+        if (configOption->count() > 0) config = cli::ParseConfig(configText);
         std::vector<cli::FieldSetting> settings;
         for (const auto& s : setTexts) settings.push_back(cli::ParseSetting(s));
-        estimate.InitializeValues();
-        cli::ApplySettings(estimate, settings,
-                           [](const std::string& message) { std::cerr << "kalmir-cli: warning: " << message << "\n"; });
+        if (report->parsed()) {
+            if (description.size() > kReportTitleMax)
+                throw cli::UsageError("--description: " + std::to_string(description.size()) +
+                                      " characters; a report description has at most 60");
+            if (report->count("-o") > 0 && reportPath.empty()) throw cli::UsageError("-o: the file name is empty");
+        }
+        if (save->parsed() && savePath.empty()) throw cli::UsageError("-o: the file name is empty");
+        auto warn = [](const std::string& message) { PrintWarning(message); };
+
+        if (userOption->count() > 0) {
+            UserData data;
+            if (FileResult r = ReadUserDataFile(userDataPath, data); !r) throw FileFailure{r.message};
+            if (config && *config != data.config)
+                PrintWarning(std::string(file_text::kUserDataConfigNotice[data.config - 1u]));
+            ApplyUserData(estimate, data);
+            if (!settings.empty()) cli::ApplySettings(estimate, settings, warn);
+        } else if (hostOption->count() > 0) {
+            HostParse parse;
+            if (FileResult r = ReadHostData(hostDataPath, parse); !r) throw FileFailure{r.message};
+            for (const std::string& m : IgnoredLineMessages(hostDataPath, parse)) PrintWarning(m);
+            if (!config && !HostNodeType(parse.cmdlst))
+                throw cli::UsageError(Format(file_text::kHostNoNodeType, hostDataPath) + "; give --config");
+            estimate.config = config ? *config : *HostNodeType(parse.cmdlst);
+            estimate.InitializeValues();
+            HostTransferReport transfer;
+            transfer.configSwitched = [](std::uint16_t, std::uint16_t now) {
+                PrintWarning(std::string(file_text::kHostDataConfigNotice[now - 1u]));
+            };
+            transfer.valueReplaced = [&](const RangeCorrection& c) { PrintWarning(RangeMessage(estimate, c)); };
+            TransferHostData(estimate, parse.cmdlst, transfer);
+            if (!settings.empty()) cli::ApplySettings(estimate, settings, warn);
+        } else {
+            if (!config) throw cli::UsageError("--config is required unless --user-data or --host-data names the node type");
+            estimate.config = *config;
+            estimate.InitializeValues();
+            cli::ApplySettings(estimate, settings, warn);
+        }
     } catch (const cli::UsageError& e) {
-        PrintUsageError(e.what());
+        PrintError(e.what());
         return kExitUsage;
+    } catch (const FileFailure& f) {
+        PrintError(f.message);
+        return kExitFile;
     }
 
-    if (totals->parsed()) std::cout << (json ? cli::TotalsJson(estimate) : cli::TotalsText(estimate));
-    else if (fields->parsed()) std::cout << (json ? cli::FieldsJson(estimate) : cli::FieldsText(estimate));
+    if (totals->parsed()) {
+        std::cout << (json ? cli::TotalsJson(estimate) : cli::TotalsText(estimate));
+    } else if (fields->parsed()) {
+        std::cout << (json ? cli::FieldsJson(estimate) : cli::FieldsText(estimate));
+    } else if (report->parsed()) {
+        std::string problem;
+        const auto time = ReportTimeNow(&problem);
+        if (!time) {
+            PrintError(problem);
+            return kExitUsage;
+        }
+        const std::uint16_t kind = kindText == "breakdown" ? REPORT_BREAKDOWN
+                                   : kindText == "both"    ? REPORT_BOTH
+                                                           : REPORT_SUMMARY;
+        if (!reportPath.empty()) {
+            if (ReportFileResult r = CreateFile(estimate, kind, PRINT_FILE, reportPath, description, *time); !r) {
+                PrintError(r.message);
+                return kExitFile;
+            }
+        } else {
+            std::cout << ReportText(estimate, kind, description, *time);
+        }
+    } else if (save->parsed()) {
+        if (FileResult r = WriteUserDataFile(savePath, estimate); !r) {
+            PrintError(r.message);
+            return kExitFile;
+        }
+    }
     std::cout.flush();
     if (!std::cout) {
         std::perror("kalmir-cli: writing standard output");
-        return 1;
+        return kExitFile;
     }
     return kExitOk;
 }

@@ -129,6 +129,10 @@ Limits WidestLimits(int n) {
         case 10: l = {0, std::numeric_limits<std::int32_t>::max()}; break;  // XCA x 9999
         case 18: case 20: l.min = 0; break;          // 0 while the buffer size is 0
         case 123: case 124: l = {0, 999999 * 16}; break;  // addresses x 16
+        // Activated PUs and LUs are bounded by the defined ones, whose own limit is wider;
+        // activated dependent LUs by the activated LUs.
+        case 49: case 51: case 52: l.max = 999999; break;
+        case 125: l = {0, 1}; break;                 // the yes/no answer
         default: break;
     }
     return l;

@@ -1,0 +1,98 @@
+#pragma once
+// The host data file: `kmparser`, which reads a capture of the host's display messages into
+// the command table, and the transfer of that table into an estimate (node type, unit
+// rounding, the copies between the session windows, the dependent limits, the fields that
+// never come from the host, the range check and the recalculation).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "estimate.h"
+#include "user_data_file.h"
+#include "validation.h"
+
+namespace kalmir {
+
+// One entry of the command table.
+struct cmd {
+    std::uint16_t flag = 0;  // 0 nothing read, 1 numeric value read, 2 text value read
+    std::int32_t index = 0;  // the entry's field number
+    std::int32_t accu = 0;   // sum of the numeric values read (saturated to 32 bits)
+    std::array<char, 11> result{};  // text value, NUL-terminated
+
+    std::string_view text() const;
+};
+using CommandTable = std::array<cmd, kFieldCount>;
+
+// Why a line was ignored; the order of file_text::kIgnoredReasons.
+enum class IgnoredLine : int {
+    NotDataLine = 0,   // after line 4, a line whose identifier is not IST1227I
+    TooFewTokens,      // a data line without a field number and a value
+    TokenTooLong,      // identifier, modifier, field number or value beyond its capacity
+    FieldOutOfRange,   // field number outside 0 to 149
+    FieldNotUsed,      // a field number the program does not use (entry 99 takes text)
+    MixedValue,        // a value with a digit that ends in a non-digit
+    NumberForYesNo,    // a number for field 125, which takes YES or another text
+};
+constexpr int kIgnoredReasons = 7;
+
+// kmparser result codes.
+enum : std::uint16_t {
+    KMP_OK = 0,
+    KMP_CANNOT_OPEN = 1,
+    KMP_NOT_ISTS01I = 2,
+    KMP_NOT_IST097I = 3,
+    KMP_NOT_IST350I = 4,
+    KMP_NOT_IST1345I = 5,
+    KMP_READ_ERROR = 6,
+};
+
+struct HostParse {
+    std::uint16_t code = KMP_OK;
+    int error = 0;  // errno for codes 1 and 6
+    CommandTable cmdlst{};
+    std::array<long long, kIgnoredReasons> ignored{};
+    long long lines = 0;  // reads counted (format rule 1)
+};
+
+// kmparser(filename): reads the file read-only, line by line in a fixed buffer, into
+// `out`. Returns out.code.
+std::uint16_t kmparser(const std::string& filename, HostParse& out);
+
+// The same rules on text held in memory.
+HostParse ParseHostText(std::string_view text);
+
+// The node type that entry 99 names (ICN, MDH, NN, EN, SUBAREA), if any.
+std::optional<std::uint16_t> HostNodeType(const CommandTable& cmdlst);
+
+// A switch of configuration as the Configuration menu makes it: `config` takes the new
+// code and every field returns to its default (the configuration-dependent defaults for the
+// new code); `Oldval` and the limits stay as they are.
+void SwitchConfiguration(Estimate& e, std::uint16_t newConfig);
+
+// What the transfer reports while it runs.
+struct HostTransferReport {
+    // The capture names another node type; the switch has been made.
+    std::function<void(std::uint16_t oldConfig, std::uint16_t newConfig)> configSwitched;
+    // The range check replaced a value (field, value from the file, new value).
+    std::function<void(const RangeCorrection&)> valueReplaced;
+};
+
+// Steps 8 to 13 of Open host data on the estimate. `cmdlst` is taken by value: the unit
+// rounding works on the copy.
+void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport& report = {});
+
+// Open host data without windows: refuses a file that cannot be opened read-only, a user
+// data file and a capture that `kmparser` does not accept (the message names the file and
+// the reason; `parse` then holds the parser's result and the estimate is untouched).
+FileResult ReadHostData(const std::string& path, HostParse& parse);
+
+// The texts of the ignored-line counts of a parse, one per reason that occurred.
+std::vector<std::string> IgnoredLineMessages(const std::string& path, const HostParse& parse);
+
+}  // namespace kalmir

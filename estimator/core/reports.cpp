@@ -1,0 +1,293 @@
+#include "reports.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "config_texts.h"
+#include "file_texts.h"
+#include "format.h"
+#include "report_texts.h"
+#include "string_table.h"
+#include "temp_folder.h"
+
+namespace kalmir {
+namespace {
+
+namespace rt = report_text;
+
+// A label as the report reads it: string 200 + n, at most 79 characters.
+std::string_view Label(int n) { return LoadString(kLabelBase + n).substr(0, 79); }
+
+const record& R(const Estimate& e, int n) { return e.fieldlst[static_cast<std::size_t>(n)]; }
+std::int32_t V(const Estimate& e, int n) { return R(e, n).Value; }
+
+std::string_view Suffix(const Estimate& e) {
+    const ConfigText* c = FindConfigText(e.config);
+    return c ? c->titleSuffix : std::string_view{};
+}
+
+void ColumnHeads(std::string& out, std::string_view heading, std::string_view rule) {
+    out += Format(rt::kColumnHead, heading);
+    out += Format(rt::kColumnHead, rule);
+}
+
+void Totals(std::string& out, double common, double priv) {
+    out += Format(rt::kCommonTotal, common / 1024);
+    out += Format(rt::kPrivateTotal, priv / 1024);
+}
+
+bool IsDependentMajorRow(int n) {
+    switch (n) {
+        case 6: case 8: case 9: case 10: case 12: case 13: case 15: case 18: case 20:
+        case 67: case 68: case 69: case 70: case 121: case 122: case 123: case 124: return true;
+        default: return false;
+    }
+}
+
+// The major node rows that the node type and the main fields leave out.
+bool MajorRowLeftOut(const Estimate& e, int n) {
+    if ((n == 8 || n == 9 || n == 10) && V(e, 7) == 0) return true;
+    if (n >= 67 && n <= 70 && V(e, 66) == 0) return true;
+    if (n == 15 && V(e, 14) == 0) return true;
+    if (n == 18 && V(e, 17) == 0) return true;
+    if (n == 20 && V(e, 19) == 0) return true;
+    const bool mpcChain = n >= 121 && n <= 124;
+    if (e.config == 3 || e.config == 4) {
+        if (n == 6 && V(e, 5) == 0) return true;
+        if ((n == 12 || n == 13) && V(e, 11) == 0) return true;
+        if (mpcChain && V(e, 120) == 0) return true;
+    } else if (e.config == 1 || e.config == 2 || e.config == 5) {
+        if (n == 5 || n == 6 || n == 11 || n == 12 || n == 13 || n == 120 || mpcChain) return true;
+    }
+    return false;
+}
+
+void MajorSection(std::string& out, Estimate& e) {
+    out += Format(rt::kMajorTitle, Suffix(e));
+    if (V(e, 125) == 1) {
+        out += Format(rt::kSessionManager, Label(125), rt::kYes);
+        out += Format(rt::kAcbLine, Label(126), V(e, 126));
+    } else {
+        out += Format(rt::kSessionManager, Label(125), rt::kNo);
+    }
+    out += rt::kBlank;
+    ColumnHeads(out, rt::kHeading, rt::kRule5);
+    e.InitCalcMajor();
+    for (std::size_t i = 2; i < MAJind.size(); ++i) {
+        const int n = MAJind[i];
+        if (MajorRowLeftOut(e, n)) continue;
+        const record& r = R(e, n);
+        const bool none = r.Storage == kNoStorage;
+        if (IsDependentMajorRow(n)) {
+            out += none ? Format(rt::kMajorDependentNoFigure, rt::kIndent, Label(n), r.Value, rt::kNoFigure)
+                        : Format(rt::kMajorDependentRow, rt::kIndent, Label(n), r.Value, r.Storage);
+        } else {
+            out += none ? Format(rt::kMajorNoFigure, Label(n), r.Value, rt::kNoFigure)
+                        : Format(rt::kMajorRow, Label(n), r.Value, r.Storage);
+        }
+    }
+    out += rt::kBlank;
+    out += rt::kLegend;
+    for (std::string_view line : rt::kMajorNote) out += line;
+    out += rt::kBlank;
+    Totals(out, e.majcommon, e.majprivate);
+    out += rt::kBlank;
+    out += rt::kPageEnd;
+}
+
+template <typename List>
+void PlainRows(std::string& out, const Estimate& e, const List& list) {
+    for (int n : list) out += Format(rt::kRow, Label(n), V(e, n), R(e, n).Storage);
+}
+
+void NetworkSection(std::string& out, Estimate& e) {
+    out += Format(rt::kNetworkTitle, Suffix(e));
+    ColumnHeads(out, rt::kHeading, rt::kRule5);
+    e.InitCalcNet();
+    PlainRows(out, e, NETind);
+    out += rt::kBlank;
+    Totals(out, e.netcommon, e.netprivate);
+    out += rt::kNetworkEnd;
+}
+
+void DynamicSection(std::string& out, Estimate& e) {
+    out += Format(rt::kDynamicTitle, Suffix(e));
+    ColumnHeads(out, rt::kHeading, rt::kRule6);
+    e.CalcDyn();
+    for (int n : DYNind) {
+        const record& r = R(e, n);
+        out += r.Storage == kNoStorage ? Format(rt::kDynamicNoFigure, Label(n), r.Value, rt::kNoFigure)
+                                       : Format(rt::kDynamicRow, Label(n), r.Value, r.Storage);
+    }
+    out += rt::kBlank;
+    out += rt::kLegend;
+    out += rt::kBlank;
+    Totals(out, e.dyncommon, e.dynprivate);
+    out += rt::kBlank;
+    out += rt::kPageEnd;
+}
+
+void SessionSection(std::string& out, Estimate& e) {
+    out += Format(rt::kSessionTitle, Suffix(e));
+    if (e.config == 3) {
+        ColumnHeads(out, rt::kHeading, rt::kRule5);
+        e.InitCalcSess();
+        PlainRows(out, e, SESSind);
+    } else {
+        ColumnHeads(out, rt::kHeading, rt::kRule6);
+        e.InitCalcSess();
+        PlainRows(out, e, SESS2ind);
+    }
+    out += rt::kBlank;
+    Totals(out, e.sesscommon, e.sessprivate);
+    out += rt::kSectionEnd;
+}
+
+template <typename List>
+void APPNRows(std::string& out, const Estimate& e, const List& list) {
+    for (int n : list) {
+        const record& r = R(e, n);
+        out += r.Storage == kNoStorage ? Format(rt::kAPPNNoFigure, Label(n), r.Value, rt::kNoFigure)
+                                       : Format(rt::kAPPNRow, Label(n), r.Value, r.Storage);
+    }
+}
+
+void APPNSection(std::string& out, Estimate& e) {
+    const bool networkNode = e.config == 2 || e.config == 4;
+    const bool endNode = e.config == 1 || e.config == 5;
+    if (!networkNode && !endNode) return;
+    out += Format(rt::kAPPNTitle, Suffix(e));
+    if (networkNode) {
+        ColumnHeads(out, rt::kAPPNHeadingNN, rt::kAPPNRuleNN);
+        e.CalcAPPN();
+        // Every entry of the list, Registered destination resources (102) included: its
+        // storage is part of this section's private total.
+        APPNRows(out, e, APPNind);
+        out += rt::kBlank;
+        out += rt::kLegend;
+    } else {
+        ColumnHeads(out, rt::kAPPNHeadingEN, rt::kAPPNRuleEN);
+        e.CalcAPPN();
+        APPNRows(out, e, APPN2ind);
+        out += rt::kAPPNEndNodeAfterRows;
+    }
+    Totals(out, e.appncommon, e.appnprivate);
+    out += rt::kSectionEnd;
+}
+
+ReportTime FromTm(const std::tm& tm) {
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min};
+}
+
+}  // namespace
+
+ReportTime LocalReportTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    return FromTm(tm);
+}
+
+ReportTime ReportTimeFromEpoch(long long seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    ::gmtime_r(&t, &tm);
+    return FromTm(tm);
+}
+
+std::optional<ReportTime> ReportTimeNow(std::string* problem) {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch) return LocalReportTime();
+    errno = 0;
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    // Years beyond 9999 would not fit the date line's four digits.
+    if (errno != 0 || *end != '\0' || seconds < 0 || seconds > 253402300799LL) {
+        if (problem) *problem = std::string("SOURCE_DATE_EPOCH=") + epoch + " is not a number of seconds from 0 to 253402300799";
+        return std::nullopt;
+    }
+    return ReportTimeFromEpoch(seconds);
+}
+
+std::string DateLine(const ReportTime& t) {
+    return Format(rt::kDateLine, t.month, t.day, t.year, t.hour, t.minute);
+}
+
+std::string FormatBrk(const Estimate& e) {
+    std::string out;
+    out += rt::kBrkTitle;
+    out += rt::kBrkRule;
+    out += rt::kBrkVirtual;
+    out += rt::kBrkAbove;
+    out += Format(rt::kBrkConstant, (e.ctotal - e.dyncommon) / 1024.0, (e.ptotal - e.dynprivate) / 1024.0);
+    out += Format(rt::kBrkDynamic, e.dyncommon / 1024.0, e.dynprivate / 1024.0);
+    out += Format(rt::kBrkTotal, e.ctotal / 1024.0, e.ptotal / 1024.0);
+    out += rt::kBrkBelow;
+    out += Format(rt::kBrkConstant, e.ctotalb / 1024.0, e.ptotalb / 1024.0);
+    out += Format(rt::kBrkDynamic, 0.0, 0.0);
+    out += Format(rt::kBrkTotal, e.ctotalb / 1024.0, e.ptotalb / 1024.0);
+    out += Format(rt::kBrkGrandTotal, (e.ctotalb + e.ctotal) / 1024.0, (e.ptotalb + e.ptotal) / 1024.0);
+    out += rt::kBlank;
+    out += rt::kBrkDasd;
+    out += rt::kBrkDasdHead;
+    out += Format(rt::kBrkDSDB1, e.DSDBtotal);
+    out += Format(rt::kBrkDSDB2, e.DSDBtotal);
+    out += Format(rt::kBrkTRSDB, e.TRSDBtotal);
+    out += rt::kBlank;
+    out += rt::kPageEnd;
+    return out;
+}
+
+std::string FormatSum(Estimate& e) {
+    std::string out;
+    out += rt::kSumTitle;
+    out += rt::kSumRule;
+    MajorSection(out, e);
+    NetworkSection(out, e);
+    DynamicSection(out, e);
+    SessionSection(out, e);
+    APPNSection(out, e);
+    return out;
+}
+
+std::string ReportText(Estimate& e, std::uint16_t filetype, std::string_view title, const ReportTime& time) {
+    if (filetype < REPORT_BREAKDOWN || filetype > REPORT_BOTH) return {};
+    std::string out = DateLine(time);
+    out += rt::kBlank;
+    title = title.substr(0, kReportTitleMax);
+    if (!title.empty()) out += Format(rt::kDescription, title);
+    out += rt::kBlank;
+    out += rt::kBlank;
+    if (filetype == REPORT_BREAKDOWN || filetype == REPORT_BOTH) out += FormatBrk(e);
+    if (filetype == REPORT_SUMMARY || filetype == REPORT_BOTH) out += FormatSum(e);
+    return out;
+}
+
+ReportFileResult CreateFile(Estimate& e, std::uint16_t filetype, std::uint16_t printtype, const std::string& filename,
+                            std::string_view title, const ReportTime& time) {
+    if (filetype < REPORT_BREAKDOWN || filetype > REPORT_BOTH) return {};
+    std::string path = filename;
+    const bool temporary = printtype == PRINT_PRINTER || filename.empty();
+    if (temporary) {
+        const std::string name = TemporaryReportName(filetype);
+        std::string problem;
+        auto p = TempFolder::Instance().FilePath(name, &problem);
+        if (!p) return {false, name, Format(file_text::kNoTemporaryFolder, name, problem)};
+        path = *p;
+    }
+    const std::string text = ReportText(e, filetype, title, time);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return {false, path, Format(file_text::kCannotCreate, path, std::strerror(errno))};
+    if (temporary) TempFolder::Instance().Created(path);
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    int err = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (written && !closed) err = errno;
+    if (!written || !closed) return {false, path, Format(file_text::kWriteError, path, std::strerror(err))};
+    return {true, path, {}};
+}
+
+}  // namespace kalmir

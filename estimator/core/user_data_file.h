@@ -1,0 +1,74 @@
+#pragma once
+// The user data file: "DATA", the configuration byte and the 150 field records of 126
+// bytes, little-endian, no padding: 18905 bytes. Written and read field by field.
+//
+// Reading checks the whole file before anything in memory changes; a file that is refused
+// leaves the estimate (and its configuration) as it was. Writing goes to a temporary file in
+// the target's folder that replaces the target only once it is complete.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "estimate.h"
+
+namespace kalmir {
+
+constexpr std::size_t kUserDataSize = 18905;
+constexpr std::size_t kUserRecordSize = 126;
+using UserDataImage = std::array<std::uint8_t, kUserDataSize>;
+
+// The contents of a user data file.
+struct UserData {
+    std::uint16_t config = 0;
+    std::array<record, kFieldCount> fieldlst{};
+};
+
+// The outcome of a file operation: `message` names the file and the problem.
+struct FileResult {
+    bool ok = true;
+    std::string message;
+    explicit operator bool() const { return ok; }
+};
+
+// The image of a configuration and a field table, as it stands. Each equation text is
+// written up to its terminator, followed by zeros.
+UserDataImage EncodeUserData(std::uint16_t config, const std::array<record, kFieldCount>& fields);
+
+// The image that Save writes: every record with `Oldval` = `Value` (the saved values become
+// the Undo point); the estimate itself is not changed.
+UserDataImage SaveImage(const Estimate& e);
+
+// Decodes and checks an image; `name` is the file name used in the message.
+std::optional<UserData> DecodeUserData(std::span<const std::uint8_t> bytes, const std::string& name,
+                                       std::string* problem);
+
+// Reads and checks a file without touching any estimate.
+FileResult ReadUserDataFile(const std::string& path, UserData& out);
+
+// Replaces the configuration and every record of the estimate by those of the file and
+// runs every calculation (major, network, dynamic, session, APPN, overall totals).
+void ApplyUserData(Estimate& e, const UserData& data);
+
+// Open user data: read, check and apply; on failure the estimate is untouched.
+FileResult LoadUserData(const std::string& path, Estimate& e);
+
+// Save: writes SaveImage(e) to `path` atomically. On failure the old file is left as it
+// was. The caller moves `Oldval` in memory after a successful write (MarkSaved).
+FileResult WriteUserDataFile(const std::string& path, const Estimate& e);
+
+// Writes any bytes to `path` the same atomic way (a temporary file in the target's folder,
+// flushed, renamed over the target).
+FileResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Copies `Value` into `Oldval` for all 150 fields, as after a successful save.
+void MarkSaved(Estimate& e);
+
+// True when the file exists and its first 7 characters (not past a line end) are "ISTS01I",
+// the first message of a host data capture, which saving would overwrite.
+bool IsHostDataFile(const std::string& path);
+
+}  // namespace kalmir
