@@ -1,0 +1,60 @@
+#include "config_dialog.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "config_texts.h"
+
+namespace kalmir::gui {
+namespace {
+constexpr int kConfigDialog = 19000;
+constexpr int kOk = 19075;
+}  // namespace
+
+ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit) : askExit_(std::move(askExit)) {
+    setObjectName(QStringLiteral("dialog_%1").arg(kConfigDialog));
+    const DialogTemplate* t = FindDialogTemplate(kConfigDialog);
+    if (t) {
+        setWindowTitle(QString::fromUtf8(t->title.data(), static_cast<int>(t->title.size())));
+        controls_ = BuildDialog(*t, this, m);
+    }
+    setFixedSize(controls_.size());
+    setModal(true);
+    for (std::uint16_t code = CONFIG_EN; code <= CONFIG_MDH; ++code) {
+        const int id = FindConfigText(code)->radioButton;
+        if (auto* radio = controls_.as<QRadioButton>(id)) connect(radio, &QRadioButton::clicked, this, [this, id] { OnControl(id); });
+    }
+    if (auto* ok = controls_.as<QPushButton>(kOk)) {
+        ok->setEnabled(false);
+        connect(ok, &QPushButton::clicked, this, [this] {
+            if (config_ != CONFIG_NONE) accept();
+        });
+    }
+    // The help button answers once the help library is there.
+}
+
+void ConfigDlgProc::OnControl(int id) {
+    for (std::uint16_t code = CONFIG_EN; code <= CONFIG_MDH; ++code)
+        if (FindConfigText(code)->radioButton == id) config_ = code;
+    if (auto* ok = controls_.as<QPushButton>(kOk)) ok->setEnabled(config_ != CONFIG_NONE);
+}
+
+void ConfigDlgProc::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (askExit_ && askExit_()) {
+        exitChosen_ = true;
+        done(QDialog::Rejected);
+    }
+}
+
+void ConfigDlgProc::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+}  // namespace kalmir::gui

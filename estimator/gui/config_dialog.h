@@ -1,0 +1,39 @@
+#pragma once
+// The configuration dialog (dialog 19000, ConfigDlgProc): the node type is chosen here at
+// start-up. OK does nothing until a node type is picked; Escape does not close it; closing
+// it asks whether to leave the program.
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+
+#include "dialog_builder.h"
+
+namespace kalmir::gui {
+
+class ConfigDlgProc : public QDialog {
+    Q_OBJECT
+public:
+    // `askExit` answers whether the program should end when the dialog is closed.
+    ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit);
+
+    std::uint16_t config() const { return config_; }
+    bool exitChosen() const { return exitChosen_; }
+    const DialogControls& controls() const { return controls_; }
+
+    void reject() override {}  // Escape leaves the choice open
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void OnControl(int id);
+
+    DialogControls controls_;
+    std::function<bool()> askExit_;
+    std::uint16_t config_ = 0;
+    bool exitChosen_ = false;
+};
+
+}  // namespace kalmir::gui

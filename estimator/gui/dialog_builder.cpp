@@ -1,0 +1,142 @@
+#include "dialog_builder.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "spin_button.h"
+#include "string_table.h"
+
+namespace kalmir::gui {
+namespace {
+
+constexpr int kFieldLabelBase = 800;
+constexpr int kSpinBase = 500;
+constexpr int kTaskDialogMargin = 5;  // dialog units beyond the rightmost and topmost control
+
+QString Plain(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+Qt::Alignment TextAlignment(std::uint32_t flags) {
+    Qt::Alignment a = Qt::AlignVCenter;
+    if (flags & CF_ALIGN_RIGHT) a |= Qt::AlignRight;
+    else if (flags & CF_ALIGN_CENTER) a |= Qt::AlignHCenter;
+    else a |= Qt::AlignLeft;
+    return a;
+}
+
+bool IsFieldLabel(int id) { return id >= kFieldLabelBase && id < kFieldLabelBase + 150; }
+
+}  // namespace
+
+QWidget* DialogControls::control(int id) const {
+    auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+SpinButton* DialogControls::spin(int id) const { return qobject_cast<SpinButton*>(control(id)); }
+
+QString MnemonicText(std::string_view text) {
+    QString out = Plain(text);
+    out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    out.replace(QLatin1Char('~'), QLatin1Char('&'));
+    return out;
+}
+
+DialogExtent TemplateSize(const DialogTemplate& t) {
+    if (t.cx > 0 && t.cy > 0) return {t.cx, t.cy};
+    DialogExtent e = ControlsExtent(t);
+    return {e.cx + kTaskDialogMargin, e.cy + kTaskDialogMargin};
+}
+
+DialogControls BuildDialog(const DialogTemplate& t, QWidget* into, const CharMetrics& m) {
+    DialogControls built;
+    const DialogExtent size = TemplateSize(t);
+    built.size_ = QSize(m.X(size.cx), m.Y(size.cy));
+    QButtonGroup* radios = nullptr;
+
+    for (const ControlTemplate& c : t.controls) {
+        QWidget* w = nullptr;
+        const QString text = MnemonicText(c.text);
+        switch (c.kind) {
+            case ControlKind::Static: {
+                QString s = Plain(c.text);
+                if (s.isEmpty() && IsFieldLabel(c.id)) s = Plain(LoadString(c.id - kFieldLabelBase + 200));
+                auto* label = new QLabel(s, into);
+                label->setTextFormat(Qt::PlainText);
+                label->setAlignment(TextAlignment(c.flags));
+                label->setObjectName(QStringLiteral("static_%1").arg(c.id));
+                w = label;
+                break;
+            }
+            case ControlKind::SpinButton: {
+                auto* spin = new SpinButton(c.id, into);
+                spin->setAccelerated((c.flags & CF_FAST_SPIN) != 0);
+                w = spin;
+                break;
+            }
+            case ControlKind::PushButton: {
+                auto* button = new QPushButton(text, into);
+                button->setObjectName(QStringLiteral("button_%1").arg(c.id));
+                button->setAutoDefault(false);
+                if (c.flags & CF_DEFAULT) button->setDefault(true);
+                // A help button does not take the focus away from the control it explains.
+                if (c.flags & CF_HELP) button->setFocusPolicy(Qt::TabFocus);
+                w = button;
+                break;
+            }
+            case ControlKind::RadioButton: {
+                if (!radios || (c.flags & CF_GROUP)) radios = new QButtonGroup(into);
+                auto* radio = new QRadioButton(text, into);
+                radio->setObjectName(QStringLiteral("radio_%1").arg(c.id));
+                radios->addButton(radio, c.id);
+                w = radio;
+                break;
+            }
+            case ControlKind::CheckBox: {
+                auto* box = new QCheckBox(text, into);
+                box->setObjectName(QStringLiteral("check_%1").arg(c.id));
+                w = box;
+                break;
+            }
+            case ControlKind::GroupBox: {
+                auto* box = new QGroupBox(text, into);
+                box->setObjectName(QStringLiteral("group_%1").arg(c.id));
+                w = box;
+                break;
+            }
+            case ControlKind::Rectangle: {
+                auto* frame = new QFrame(into);
+                frame->setObjectName(QStringLiteral("rect_%1").arg(c.id));
+                frame->setAutoFillBackground(true);
+                QPalette p = frame->palette();
+                p.setColor(QPalette::Window,
+                           p.color((c.flags & CF_HALFTONE) ? QPalette::Mid : QPalette::WindowText));
+                frame->setPalette(p);
+                w = frame;
+                break;
+            }
+        }
+        if (c.kind != ControlKind::RadioButton) radios = nullptr;  // a group is a run of radio buttons
+        // The template's y is the lower edge measured from the dialog's lower edge.
+        w->setGeometry(m.X(c.x), m.Y(size.cy - c.y - c.cy), std::max(1, m.X(c.cx)), std::max(1, m.Y(c.cy)));
+        if (c.flags & CF_DISABLED) w->setEnabled(false);
+        if (c.kind == ControlKind::GroupBox) w->lower();
+        built.controls_[c.id] = w;
+    }
+
+    for (auto& [id, w] : built.controls_) {
+        if (!IsFieldLabel(id)) continue;
+        auto* label = qobject_cast<QLabel*>(w);
+        SpinButton* spin = built.spin(id - kFieldLabelBase + kSpinBase);
+        if (!label || !spin) continue;
+        label->setBuddy(spin);
+        spin->setAccessibleName(label->text());
+    }
+    return built;
+}
+
+}  // namespace kalmir::gui

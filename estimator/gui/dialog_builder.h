@@ -1,0 +1,48 @@
+#pragma once
+// Turns a dialog template into widgets. Every control becomes a child of the given widget,
+// placed in dialog units of that widget's font and named after its identifier
+// (spin_548, static_848, button_19075, radio_19015 ...). A field's label (800 + n) takes its
+// text from the string table, becomes the buddy of the field's spin button (500 + n) and
+// gives the spin button its accessible name.
+
+#include <QSize>
+#include <QString>
+#include <map>
+#include <string_view>
+
+#include "char_metrics.h"
+#include "dialog_template.h"
+
+class QWidget;
+
+namespace kalmir::gui {
+
+class SpinButton;
+
+class DialogControls {
+public:
+    QWidget* control(int id) const;
+    template <typename T>
+    T* as(int id) const {
+        return qobject_cast<T*>(control(id));
+    }
+    SpinButton* spin(int id) const;
+    const std::map<int, QWidget*>& all() const { return controls_; }
+    QSize size() const { return size_; }
+
+private:
+    friend DialogControls BuildDialog(const DialogTemplate&, QWidget*, const CharMetrics&);
+    std::map<int, QWidget*> controls_;
+    QSize size_;
+};
+
+// The text of a template entry for the toolkit: "~" marks the mnemonic.
+QString MnemonicText(std::string_view text);
+
+// The size of a template in dialog units: its own, or for the task dialogs, which the
+// task window sizes, the extent of their controls with a margin.
+DialogExtent TemplateSize(const DialogTemplate& t);
+
+DialogControls BuildDialog(const DialogTemplate& t, QWidget* into, const CharMetrics& m);
+
+}  // namespace kalmir::gui

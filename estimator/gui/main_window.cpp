@@ -1,0 +1,95 @@
+#include "main_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+
+#include "gui_texts.h"
+#include "menu_ids.h"
+#include "menus.h"
+#include "program.h"
+#include "task_texts.h"
+
+namespace kalmir::gui {
+namespace {
+
+constexpr int kMainMenu = 10000;
+constexpr int kIdmSave = 10013;
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+QLabel* MakeLine(QWidget* parent, int id, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("static_%1").arg(id));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Program& program) : program_(program) {
+    setObjectName(QStringLiteral("Mainwin"));
+    setWindowTitle(Q(gui_text::kAppName));
+    menus_ = new MenuSet(this, kMainMenu, kMainMenu, [this](int id) { program_.ProcessMenuItem(id); });
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("main_client"));
+    client_->installEventFilter(this);
+    setCentralWidget(client_);
+    totals_ = MakeLine(client_, 7002, {});
+    config_ = MakeLine(client_, 10045, {});
+    select_ = MakeLine(client_, 10015, Q(gui_text::kSelectTask));
+    list_ = new QListWidget(client_);
+    list_->setObjectName(QStringLiteral("list_10025"));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setAccessibleName(select_->text());
+    select_->setBuddy(list_);
+    const CharMetrics& m = program_.metrics();
+    for (std::string_view name : kTaskNames) {
+        auto* item = new QListWidgetItem(Q(name), list_);
+        item->setSizeHint(QSize(0, m.cyChar));
+    }
+    list_->setCurrentRow(0);
+    // Enter and a double click both open the chosen task.
+    connect(list_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { program_.OpenTask(list_->row(item)); });
+
+    menus_->Check(IDM_STORAGE_TOTALS, true);
+    menus_->Check(IDM_EQUATION, true);
+    menus_->Enable(IDM_SET_DEFAULTS, false);
+    menus_->Enable(IDM_UNDO, false);
+    menus_->Enable(kIdmSave, false);
+    list_->setFocus();
+
+    const int menuHeight = menuBar()->sizeHint().height();
+    setFixedSize(kWidthCells * m.cxChar, kHeightCells * m.cyChar + menuHeight);
+}
+
+// Controls stand where the main client puts them: in pixels from its lower left corner.
+void MainWindow::PlaceControls() {
+    const CharMetrics& m = program_.metrics();
+    const int h = client_->height();
+    auto place = [h](QWidget* w, int x, int y, int cx, int cy) { w->setGeometry(x, h - y - cy, cx, cy); };
+    place(totals_, 2, 9 * m.cyChar + 16, 100 * m.cxChar, m.cyChar);
+    place(config_, 52, 7 * m.cyChar + 16, 59 * m.cxChar, m.cyChar);
+    place(select_, 52, 6 * m.cyChar + 16, 59 * m.cxChar, m.cyChar);
+    place(list_, 54, 16, 59 * m.cxChar, 5 * m.cyChar + 2 * list_->frameWidth());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == client_ && e->type() == QEvent::Resize) PlaceControls();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (program_.RequestExit()) e->accept();
+    else e->ignore();
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange) program_.MinRestoreDlgWindows(isMinimized());
+    QMainWindow::changeEvent(e);
+}
+
+}  // namespace kalmir::gui

@@ -1,0 +1,45 @@
+#pragma once
+// The main window (client procedure WinProc1): the overall totals line, the configuration
+// line and the task list.
+
+#include <QMainWindow>
+
+class QLabel;
+class QListWidget;
+
+namespace kalmir::gui {
+
+class MenuSet;
+class Program;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Program& program);
+
+    MenuSet& menus() const { return *menus_; }
+    QLabel* totalsLine() const { return totals_; }
+    QLabel* configLine() const { return config_; }
+    QListWidget* taskList() const { return list_; }
+
+    // Geometry of the main frame in character cells.
+    static constexpr int kWidthCells = 90, kHeightCells = 14;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void PlaceControls();
+
+    Program& program_;
+    MenuSet* menus_ = nullptr;
+    QWidget* client_ = nullptr;
+    QLabel* totals_ = nullptr;
+    QLabel* config_ = nullptr;
+    QLabel* select_ = nullptr;
+    QListWidget* list_ = nullptr;
+};
+
+}  // namespace kalmir::gui

@@ -1,0 +1,72 @@
+#pragma once
+// Every message box of the program goes through DisplayMsgBox or its plain sibling
+// MessageBox, and both through one replaceable responder: the program shows a real dialog;
+// a test installs a recorder that answers as scripted and keeps every box it was shown.
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+namespace kalmir::gui {
+
+// Style bits of a message box: buttons, icon, modality.
+enum MsgStyle : std::uint32_t {
+    MB_OK = 0x0000,
+    MB_OKCANCEL = 0x0001,
+    MB_RETRYCANCEL = 0x0002,
+    MB_ABORTRETRYIGNORE = 0x0003,
+    MB_YESNO = 0x0004,
+    MB_YESNOCANCEL = 0x0005,
+    MB_CANCEL = 0x0006,
+    MB_ENTER = 0x0007,
+    MB_ENTERCANCEL = 0x0008,
+    MB_BUTTONS = 0x000F,
+    MB_ICONQUESTION = 0x0010,
+    MB_ICONEXCLAMATION = 0x0020,
+    MB_ICONASTERISK = 0x0030,
+    MB_ICONHAND = 0x0040,
+    MB_ICONS = 0x00F0,
+    MB_SYSTEMMODAL = 0x1000,
+    MB_HELP = 0x2000,
+    MB_MOVEABLE = 0x4000,
+};
+
+// The button that ended a box.
+enum MsgResult : int {
+    MBID_OK = 1,
+    MBID_CANCEL = 2,
+    MBID_ABORT = 3,
+    MBID_RETRY = 4,
+    MBID_IGNORE = 5,
+    MBID_YES = 6,
+    MBID_NO = 7,
+    MBID_ENTER = 9,
+};
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    int id = 0;                  // box identifier; the help system maps it to a panel
+    std::uint32_t style = 0;
+    bool alarm = false;          // the error alarm sounds before the box shows
+    QWidget* owner = nullptr;    // nullptr: the desktop
+};
+
+class MessageResponder {
+public:
+    virtual ~MessageResponder() = default;
+    virtual int Respond(const MessageRequest& request) = 0;
+};
+
+// Installs `responder` (not owned); nullptr restores the dialog the program shows.
+void SetMessageResponder(MessageResponder* responder);
+
+// Sounds the error alarm, then shows the box with the system-modal style added.
+int DisplayMsgBox(QWidget* parent, QWidget* owner, const QString& text, const QString& title, int id,
+                  std::uint32_t style);
+
+// A plain box: text, title, identifier and style as given.
+int MessageBox(QWidget* owner, const QString& text, const QString& title, int id, std::uint32_t style,
+               bool alarm = false);
+
+}  // namespace kalmir::gui

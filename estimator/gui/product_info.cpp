@@ -1,0 +1,46 @@
+#include "product_info.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "dialog_builder.h"
+#include "gui_texts.h"
+
+namespace kalmir::gui {
+namespace {
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+}  // namespace
+
+ProductInfoBox::ProductInfoBox(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("product_info"));
+    setWindowTitle(Q(gui_text::kProductInfoTitle));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* name = new QLabel(Q(gui_text::kAppNameMarked), this);
+    QFont big = name->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    name->setFont(big);
+    name->setAlignment(Qt::AlignCenter);
+    layout->addWidget(name);
+    auto* version = new QLabel(Q(gui_text::kVersion), this);
+    version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(version);
+    layout->addSpacing(version->fontMetrics().height());
+    for (std::string_view line : gui_text::kNoticeLines) {
+        auto* l = new QLabel(Q(line), this);
+        l->setAlignment(Qt::AlignCenter);
+        layout->addWidget(l);
+    }
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(MnemonicText(gui_text::kProductInfoButton), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("button_ok"));
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace kalmir::gui

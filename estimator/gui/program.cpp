@@ -1,0 +1,276 @@
+#include "program.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+
+#include "chart_dialog.h"
+#include "config_dialog.h"
+#include "config_texts.h"
+#include "format.h"
+#include "gui_texts.h"
+#include "main_window.h"
+#include "menu_ids.h"
+#include "menus.h"
+#include "message_box.h"
+#include "product_info.h"
+#include "task_dialog.h"
+#include "task_texts.h"
+#include "task_window.h"
+
+namespace kalmir::gui {
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
+constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
+constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Frame::Network, Frame::Session,
+                                              Frame::Dynamic, Frame::APPN2, Frame::Session2};
+
+// Places a window given in desktop pixels from the lower left corner.
+void PlaceFromBottom(QWidget* w, int x, int y) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int desktopHeight = screen ? screen->availableGeometry().height() : 768;
+    w->move(x, std::max(0, desktopHeight - y - w->frameGeometry().height()));
+}
+
+}  // namespace
+
+Program::Program() : estimate_(this), metrics_(MeasureFont(QApplication::font())) {
+    exitHandler_ = [] { QCoreApplication::quit(); };
+}
+
+Program::~Program() {
+    estimate_.SetDisplay(nullptr);
+    delete chart_.data();
+    for (TaskWindow*& w : frames_) {
+        delete w;
+        w = nullptr;
+    }
+    delete main_;
+}
+
+void Program::ShowProductInfo() {
+    ProductInfoBox box;
+    box.exec();
+}
+
+bool Program::StartUp() {
+    ShowProductInfo();
+
+    main_ = new MainWindow(*this);  // created hidden
+
+    ConfigDlgProc config(metrics_, [this] { return RequestExit(); });
+    config.exec();
+    if (config.exitChosen()) return false;
+
+    estimate_.config = config.config();
+    const ConfigText* text = FindConfigText(estimate_.config);
+    if (text) {
+        menus(Frame::Main)->Enable(text->menuItem, false);
+        main_->configLine()->setText(Q(text->configLine));
+    }
+    if (estimate_.config == CONFIG_SUBAREA) {
+        delete main_->taskList()->takeItem(TASK_APPN);
+        main_->taskList()->setCurrentRow(0);
+    }
+
+    estimate_.InitializeValues();
+    estimate_.InitCalcMajor();
+    estimate_.CalcDyn();
+    estimate_.InitCalcSess();
+    estimate_.InitCalcNet();
+    estimate_.CalcAPPN();
+    main_->show();
+    estimate_.ShowOverallTotals();
+
+    PlaceFromBottom(main_, kMainX, kMainY);
+    main_->raise();
+    main_->activateWindow();
+    return true;
+}
+
+Frame Program::TaskFrame(int index, std::uint16_t config, bool* exists) {
+    *exists = true;
+    switch (index) {
+        case TASK_MAJOR: return Frame::Major;
+        case TASK_NETWORK: return Frame::Network;
+        case TASK_SESSION: return config == CONFIG_SUBAREA ? Frame::Session : Frame::Session2;
+        case TASK_DYNAMIC: return Frame::Dynamic;
+        case TASK_APPN:
+            if (config == CONFIG_NN || config == CONFIG_ICN) return Frame::APPN;
+            if (config == CONFIG_EN || config == CONFIG_MDH) return Frame::APPN2;
+            break;
+        default: break;
+    }
+    *exists = false;
+    return Frame::Main;
+}
+
+TaskWindow* Program::OpenTask(int index) {
+    bool exists = false;
+    const Frame f = TaskFrame(index, estimate_.config, &exists);
+    if (!exists || index < 0 || index >= static_cast<int>(kTaskNames.size())) return nullptr;
+    TaskWindow*& w = frames_[static_cast<std::size_t>(f)];
+    if (!w) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        w = new TaskWindow(*this, f);
+        const ConfigText* text = FindConfigText(estimate_.config);
+        w->setWindowTitle(Q(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
+                                   text ? text->titleSuffix : std::string_view{})));
+        w->show();
+        PlaceFromBottom(w, w->spec().x, w->spec().y);
+        w->raise();
+        w->activateWindow();
+        QApplication::restoreOverrideCursor();
+    } else {
+        if (!w->isVisible()) w->show();
+        else w->showNormal();
+        if (w->isMinimized()) w->showNormal();
+        w->raise();
+        w->activateWindow();
+    }
+    return w;
+}
+
+void Program::OpenBreakdown() {
+    if (chart_) {
+        chart_->raise();
+        chart_->activateWindow();
+        return;
+    }
+    chart_ = new ChartDlgProc(*this, main_);
+    estimate_.ShowOverallTotals();  // fills the new window
+    chart_->show();
+}
+
+void Program::ProcessMenuItem(int id) {
+    switch (id) {
+        case IDM_STORAGE_TOTALS: {
+            const bool on = !menus(Frame::Main)->IsChecked(IDM_STORAGE_TOTALS);
+            menus(Frame::Main)->Check(IDM_STORAGE_TOTALS, on);
+            for (Frame f : kTaskFrames)
+                if (MenuSet* m = menus(f)) m->Check(IDM_STORAGE_TOTALS, on);
+            if (on) {
+                estimate_.ShowOverallTotals();
+                for (Frame f : {Frame::Major, Frame::Network, estimate_.SessionFrame(), Frame::Dynamic,
+                                estimate_.APPNFrame()}) {
+                    const auto [common, priv] = TaskTotals(f);
+                    estimate_.ShowTaskTotals(f, common, priv);
+                }
+            } else {
+                SetMainTotalsLine({});
+                for (Frame f : kTaskFrames) SetStatusLine(f, {});
+            }
+            break;
+        }
+        case IDM_EQUATION: {
+            const bool on = !menus(Frame::Main)->IsChecked(IDM_EQUATION);
+            menus(Frame::Main)->Check(IDM_EQUATION, on);
+            for (Frame f : kTaskFrames)
+                if (MenuSet* m = menus(f)) m->Check(IDM_EQUATION, on);
+            for (Frame f : kTaskFrames) {
+                TaskWindow* w = taskWindow(f);
+                if (!w) continue;
+                if (!on) w->SetInfoLine({});
+                else if (f == Frame::Major || f == Frame::Network || f == Frame::Session || f == Frame::Dynamic)
+                    w->dialog()->FocusCurrentField();
+            }
+            break;
+        }
+        case 10033: OpenBreakdown(); break;
+        default: break;  // the file, edit, configuration and help commands are not handled yet
+    }
+}
+
+bool Program::RequestExit() {
+    const int answer = MessageBox(nullptr, Q(gui_text::kExitQuestion), Q(gui_text::kExitTitle), 0, kExitBoxStyle);
+    if (answer != MBID_YES) return false;
+    Shutdown();
+    return true;
+}
+
+void Program::Shutdown() {
+    if (ended_) return;
+    ended_ = true;
+    if (chart_) chart_->deleteLater();
+    for (TaskWindow*& w : frames_) {
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+        w = nullptr;
+    }
+    if (main_) {
+        main_->hide();
+        main_->deleteLater();
+        main_ = nullptr;
+    }
+    estimate_.SetDisplay(nullptr);
+    // The private folder of the temporary report files is removed here once the report
+    // files exist in the program.
+    exitHandler_();
+}
+
+void Program::MinRestoreDlgWindows(bool minimized) {
+    if (minimized == minimized_) return;
+    minimized_ = minimized;
+    for (Frame f : kTaskFrames) {
+        const auto i = static_cast<std::size_t>(f);
+        TaskWindow* w = frames_[i];
+        if (minimized) {
+            restore_[i] = w && w->isVisible();
+            if (restore_[i]) w->hide();
+        } else if (restore_[i]) {
+            restore_[i] = false;
+            if (w) w->show();
+        }
+    }
+}
+
+std::pair<double, double> Program::TaskTotals(Frame f) const {
+    const Estimate& e = estimate_;
+    switch (f) {
+        case Frame::Major: return {e.majcommon, e.majprivate};
+        case Frame::Network: return {e.netcommon, e.netprivate};
+        case Frame::Session:
+        case Frame::Session2: return {e.sesscommon, e.sessprivate};
+        case Frame::Dynamic: return {e.dyncommon, e.dynprivate};
+        case Frame::APPN:
+        case Frame::APPN2: return {e.appncommon, e.appnprivate};
+        case Frame::Main: break;
+    }
+    return {e.totalcommon, e.totalprivate};
+}
+
+MenuSet* Program::menus(Frame f) const {
+    if (f == Frame::Main) return main_ ? &main_->menus() : nullptr;
+    TaskWindow* w = taskWindow(f);
+    return w ? &w->menus() : nullptr;
+}
+
+void Program::EnableMenuItem(Frame f, int item, bool enabled) {
+    if (MenuSet* m = menus(f)) m->Enable(item, enabled);
+}
+
+bool Program::IsMenuItemChecked(Frame f, int item) const {
+    MenuSet* m = menus(f);
+    return m && m->IsChecked(item);
+}
+
+void Program::SetStatusLine(Frame f, std::string_view text) {
+    if (TaskWindow* w = taskWindow(f)) w->SetStatusLine(Q(text));
+}
+
+void Program::SetMainTotalsLine(std::string_view text) {
+    if (main_) main_->totalsLine()->setText(Q(text));
+}
+
+void Program::RefreshBreakdown(const Estimate& e) {
+    if (chart_) chart_->Fill(e);
+}
+
+}  // namespace kalmir::gui

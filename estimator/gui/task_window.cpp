@@ -1,0 +1,195 @@
+#include "task_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+
+#include "main_window.h"
+#include "menu_ids.h"
+#include "menus.h"
+#include "program.h"
+#include "spin_button.h"
+#include "task_dialog.h"
+
+namespace kalmir::gui {
+namespace {
+
+constexpr TaskWindowSpec kSpecs[] = {
+    {Frame::APPN, 16000, "APPN", false, 22, 13, 100, 21, 0, 20, -40, false},
+    {Frame::Major, 11000, "Major", true, 37, 6, 95, 24, 5, 40, 20, true},
+    {Frame::Network, 12000, "Network", false, 102, 143, 86, 15, 0, 20, -40, false},
+    {Frame::Session, 13000, "Session", true, 12, 5, 100, 25, 10, 20, -40, true},
+    {Frame::Dynamic, 15000, "Dynamic", false, 32, 103, 100, 14, 0, 20, -40, false},
+    {Frame::APPN2, 17000, "APPN2", false, 82, 13, 92, 19, 0, 20, -40, false},
+    {Frame::Session2, 14000, "Session2", true, 12, 5, 100, 25, 10, 20, -40, true},
+};
+
+constexpr int kHorizontalLine = 18;
+constexpr int kHorizontalPageLess = 36;
+
+QLabel* MakeFrameLine(QWidget* parent, int id) {
+    auto* line = new QLabel(parent);
+    line->setObjectName(QStringLiteral("static_%1").arg(id));
+    line->setTextFormat(Qt::PlainText);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    line->setFixedHeight(TaskWindow::kLineHeight);
+    line->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    line->setIndent(4);
+    line->hide();
+    return line;
+}
+
+}  // namespace
+
+const TaskWindowSpec& SpecOf(Frame f) {
+    for (const TaskWindowSpec& s : kSpecs)
+        if (s.frame == f) return s;
+    return kSpecs[1];
+}
+
+DialogClient::DialogClient(const TaskWindowSpec& spec, QWidget* parent) : QScrollArea(parent), spec_(spec) {
+    setObjectName(QStringLiteral("client_%1").arg(spec.dialog));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    verticalScrollBar()->setTracking(spec.trackSlider);
+    horizontalScrollBar()->setTracking(false);
+}
+
+void DialogClient::UpdateSteps() {
+    const QSize client = viewport()->size();
+    verticalScrollBar()->setSingleStep(spec_.lineStep);
+    verticalScrollBar()->setPageStep(std::max(1, client.height() + spec_.pageAdjust));
+    horizontalScrollBar()->setSingleStep(kHorizontalLine);
+    horizontalScrollBar()->setPageStep(std::max(1, client.width() - kHorizontalPageLess));
+}
+
+void DialogClient::resizeEvent(QResizeEvent* e) {
+    QScrollArea::resizeEvent(e);  // recomputes the ranges and the toolkit's own steps
+    UpdateSteps();
+}
+
+TaskWindow::TaskWindow(Program& program, Frame frame) : program_(program), spec_(SpecOf(frame)) {
+    setObjectName(QString::fromLatin1(spec_.name));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    menus_ = new MenuSet(this, spec_.dialog, spec_.dialog, [this](int id) { ProcessDlgMenuItem(id); });
+    menus_->Check(IDM_STORAGE_TOTALS, true);
+    menus_->Check(IDM_EQUATION, true);
+
+    body_ = new QWidget(this);
+    body_->setObjectName(QStringLiteral("frame_body"));
+    body_->installEventFilter(this);
+    setCentralWidget(body_);
+    info_ = MakeFrameLine(body_, 7001);
+    status_ = MakeFrameLine(body_, 7002);
+    client_ = new DialogClient(spec_, body_);
+
+    const CharMetrics& m = program_.metrics();
+    const int w = spec_.widthCells * m.cxChar;
+    const int h = spec_.heightCells * m.cyChar + spec_.extraPixels;
+    if (spec_.sizable) {
+        resize(w, h);
+    } else {
+        setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        setFixedSize(w, h);
+    }
+
+    dialog_ = MakeTaskDialog(program_, *this);
+    client_->setWidget(dialog_);
+    for (auto& [id, w] : dialog_->controls().all())
+        if (auto* spin = qobject_cast<SpinButton*>(w)) spin->setWindowKeys(menus_->accelKeys());
+    dialog_->Initialise();
+    LayOutLines();
+}
+
+void TaskWindow::SetStatusLine(const QString& text) { status_->setText(text); }
+void TaskWindow::SetInfoLine(const QString& text) { info_->setText(text); }
+
+// The info line along the bottom first, then the status line under the menu bar, each only
+// while the client left over is taller than the line.
+void TaskWindow::LayOutLines() {
+    int top = 0;
+    int bottom = body_->height();
+    const bool showInfo = bottom - top > kLineHeight;
+    if (showInfo) {
+        bottom -= kLineHeight;
+        info_->setGeometry(0, bottom, body_->width(), kLineHeight);
+    }
+    info_->setVisible(showInfo);
+    const bool showStatus = bottom - top > kLineHeight;
+    if (showStatus) {
+        status_->setGeometry(0, 0, body_->width(), kLineHeight);
+        top = kLineHeight;
+    }
+    status_->setVisible(showStatus);
+    client_->setGeometry(0, top, body_->width(), std::max(0, bottom - top));
+}
+
+bool TaskWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == body_ && e->type() == QEvent::Resize) LayOutLines();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TaskWindow::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    hide();
+    if (MainWindow* main = program_.mainWindow()) {
+        main->activateWindow();
+        main->taskList()->setFocus();
+    }
+}
+
+void TaskWindow::Scroll(int command) {
+    QScrollBar* bar = client_->verticalScrollBar();
+    switch (command) {
+        case LineUp: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case LineDown: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+        case PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+        case Top:
+            while (bar->maximum() > 0 && bar->value() > bar->minimum())
+                bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            break;
+        case Bottom:
+            while (bar->maximum() > 0 && bar->value() < bar->maximum())
+                bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            break;
+        default: break;
+    }
+}
+
+void TaskWindow::ProcessDlgMenuItem(int id) {
+    Estimate& e = program_.estimate();
+    switch (id) {
+        case IDM_STORAGE_TOTALS:
+            if (!menus_->IsChecked(IDM_STORAGE_TOTALS)) {
+                menus_->Check(IDM_STORAGE_TOTALS, true);
+                const auto [common, priv] = program_.TaskTotals(frame());
+                e.ShowTaskTotals(frame(), common, priv);
+            } else {
+                menus_->Check(IDM_STORAGE_TOTALS, false);
+                SetStatusLine({});
+            }
+            break;
+        case IDM_EQUATION:
+            if (!menus_->IsChecked(IDM_EQUATION)) {
+                menus_->Check(IDM_EQUATION, true);
+                dialog_->FocusCurrentField();
+            } else {
+                menus_->Check(IDM_EQUATION, false);
+                SetInfoLine({});
+            }
+            break;
+        case LineUp:
+        case LineDown:
+        case PageUp:
+        case PageDown:
+        case Top:
+        case Bottom: Scroll(id); break;
+        default: break;  // Set to defaults, Undo changes and the help items are not handled yet
+    }
+}
+
+}  // namespace kalmir::gui

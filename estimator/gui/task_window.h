@@ -1,0 +1,89 @@
+#pragma once
+// A task window: the frame with the task menu, the status line (task totals) directly
+// under the menu bar, the task dialog in a scrolling client and the info line (equation)
+// at the bottom. Created on first use; closing hides it.
+
+#include <QMainWindow>
+#include <QScrollArea>
+
+#include "display.h"
+
+class QLabel;
+
+namespace kalmir::gui {
+
+class MenuSet;
+class Program;
+class TaskDialog;
+
+// How each task window is placed, sized and scrolled.
+struct TaskWindowSpec {
+    Frame frame;
+    int dialog;          // template, menu and accelerator table
+    const char* name;    // window class
+    bool sizable;
+    int x, y;            // desktop pixels from the lower left corner
+    int widthCells, heightCells, extraPixels;
+    int lineStep;        // vertical line step in pixels
+    int pageAdjust;      // vertical page step: client height plus this
+    bool trackSlider;    // the dialog follows the slider while it is dragged
+};
+
+const TaskWindowSpec& SpecOf(Frame f);
+
+class DialogClient : public QScrollArea {
+    Q_OBJECT
+public:
+    DialogClient(const TaskWindowSpec& spec, QWidget* parent);
+    void UpdateSteps();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    const TaskWindowSpec& spec_;
+};
+
+class TaskWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    TaskWindow(Program& program, Frame frame);
+
+    Frame frame() const { return spec_.frame; }
+    const TaskWindowSpec& spec() const { return spec_; }
+    MenuSet& menus() const { return *menus_; }
+    TaskDialog* dialog() const { return dialog_; }
+    DialogClient* client() const { return client_; }
+    QLabel* statusLine() const { return status_; }
+    QLabel* infoLine() const { return info_; }
+
+    void SetStatusLine(const QString& text);
+    void SetInfoLine(const QString& text);
+
+    // Task window menu commands (ProcessDlgMenuItem).
+    void ProcessDlgMenuItem(int id);
+    // The scrolling commands of the accelerator table.
+    enum ScrollCommand { LineUp = 2222, LineDown = 3333, PageUp = 4444, PageDown = 5555, Top = 6666, Bottom = 7777 };
+    void Scroll(int command);
+
+    // The dialog's height of frame lines: a line shows only while the client is taller.
+    static constexpr int kLineHeight = 20;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void LayOutLines();
+
+    Program& program_;
+    const TaskWindowSpec& spec_;
+    MenuSet* menus_ = nullptr;
+    QWidget* body_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* info_ = nullptr;
+    DialogClient* client_ = nullptr;
+    TaskDialog* dialog_ = nullptr;
+};
+
+}  // namespace kalmir::gui
