@@ -1,0 +1,350 @@
+// The host data parser (format rules 1 to 6, result codes 0 to 6) and the transfer of a
+// capture into an estimate.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "estimate_fixture.h"
+#include "host_data.h"
+#include "scratch_dir.h"
+
+namespace kalmir {
+namespace {
+
+using test::Fixture;
+using test::SetValues;
+
+constexpr const char* kHeader3 = "ISTS01I\nIST097I\nIST350I DISPLAY\nIST1345I\n";
+constexpr const char* kHeader4 = "ISTS01I\nIST097I\nIST350I STORAGE\nIST1345I\n";
+
+long long Ignored(const HostParse& p, IgnoredLine why) { return p.ignored[static_cast<std::size_t>(why)]; }
+
+struct Transfer {
+    std::vector<RangeCorrection> corrections;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> switches;
+};
+
+Transfer RunTransfer(Estimate& e, const CommandTable& table) {
+    Transfer t;
+    HostTransferReport report;
+    report.configSwitched = [&](std::uint16_t a, std::uint16_t b) { t.switches.emplace_back(a, b); };
+    report.valueReplaced = [&](const RangeCorrection& c) { t.corrections.push_back(c); };
+    TransferHostData(e, table, report);
+    return t;
+}
+
+const RangeCorrection* Find(const Transfer& t, int field) {
+    for (const auto& c : t.corrections)
+        if (c.field == field) return &c;
+    return nullptr;
+}
+
+TEST(HostParser, ResultCodesOfTheHeaderAndTheFile) {
+    struct Case {
+        const char* fixture;
+        std::uint16_t code;
+    };
+    for (const Case c : {Case{"host_data/three_tokens.txt", KMP_OK}, {"host_data/four_tokens.txt", KMP_OK},
+                         {"host_data/wrong_line1.txt", KMP_NOT_ISTS01I}, {"host_data/wrong_line2.txt", KMP_NOT_IST097I},
+                         {"host_data/wrong_line3.txt", KMP_NOT_IST350I}, {"host_data/wrong_line4.txt", KMP_NOT_IST1345I},
+                         {"host_data/missing.txt", KMP_CANNOT_OPEN},
+                         // A folder opens but cannot be read.
+                         {"host_data", KMP_READ_ERROR}}) {
+        HostParse p;
+        EXPECT_EQ(kmparser(Fixture(c.fixture), p), c.code) << c.fixture;
+        EXPECT_EQ(p.code, c.code);
+    }
+}
+
+TEST(HostParser, ShortFilesPassWhenTheLinesTheyHaveAreRight) {
+    for (const char* text : {"", "ISTS01I\n", "ISTS01I\nIST097I", "\nIST097I\n", "ISTS01I\n\t \nIST350I\n"}) {
+        EXPECT_EQ(ParseHostText(text).code, KMP_OK) << text;
+    }
+    EXPECT_EQ(ParseHostText("IST097I\n").code, KMP_NOT_ISTS01I);
+    EXPECT_EQ(ParseHostText("ISTS01I\nIST097I\nIST1345I\n").code, KMP_NOT_IST350I);
+}
+
+TEST(HostParser, ThreeTokenCapture) {
+    HostParse p;
+    ASSERT_EQ(kmparser(Fixture("host_data/three_tokens.txt"), p), KMP_OK);
+    const CommandTable& t = p.cmdlst;
+    for (int n = 0; n < kFieldCount; ++n) {
+        EXPECT_EQ(t[static_cast<std::size_t>(n)].index, n);
+    }
+    EXPECT_EQ(t[99].flag, 2);
+    EXPECT_EQ(t[99].text(), "NN");
+    EXPECT_EQ(HostNodeType(t), std::optional<std::uint16_t>(2));
+    EXPECT_EQ(t[48].flag, 1);
+    EXPECT_EQ(t[48].accu, 15);  // 10 + 5
+    EXPECT_EQ(t[17].accu, 4096);  // rounding is the transfer's
+    EXPECT_EQ(t[125].text(), "YES");
+    EXPECT_EQ(t[45].flag, 0);  // "12AB" is mixed
+    EXPECT_EQ(t[46].flag, 1);  // "AB12" ends in a digit: the number 0
+    EXPECT_EQ(t[46].accu, 0);
+    EXPECT_EQ(t[2].accu, 60);  // the 11-character value is refused, the later line counts
+    EXPECT_EQ(t[23].flag, 0);
+    EXPECT_EQ(t[66].flag, 0);
+    EXPECT_EQ(p.lines, 25);
+    EXPECT_EQ(Ignored(p, IgnoredLine::NotDataLine), 1);
+    EXPECT_EQ(Ignored(p, IgnoredLine::TooFewTokens), 1);
+    EXPECT_EQ(Ignored(p, IgnoredLine::TokenTooLong), 2);
+    EXPECT_EQ(Ignored(p, IgnoredLine::FieldOutOfRange), 2);
+    EXPECT_EQ(Ignored(p, IgnoredLine::FieldNotUsed), 1);
+    EXPECT_EQ(Ignored(p, IgnoredLine::MixedValue), 1);
+    EXPECT_EQ(Ignored(p, IgnoredLine::NumberForYesNo), 0);
+    const auto messages = IgnoredLineMessages("cap.txt", p);
+    ASSERT_EQ(messages.size(), 6u);
+    EXPECT_EQ(messages[0], "cap.txt: 1 line ignored: not an IST1227I data line");
+    EXPECT_EQ(messages[2], "cap.txt: 2 lines ignored: a token longer than its place allows");
+}
+
+TEST(HostParser, FourTokenCapture) {
+    HostParse p;
+    ASSERT_EQ(kmparser(Fixture("host_data/four_tokens.txt"), p), KMP_OK);
+    EXPECT_EQ(HostNodeType(p.cmdlst), std::optional<std::uint16_t>(3));
+    EXPECT_EQ(p.cmdlst[5].accu, 3);
+    EXPECT_EQ(p.cmdlst[124].accu, 8193);
+    EXPECT_EQ(p.cmdlst[48].flag, 0);  // a modifier too long, then a three-token line
+    EXPECT_EQ(Ignored(p, IgnoredLine::TokenTooLong), 1);
+    EXPECT_EQ(Ignored(p, IgnoredLine::TooFewTokens), 1);
+}
+
+TEST(HostParser, DataLineCases) {
+    struct Case {
+        const char* header;
+        const char* line;
+        int field;
+        std::uint16_t flag;
+        std::int32_t accu;
+        IgnoredLine ignored;  // counted when flag is 0
+    };
+    const auto none = IgnoredLine::NotDataLine;
+    const Case cases[] = {
+        {kHeader3, "IST1227I 48 -5", 48, 1, -5, none},
+        {kHeader3, "IST1227I +48 7", 48, 1, 7, none},
+        {kHeader3, "IST1227I 48x 7", 48, 1, 7, none},  // the number stops at the first non-digit
+        {kHeader3, "IST1227I\t48\t\t9\r", 48, 1, 9, none},
+        {kHeader3, "IST1227I 48 9999999999", 48, 1, std::numeric_limits<std::int32_t>::max(), none},
+        {kHeader3, "IST1227I 48 -999999999\nIST1227I 48 -999999999\nIST1227I 48 -999999999", 48, 1,
+         std::numeric_limits<std::int32_t>::min(), none},
+        {kHeader3, "IST1227I 149 ABCDEFGHIJ", 149, 2, 0, none},  // ten characters fit
+        {kHeader3, "IST1227I 149 ABCDEFGHIJK", 149, 0, 0, IgnoredLine::TokenTooLong},
+        {kHeader3, "IST1227I 150 5", 150, 0, 0, IgnoredLine::FieldOutOfRange},
+        {kHeader3, "IST1227I -1 5", -1, 0, 0, IgnoredLine::FieldOutOfRange},
+        {kHeader3, "IST1227I 0 5", 0, 0, 0, IgnoredLine::FieldNotUsed},
+        {kHeader3, "IST1227I 99 5", 99, 0, 0, IgnoredLine::FieldNotUsed},
+        {kHeader3, "IST1227I 125 1", 125, 0, 0, IgnoredLine::NumberForYesNo},
+        {kHeader3, "IST1227I 125 NO", 125, 2, 0, none},
+        {kHeader3, "IST1227I 48 12AB", 48, 0, 0, IgnoredLine::MixedValue},
+        {kHeader3, "IST1227I 48 AB12", 48, 1, 0, none},
+        {kHeader3, "IST1227I 48 1A2", 48, 1, 1, none},  // ends in a digit: numeric
+        {kHeader3, "IST1227I 48", 48, 0, 0, IgnoredLine::TooFewTokens},
+        {kHeader3, "IST1227IX 48 5", 48, 0, 0, IgnoredLine::NotDataLine},
+        {kHeader3, "ist1227i 48 5", 48, 0, 0, IgnoredLine::NotDataLine},
+        {kHeader4, "IST1227I M 48 5", 48, 1, 5, none},
+        {kHeader4, "IST1227I MODIF 48 5", 48, 1, 5, none},
+        {kHeader4, "IST1227I MODIFY 48 5", 48, 0, 0, IgnoredLine::TokenTooLong},
+        {kHeader4, "IST1227I 48 5", 48, 0, 0, IgnoredLine::TooFewTokens},
+        {kHeader3, "IST1227I 1234567 5", 48, 0, 0, IgnoredLine::TokenTooLong},
+        {kHeader3, "IST1227I 48 5\nIST1227I 48 TEXT", 48, 2, 5, none},  // the flag of the last line
+    };
+    for (const Case& c : cases) {
+        const HostParse p = ParseHostText(std::string(c.header) + c.line + "\n");
+        ASSERT_EQ(p.code, KMP_OK) << c.line;
+        if (c.field >= 0 && c.field < kFieldCount) {
+            const cmd& e = p.cmdlst[static_cast<std::size_t>(c.field)];
+            EXPECT_EQ(e.flag, c.flag) << c.line;
+            EXPECT_EQ(e.accu, c.accu) << c.line;
+        }
+        long long total = 0;
+        for (long long n : p.ignored) total += n;
+        EXPECT_EQ(total, c.flag == 0 ? 1 : 0) << c.line;
+        if (c.flag == 0) {
+            EXPECT_EQ(Ignored(p, c.ignored), 1) << c.line;
+        }
+    }
+}
+
+TEST(HostParser, ReadsTakeAtMost89CharactersAndTextEndsAtNul) {
+    // A data line that starts after 85 blanks is cut inside its identifier: neither part is
+    // a data line.
+    std::string text = std::string(kHeader3) + std::string(85, ' ') + "IST1227I 48 10\n";
+    HostParse p = ParseHostText(text);
+    EXPECT_EQ(p.cmdlst[48].flag, 0);
+    EXPECT_EQ(Ignored(p, IgnoredLine::NotDataLine), 2);
+    EXPECT_EQ(p.lines, 6);
+    // A long line whose data fit the first read; the rest is a line of blanks.
+    text = std::string(kHeader3) + "IST1227I 48 10" + std::string(150, ' ') + "\n";
+    p = ParseHostText(text);
+    EXPECT_EQ(p.cmdlst[48].accu, 10);
+    EXPECT_EQ(p.lines, 4 + 2);
+    // An overlong line 1 shifts the header: its second read is line 2.
+    p = ParseHostText("ISTS01I " + std::string(90, 'x') + "\nIST097I\n");
+    EXPECT_EQ(p.code, KMP_NOT_IST097I);
+    // Everything after a NUL character is not part of the line.
+    p = ParseHostText(std::string(kHeader3) + std::string("IST1227I 48 1\0 5\n", 17));
+    EXPECT_EQ(p.cmdlst[48].accu, 1);
+    p = ParseHostText(std::string(kHeader3) + std::string("IST1227I 48\0 5\n", 15));
+    EXPECT_EQ(p.cmdlst[48].flag, 0);
+}
+
+TEST(HostParser, ReadsTheFileInPiecesAsInMemory) {
+    // The file reader feeds blocks of 64 KiB; a capture longer than one block parses the same.
+    test::ScratchDir dir;
+    std::string text = kHeader3;
+    while (text.size() < 200000) text += "IST1227I 48 1\nIST1227I 2 60 and more words after the value\n";
+    test::WriteFileBytes(dir / "big.txt", text);
+    HostParse fromFile;
+    ASSERT_EQ(kmparser(dir / "big.txt", fromFile), KMP_OK);
+    const HostParse inMemory = ParseHostText(text);
+    EXPECT_EQ(fromFile.cmdlst[48].accu, inMemory.cmdlst[48].accu);
+    EXPECT_EQ(fromFile.cmdlst[2].accu, inMemory.cmdlst[2].accu);
+    EXPECT_EQ(fromFile.lines, inMemory.lines);
+    EXPECT_GT(fromFile.cmdlst[48].accu, 3000);
+}
+
+TEST(HostData, ReadHostDataRefusesUnusableFiles) {
+    HostParse p;
+    struct Case {
+        const char* fixture;
+        const char* message;
+    };
+    for (const Case c : {Case{"host_data/missing.txt", "missing.txt: cannot be opened: No such file or directory"},
+                         {"host_data/user_data_signature.txt", "user_data_signature.txt: is a user data file, not a host data file"},
+                         {"host_data/wrong_line3.txt", "wrong_line3.txt: is not a valid host data file: line 3 is not an IST350I message"},
+                         {"host_data", "host_data: read error: Is a directory"}}) {
+        const FileResult r = ReadHostData(Fixture(c.fixture), p);
+        EXPECT_FALSE(r.ok) << c.fixture;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+        EXPECT_EQ(r.message.rfind(Fixture(c.fixture), 0), 0u) << r.message;
+    }
+    EXPECT_TRUE(ReadHostData(Fixture("host_data/three_tokens.txt"), p).ok);
+}
+
+TEST(HostTransfer, ThreeTokenCaptureIntoNetworkNode) {
+    Estimate e = test::StartedEstimate(2);
+    HostParse p;
+    ASSERT_EQ(kmparser(Fixture("host_data/three_tokens.txt"), p), KMP_OK);
+    const Transfer t = RunTransfer(e, p.cmdlst);
+    EXPECT_TRUE(t.switches.empty());
+    auto V = [&](int n) { return e.fieldlst[static_cast<std::size_t>(n)].Value; };
+    EXPECT_EQ(V(48), 15);
+    EXPECT_EQ(e.fieldlst[48].Oldval, 1);  // the value before
+    EXPECT_EQ(V(17), 4);                  // 4096 bytes
+    EXPECT_EQ(V(19), 5);                  // 4097 bytes
+    // 4097 bytes become 2 units of 4096, which Network Node (no CTCs) then pulls to 0.
+    const RangeCorrection* c13 = Find(t, 13);
+    ASSERT_NE(c13, nullptr);
+    EXPECT_EQ(c13->entered, 2);
+    EXPECT_EQ(V(13), 0);
+    EXPECT_EQ(V(125), 1);
+    EXPECT_EQ(V(2), 60);
+    EXPECT_EQ(e.fieldlst[2].Oldval, 50);
+    // Never from the host.
+    EXPECT_EQ(V(112), 1);
+    EXPECT_EQ(V(141), 100);
+    EXPECT_EQ(V(140), 0);
+    EXPECT_EQ(V(62), 0);
+    EXPECT_EQ(V(64), 1);
+    // 145 took 112's value from the file and was pulled into its own limits.
+    EXPECT_EQ(V(145), 99999);
+    const RangeCorrection* c145 = Find(t, 145);
+    ASSERT_NE(c145, nullptr);
+    EXPECT_EQ(c145->entered, 150000);
+    EXPECT_EQ(c145->corrected, 99999);
+    // Fields the file does not mention became 0 and were pulled up to their minimum.
+    struct Pulled {
+        int n;
+        std::int32_t to;
+    };
+    for (const Pulled x : {Pulled{3, 64}, {18, 2}, {20, 2}, {47, 255}}) {
+        const RangeCorrection* c = Find(t, x.n);
+        ASSERT_NE(c, nullptr) << x.n;
+        EXPECT_EQ(c->entered, 0);
+        EXPECT_EQ(c->corrected, x.to);
+        EXPECT_EQ(V(x.n), x.to);
+    }
+    // Reported in field order.
+    EXPECT_TRUE(std::is_sorted(t.corrections.begin(), t.corrections.end(),
+                               [](const RangeCorrection& a, const RangeCorrection& b) { return a.field < b.field; }));
+    for (const record& r : e.fieldlst) {
+        EXPECT_EQ(r.hostdata, 1);
+    }
+    // The recalculation ran: the totals are those of a fresh full calculation.
+    Estimate fresh = e;
+    fresh.RecalculateAtStartUp();
+    EXPECT_DOUBLE_EQ(e.majprivate, fresh.majprivate);
+    EXPECT_DOUBLE_EQ(e.totalcommon, fresh.totalcommon);
+    EXPECT_NE(e.UsingDefaults, 1);
+}
+
+TEST(HostTransfer, NodeTypeSwitchAndTheFieldsWithoutSubareaSupport) {
+    Estimate e = test::StartedEstimate(2);
+    SetValues(e, {{2, 77}});
+    HostParse p;
+    ASSERT_EQ(kmparser(Fixture("host_data/end_node.txt"), p), KMP_OK);
+    const Transfer t = RunTransfer(e, p.cmdlst);
+    ASSERT_EQ(t.switches.size(), 1u);
+    EXPECT_EQ(t.switches[0], std::make_pair(std::uint16_t{2}, std::uint16_t{1}));
+    EXPECT_EQ(e.config, 1);
+    for (int n : {5, 6, 11, 12, 13, 22, 120, 121, 122, 123, 124}) {
+        EXPECT_EQ(e.fieldlst[n].Value, 0) << n;
+        EXPECT_EQ(Find(t, n), nullptr) << n;  // zeroed without a message
+    }
+    EXPECT_EQ(e.fieldlst[48].Value, 20);
+    // The switch reset the values to the defaults before the transfer took them over.
+    EXPECT_EQ(e.fieldlst[48].Oldval, 1);
+    EXPECT_EQ(e.fieldlst[2].Oldval, 50);
+    // No switch when the capture names the node type in use.
+    Estimate en = test::StartedEstimate(1);
+    EXPECT_TRUE(RunTransfer(en, p.cmdlst).switches.empty());
+}
+
+TEST(HostTransfer, DependentLimitsFollowTheirMainFieldsAsTheyEnd) {
+    Estimate e = test::StartedEstimate(2);
+    HostParse p;
+    ASSERT_EQ(kmparser(Fixture("host_data/four_tokens.txt"), p), KMP_OK);
+    const Transfer t = RunTransfer(e, p.cmdlst);
+    ASSERT_EQ(e.config, 3);
+    auto F = [&](int n) -> const record& { return e.fieldlst[static_cast<std::size_t>(n)]; };
+    EXPECT_EQ(F(124).Value, 3);  // 8193 bytes in units of 4096, rounded up
+    // WRITE addresses 0 is pulled up to MPC major nodes (1); the WRITE buffer follows that 1
+    // and keeps its 3 instead of being clamped into 0 to 0.
+    EXPECT_EQ(F(122).Value, 1);
+    EXPECT_EQ(F(124).Min, 1);
+    EXPECT_EQ(F(124).Max, 16);
+    EXPECT_EQ(Find(t, 124), nullptr);
+    EXPECT_EQ(F(123).Value, 5);  // READ buffer follows READ addresses 5
+    EXPECT_EQ(F(6).Value, 3);    // MAXBFRU TOLVs pulled up to TOLVs
+    EXPECT_EQ(F(10).Min, 4);
+    EXPECT_EQ(F(10).Max, 4 * 9999);
+    EXPECT_EQ(F(10).Value, 20);
+
+    // With MPC major nodes 0 the whole chain ends at 0 without a message.
+    CommandTable table = p.cmdlst;
+    table[120].accu = 0;
+    Estimate s = test::StartedEstimate(3);
+    const Transfer t2 = RunTransfer(s, table);
+    for (int n : {121, 122, 123, 124}) {
+        EXPECT_EQ(s.fieldlst[n].Value, 0) << n;
+        EXPECT_EQ(Find(t2, n), nullptr) << n;
+    }
+}
+
+TEST(HostTransfer, TextValuesAndFieldsTheFileDoesNotMention) {
+    Estimate e = test::StartedEstimate(2);
+    const HostParse p = ParseHostText(std::string(kHeader3) + "IST1227I 125 MAYBE\nIST1227I 48 NONE\n");
+    RunTransfer(e, p.cmdlst);
+    EXPECT_EQ(e.fieldlst[125].Value, 0);
+    EXPECT_EQ(e.fieldlst[48].Value, 0);
+    EXPECT_EQ(e.fieldlst[48].Oldval, 1);  // a text value leaves Oldval alone
+    EXPECT_EQ(e.fieldlst[45].Value, 0);
+    EXPECT_EQ(e.fieldlst[2].Value, 50);   // 0 pulled up to the minimum
+    EXPECT_EQ(e.config, 2);               // no node type named: unchanged
+}
+
+}  // namespace
+}  // namespace kalmir
