@@ -21,7 +21,8 @@ ProductInfoBox::ProductInfoBox(QWidget* owner) : QDialog(owner) {
     auto* name = new QLabel(Q(gui_text::kAppNameMarked), this);
     QFont big = name->font();
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
+    if (big.pointSizeF() > 0) big.setPointSizeF(big.pointSizeF() * 1.4);
+    else big.setPixelSize(big.pixelSize() * 7 / 5);
     name->setFont(big);
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name);

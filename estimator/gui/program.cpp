@@ -19,6 +19,7 @@
 #include "task_dialog.h"
 #include "task_texts.h"
 #include "task_window.h"
+#include "temp_folder.h"
 
 namespace kalmir::gui {
 namespace {
@@ -118,6 +119,7 @@ TaskWindow* Program::OpenTask(int index) {
     if (!w) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         w = new TaskWindow(*this, f);
+        w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
         w->setWindowTitle(Q(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
                                    text ? text->titleSuffix : std::string_view{})));
@@ -210,8 +212,7 @@ void Program::Shutdown() {
         main_ = nullptr;
     }
     estimate_.SetDisplay(nullptr);
-    // The private folder of the temporary report files is removed here once the report
-    // files exist in the program.
+    TempFolder::Instance().RemoveAll();
     exitHandler_();
 }
 

@@ -23,6 +23,7 @@ void SpinButton::WidenTypingRange(int lower) {
 
 void SpinButton::setLimits(int lower, int upper) {
     overrideLimits(lower, upper);
+    if (!hasValue_) return;  // nothing shown yet that could be out of the limits
     const int v = value();
     if (v < lower_) setCurrentValue(lower_);
     else if (v > upper_) setCurrentValue(upper_);
@@ -36,6 +37,7 @@ void SpinButton::overrideLimits(int lower, int upper) {
 
 void SpinButton::setCurrentValue(int v) {
     WidenTypingRange(v);
+    hasValue_ = true;
     programSet_ = true;
     setValue(v);
     programSet_ = false;
@@ -44,6 +46,7 @@ void SpinButton::setCurrentValue(int v) {
 
 void SpinButton::OnValueChanged(int) {
     if (programSet_) return;  // setCurrentValue notifies once, changed or not
+    hasValue_ = true;
     emit notified(id_, stepping_ == Notify::Change ? Notify::Change : stepping_);
 }
 

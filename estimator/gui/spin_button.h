@@ -21,7 +21,8 @@ public:
 
     int id() const { return id_; }
 
-    // Sets the limits and pulls a value outside them to the nearest limit.
+    // Sets the limits and pulls a value outside them to the nearest limit (with a Change
+    // notification). A spin button that has shown no value yet has nothing to pull.
     void setLimits(int lower, int upper);
     // Sets the limits and leaves the value as it is.
     void overrideLimits(int lower, int upper);
@@ -55,6 +56,7 @@ private:
     int lower_ = 0;
     int upper_ = 0;
     bool programSet_ = false;
+    bool hasValue_ = false;
     Notify stepping_ = Notify::Change;
     QList<QKeySequence> windowKeys_;
 };

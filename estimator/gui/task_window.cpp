@@ -96,12 +96,16 @@ TaskWindow::TaskWindow(Program& program, Frame frame) : program_(program), spec_
         setFixedSize(w, h);
     }
 
+    LayOutLines();
+}
+
+void TaskWindow::CreateDialog() {
+    if (dialog_) return;
     dialog_ = MakeTaskDialog(program_, *this);
     client_->setWidget(dialog_);
     for (auto& [id, w] : dialog_->controls().all())
         if (auto* spin = qobject_cast<SpinButton*>(w)) spin->setWindowKeys(menus_->accelKeys());
     dialog_->Initialise();
-    LayOutLines();
 }
 
 void TaskWindow::SetStatusLine(const QString& text) { status_->setText(text); }

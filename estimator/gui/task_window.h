@@ -57,6 +57,10 @@ public:
     QLabel* statusLine() const { return status_; }
     QLabel* infoLine() const { return info_; }
 
+    // Loads and initialises the task dialog; the window must be known to the program by
+    // then, because initialising fills its status line.
+    void CreateDialog();
+
     void SetStatusLine(const QString& text);
     void SetInfoLine(const QString& text);
 

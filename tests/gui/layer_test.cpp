@@ -1,0 +1,319 @@
+// The window-system layer: the spin button, the template builder, menus and accelerators,
+// and the message-box responder.
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "dialog_builder.h"
+#include "gui_fixture.h"
+#include "menus.h"
+#include "spin_button.h"
+#include "string_table.h"
+
+using namespace kalmir;
+using namespace kalmir::gui;
+using Notify = SpinButton::Notify;
+
+Q_DECLARE_METATYPE(kalmir::gui::SpinButton::Notify)
+
+class LayerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::PinFont(); }
+
+    void spinButtonReportsEveryKindOfChange_data();
+    void spinButtonReportsEveryKindOfChange();
+    void typedValueOutsideLimitsStaysUntilChecked();
+    void limitsPullTheValueInOnlyWhenAsked();
+    void focusGainedAndLostAreReported();
+
+    void builderPlacesControlsInDialogUnitsFromTheBottom();
+    void builderNamesLabelsAndPairsThemWithTheirFields();
+    void builderGroupsRadioButtonsAndMarksMnemonics();
+    void everyTemplateTextShowsWhole();
+
+    void menuItemsAreAddressedByIdentifier();
+    void checkMarksChangeOnlyByTheProgram();
+    void acceleratorsSendTheirCommands();
+
+    void responderSeesEveryBoxWithItsStyle();
+};
+
+namespace {
+
+// Collects the notifications of one spin button.
+struct Recorder {
+    explicit Recorder(SpinButton* s) {
+        connection = QObject::connect(s, &SpinButton::notified, [this, s](int id, Notify code) {
+            QCOMPARE(id, s->id());
+            codes.append(code);
+            values.append(s->currentValue());
+        });
+    }
+    ~Recorder() { QObject::disconnect(connection); }
+    QMetaObject::Connection connection;
+    QList<Notify> codes;
+    QList<int> values;
+};
+
+}  // namespace
+
+void LayerTest::spinButtonReportsEveryKindOfChange_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QList<Notify>>("codes");
+    QTest::addColumn<int>("value");
+    QTest::newRow("value set by the program") << 5 << "set 7" << QList{Notify::Change} << 7;
+    QTest::newRow("the same value set again still reports") << 5 << "set 5" << QList{Notify::Change} << 5;
+    QTest::newRow("up arrow") << 5 << "up" << QList{Notify::UpArrow} << 6;
+    QTest::newRow("down arrow") << 5 << "down" << QList{Notify::DownArrow} << 4;
+    QTest::newRow("no step above the upper limit") << 10 << "up" << QList<Notify>{} << 10;
+    QTest::newRow("no step below the lower limit") << 2 << "down" << QList<Notify>{} << 2;
+    QTest::newRow("typed digit") << 5 << "type 8" << QList{Notify::Change} << 8;
+}
+
+void LayerTest::spinButtonReportsEveryKindOfChange() {
+    QFETCH(int, start);
+    QFETCH(QString, action);
+    QFETCH(QList<Notify>, codes);
+    QFETCH(int, value);
+    QWidget window;
+    auto* spin = new SpinButton(548, &window);
+    spin->setLimits(2, 10);
+    spin->setCurrentValue(start);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    spin->setFocus();
+    Recorder rec(spin);
+    if (action.startsWith(QLatin1String("set "))) {
+        spin->setCurrentValue(action.mid(4).toInt());
+    } else if (action == QLatin1String("up")) {
+        QTest::keyClick(spin, Qt::Key_Up);
+    } else if (action == QLatin1String("down")) {
+        QTest::keyClick(spin, Qt::Key_Down);
+    } else {
+        spin->selectAll();
+        QTest::keyClicks(spin, action.mid(5));
+    }
+    QCOMPARE(rec.codes, codes);
+    QCOMPARE(spin->currentValue(), value);
+    QCOMPARE(spin->objectName(), QStringLiteral("spin_548"));
+    QVERIFY(spin->alignment() & Qt::AlignRight);
+}
+
+void LayerTest::typedValueOutsideLimitsStaysUntilChecked() {
+    QWidget window;
+    auto* spin = new SpinButton(502, &window);
+    spin->setLimits(50, 9999);
+    spin->setCurrentValue(100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("10"));
+    QCOMPARE(spin->currentValue(), 10);
+    QTest::keyClicks(spin, QStringLiteral("0000"));
+    QCOMPARE(spin->currentValue(), 100000);
+    QCOMPARE(spin->upperLimit(), 9999);
+    QTest::keyClick(spin, Qt::Key_Down);  // an arrow step lands inside the limits
+    QCOMPARE(spin->currentValue(), 9999);
+}
+
+void LayerTest::limitsPullTheValueInOnlyWhenAsked() {
+    SpinButton spin(510);
+    spin.setLimits(0, 100);
+    spin.setCurrentValue(80);
+    Recorder rec(&spin);
+    spin.overrideLimits(0, 50);
+    QCOMPARE(spin.currentValue(), 80);
+    QVERIFY(rec.codes.isEmpty());
+    spin.setLimits(0, 50);
+    QCOMPARE(spin.currentValue(), 50);
+    QCOMPARE(rec.codes, QList<Notify>{Notify::Change});
+    spin.setLimits(60, 70);
+    QCOMPARE(spin.currentValue(), 60);
+    QCOMPARE(spin.lowerLimit(), 60);
+    QCOMPARE(spin.upperLimit(), 70);
+}
+
+void LayerTest::focusGainedAndLostAreReported() {
+    QWidget window;
+    auto* first = new SpinButton(549, &window);
+    auto* second = new SpinButton(551, &window);
+    second->move(0, 40);
+    first->setLimits(0, 10);
+    second->setLimits(0, 10);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    Recorder a(first), b(second);
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCOMPARE(a.codes, QList<Notify>{Notify::KillFocus});
+    QCOMPARE(b.codes, QList<Notify>{Notify::SetFocus});
+}
+
+namespace {
+
+constexpr ControlTemplate kMadeUp[] = {
+    {848, ControlKind::Static, {}, 4, 30, 80, 10, CF_NONE},
+    {548, ControlKind::SpinButton, {}, 90, 30, 40, 12, CF_TABSTOP},
+    {11, ControlKind::RadioButton, "~Yes", 4, 14, 30, 12, CF_GROUP},
+    {12, ControlKind::RadioButton, "N~o", 40, 14, 30, 12, CF_NONE},
+    {13, ControlKind::RadioButton, "A && B", 80, 14, 30, 12, CF_GROUP},
+    {14, ControlKind::PushButton, "~OK", 4, 0, 40, 12, CF_DEFAULT},
+    {15, ControlKind::Static, "right", 50, 0, 40, 10, CF_ALIGN_RIGHT},
+};
+constexpr DialogTemplate kMadeUpDialog{1, "Made up", 0, 0, 140, 44, true, kMadeUp};
+
+}  // namespace
+
+void LayerTest::builderPlacesControlsInDialogUnitsFromTheBottom() {
+    QWidget w;
+    CharMetrics m;
+    m.cxChar = 8;
+    m.cyChar = 16;  // a dialog unit is 2 pixels each way
+    const DialogControls c = BuildDialog(kMadeUpDialog, &w, m);
+    QCOMPARE(c.size(), QSize(280, 88));
+    QCOMPARE(c.control(848)->geometry(), QRect(8, 88 - 2 * 40, 160, 20));
+    QCOMPARE(c.control(548)->geometry(), QRect(180, 88 - 2 * 42, 80, 24));
+    QCOMPARE(c.control(14)->geometry(), QRect(8, 88 - 24, 80, 24));
+    QVERIFY(c.as<QLabel>(15)->alignment() & Qt::AlignRight);
+
+    // A task dialog has no size of its own: it holds its controls with a margin.
+    constexpr DialogTemplate unsized{2, "", 0, 0, 0, 0, false, kMadeUp};
+    QCOMPARE(TemplateSize(unsized).cx, 130 + 5);
+    QCOMPARE(TemplateSize(unsized).cy, 42 + 5);
+}
+
+void LayerTest::builderNamesLabelsAndPairsThemWithTheirFields() {
+    QWidget w;
+    const DialogControls c = BuildDialog(kMadeUpDialog, &w, MeasureFont(w.font()));
+    auto* label = w.findChild<QLabel*>(QStringLiteral("static_848"));
+    auto* spin = w.findChild<SpinButton*>(QStringLiteral("spin_548"));
+    QVERIFY(label && spin);
+    const QString text = QString::fromUtf8(LoadString(248).data(), static_cast<int>(LoadString(248).size()));
+    QVERIFY(!text.isEmpty());
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->buddy(), spin);
+    QCOMPARE(spin->accessibleName(), text);
+}
+
+void LayerTest::builderGroupsRadioButtonsAndMarksMnemonics() {
+    QWidget w;
+    const DialogControls c = BuildDialog(kMadeUpDialog, &w, MeasureFont(w.font()));
+    auto* yes = c.as<QRadioButton>(11);
+    auto* no = c.as<QRadioButton>(12);
+    auto* other = c.as<QRadioButton>(13);
+    QCOMPARE(yes->text(), QStringLiteral("&Yes"));
+    QCOMPARE(no->text(), QStringLiteral("N&o"));
+    QCOMPARE(other->text(), QStringLiteral("A &&&& B"));
+    QCOMPARE(c.as<QPushButton>(14)->text(), QStringLiteral("&OK"));
+    yes->click();
+    other->click();
+    QVERIFY(yes->isChecked());  // a different group
+    no->click();
+    QVERIFY(!yes->isChecked());
+    QVERIFY(other->isChecked());
+}
+
+// With the pinned font every fixed text and every field label fits the width its template
+// gives it.
+void LayerTest::everyTemplateTextShowsWhole() {
+    QWidget w;
+    const CharMetrics m = MeasureFont(w.font());
+    for (const DialogTemplate* t : DialogTemplates()) {
+        const DialogControls c = BuildDialog(*t, &w, m);
+        for (const auto& [id, control] : c.all()) {
+            QString text;
+            int room = control->width();
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                text = label->text();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                text = button->text().remove(QLatin1Char('&'));
+                if (qobject_cast<QRadioButton*>(control)) room -= button->iconSize().width() + 8;
+                else room -= 8;
+            }
+            if (text.isEmpty()) continue;
+            const int need = control->fontMetrics().horizontalAdvance(text);
+            QVERIFY2(need <= room, qPrintable(QStringLiteral("dialog %1 control %2 \"%3\": %4 > %5")
+                                                  .arg(t->id).arg(id).arg(text).arg(need).arg(room)));
+        }
+        qDeleteAll(w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    }
+}
+
+void LayerTest::menuItemsAreAddressedByIdentifier() {
+    QMainWindow window;
+    QList<int> commands;
+    MenuSet menus(&window, 10000, 10000, [&](int id) { commands.append(id); });
+    auto* item = window.findChild<QAction*>(QStringLiteral("menu_10033"));
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Storage &breakdown..."));
+    QCOMPARE(menus.item(10033), item);
+    QCOMPARE(window.menuBar()->actions().size(), 5);
+    QCOMPARE(window.menuBar()->actions().at(1)->text(), QStringLiteral("&Edit"));
+    menus.Enable(10021, false);
+    QVERIFY(!menus.IsEnabled(10021));
+    QVERIFY(!window.findChild<QAction*>(QStringLiteral("menu_10021"))->isEnabled());
+    item->trigger();
+    QCOMPARE(commands, QList<int>{10033});
+}
+
+void LayerTest::checkMarksChangeOnlyByTheProgram() {
+    QMainWindow window;
+    QList<bool> seen;
+    MenuSet* menus = nullptr;
+    menus = new MenuSet(&window, 11000, 11000, [&](int) { seen.append(menus->IsChecked(10032)); });
+    menus->Check(10032, true);
+    menus->item(10032)->trigger();
+    QCOMPARE(seen, QList<bool>{true});  // the command sees the mark as it was
+    QVERIFY(menus->IsChecked(10032));
+    menus->Check(10032, false);
+    QVERIFY(!menus->IsChecked(10032));
+}
+
+void LayerTest::acceleratorsSendTheirCommands() {
+    QMainWindow window;
+    QList<int> commands;
+    MenuSet menus(&window, 11000, 11000, [&](int id) { commands.append(id); });
+    auto* spin = new SpinButton(549, &window);
+    spin->setWindowKeys(menus.accelKeys());
+    window.setCentralWidget(spin);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(spin, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(spin, Qt::Key_PageUp);
+    QTest::keyClick(spin, Qt::Key_PageDown);
+    QTest::keyClick(spin, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(spin, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(commands, (QList<int>{2222, 3333, 4444, 5555, 6666, 7777}));
+    QCOMPARE(AccelKey(FindAccelTable(10000)->entries[0]), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter));
+}
+
+void LayerTest::responderSeesEveryBoxWithItsStyle() {
+    test::RecordingResponder boxes;
+    boxes.Expect(MBID_YES);
+    boxes.Expect(MBID_OK);
+    QCOMPARE(MessageBox(nullptr, QStringLiteral("question"), QStringLiteral("title"), 0, MB_YESNO | MB_ICONQUESTION),
+             int(MBID_YES));
+    QCOMPARE(DisplayMsgBox(nullptr, nullptr, QStringLiteral("text"), QStringLiteral("t2"), 4711, MB_OK), int(MBID_OK));
+    QCOMPARE(boxes.shown.size(), 2);
+    QCOMPARE(boxes.shown[0].style, std::uint32_t(MB_YESNO | MB_ICONQUESTION));
+    QVERIFY(!boxes.shown[0].alarm);
+    QCOMPARE(boxes.shown[1].id, 4711);
+    QCOMPARE(boxes.shown[1].style, std::uint32_t(MB_SYSTEMMODAL));
+    QVERIFY(boxes.shown[1].alarm);
+    QVERIFY(boxes.unexpected.isEmpty());
+}
+
+QTEST_MAIN(LayerTest)
+#include "layer_test.moc"
