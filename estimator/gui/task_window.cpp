@@ -48,7 +48,17 @@ const TaskWindowSpec& SpecOf(Frame f) {
     return kSpecs[1];
 }
 
+void StepScrollBar::sliderChange(SliderChange change) {
+    QScrollBar::sliderChange(change);
+    if (applying_ || (change != SliderStepsChange && change != SliderRangeChange)) return;
+    applying_ = true;
+    steps_(this);
+    applying_ = false;
+}
+
 DialogClient::DialogClient(const TaskWindowSpec& spec, QWidget* parent) : QScrollArea(parent), spec_(spec) {
+    setVerticalScrollBar(new StepScrollBar(Qt::Vertical, [this](QScrollBar*) { UpdateSteps(); }, this));
+    setHorizontalScrollBar(new StepScrollBar(Qt::Horizontal, [this](QScrollBar*) { UpdateSteps(); }, this));
     setObjectName(QStringLiteral("client_%1").arg(spec.dialog));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

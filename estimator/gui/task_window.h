@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <functional>
 
 #include "display.h"
 
@@ -30,6 +32,21 @@ struct TaskWindowSpec {
 };
 
 const TaskWindowSpec& SpecOf(Frame f);
+
+// A scroll bar that keeps the window's own line and page steps whenever the scroll area
+// computes its ranges anew.
+class StepScrollBar : public QScrollBar {
+public:
+    StepScrollBar(Qt::Orientation o, std::function<void(QScrollBar*)> steps, QWidget* parent)
+        : QScrollBar(o, parent), steps_(std::move(steps)) {}
+
+protected:
+    void sliderChange(SliderChange change) override;
+
+private:
+    std::function<void(QScrollBar*)> steps_;
+    bool applying_ = false;
+};
 
 class DialogClient : public QScrollArea {
     Q_OBJECT

@@ -1,0 +1,369 @@
+// The running program: start-up for each node type, the configuration dialog, the task
+// windows, the breakdown window and the exit.
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QDir>
+#include <QTest>
+
+#include "breakdown.h"
+
+#include "chart_dialog.h"
+#include "config_dialog.h"
+#include "config_texts.h"
+#include "gui_fixture.h"
+#include "gui_texts.h"
+#include "main_window.h"
+#include "menus.h"
+#include "string_table.h"
+#include "task_dialog.h"
+#include "task_texts.h"
+#include "task_window.h"
+#include "temp_folder.h"
+
+using namespace kalmir;
+using namespace kalmir::gui;
+
+namespace {
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+constexpr int kConfigItems[] = {10041, 10042, 10043, 10044, 10045};
+}  // namespace
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::PinFont(); }
+
+    void startUpSetsUpTheChosenNodeType_data();
+    void startUpSetsUpTheChosenNodeType();
+    void configurationDialogWaitsForANodeType();
+    void closingTheConfigurationDialogAsksToExit();
+
+    void taskOpensItsWindowOnceAndClosingHidesIt();
+    void taskWindowsHaveTheirTitlesAndGeometry_data();
+    void taskWindowsHaveTheirTitlesAndGeometry();
+    void sessionTaskOpensTheWindowOfTheNodeType();
+    void dialogScrollsByTheWindowsSteps_data();
+    void dialogScrollsByTheWindowsSteps();
+    void frameLinesHideWhenTheClientIsNotTallerThanThem();
+    void minimisingTheMainWindowHidesTheTaskWindows();
+
+    void breakdownWindowShowsTheFiguresAndFollowsEdits();
+    void storageTotalsToggleClearsAndRefillsTheLines();
+
+    void exitNoKeepsEverythingAndYesEnds();
+};
+
+void ProgramTest::startUpSetsUpTheChosenNodeType_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("tasks");
+    for (int c = 1; c <= 5; ++c) QTest::newRow(FindConfigText(static_cast<std::uint16_t>(c))->shortName.data()) << c << (c == 3 ? 4 : 5);
+}
+
+void ProgramTest::startUpSetsUpTheChosenNodeType() {
+    QFETCH(int, config);
+    QFETCH(int, tasks);
+    auto s = test::Start(config);
+    QVERIFY(s);
+    QVERIFY(s->modals.allSeen());
+    QVERIFY(s->modals.unexpected.isEmpty());
+    Program& p = *s->program;
+    MainWindow* main = p.mainWindow();
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->windowTitle(), Q(gui_text::kAppName));
+    const ConfigText* text = FindConfigText(static_cast<std::uint16_t>(config));
+    QCOMPARE(p.estimate().config, config);
+    for (int item : kConfigItems) QCOMPARE(p.menus(Frame::Main)->IsEnabled(item), item != text->menuItem);
+    QCOMPARE(main->configLine()->text(), Q(text->configLine));
+    if (config == 3) QVERIFY(main->configLine()->text().endsWith(QLatin1String("Subarea ")));
+    QCOMPARE(main->taskList()->count(), tasks);
+    for (int i = 0; i < tasks; ++i) QCOMPARE(main->taskList()->item(i)->text(), Q(kTaskNames[static_cast<std::size_t>(i)]));
+    QCOMPARE(main->taskList()->currentRow(), 0);
+    QCOMPARE(main->totalsLine()->text(), QString::fromStdString(p.estimate().OverallTotalsLine()));
+    QVERIFY(main->totalsLine()->text().startsWith(QLatin1String("Default Common Storage = ")));
+    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10021));
+    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10022));
+    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10013));
+    QVERIFY(p.menus(Frame::Main)->IsChecked(10031));
+    QVERIFY(p.menus(Frame::Main)->IsChecked(10032));
+    const CharMetrics& m = p.metrics();
+    QCOMPARE(main->width(), 90 * m.cxChar);
+    QVERIFY(s->boxes.shown.isEmpty());
+}
+
+void ProgramTest::configurationDialogWaitsForANodeType() {
+    test::RecordingResponder boxes;
+    ConfigDlgProc dialog(MeasureFont(QApplication::font()), [] { return false; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("button_19075"));
+    QVERIFY(!ok->isEnabled());
+    ok->click();
+    QVERIFY(dialog.isVisible());
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    for (const QRadioButton* r : dialog.findChildren<QRadioButton*>()) QVERIFY(!r->isChecked());
+    test::Click(&dialog, QStringLiteral("radio_19015"));
+    test::Click(&dialog, QStringLiteral("radio_19055"));
+    QCOMPARE(dialog.config(), 5);  // the last pick counts
+    QVERIFY(ok->isEnabled());
+    ok->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(boxes.shown.isEmpty());
+}
+
+void ProgramTest::closingTheConfigurationDialogAsksToExit() {
+    test::RecordingResponder boxes;
+    ConfigDlgProc dialog(MeasureFont(QApplication::font()), [] {
+        return MessageBox(nullptr, Q(gui_text::kExitQuestion), Q(gui_text::kExitTitle), 0, MB_YESNO) == MBID_YES;
+    });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    boxes.Expect(MBID_NO);
+    dialog.close();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.exitChosen());
+    boxes.Expect(MBID_YES);
+    dialog.close();
+    QVERIFY(dialog.exitChosen());
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(boxes.shown.size(), 2);
+    QCOMPARE(boxes.shown[0].text, Q(gui_text::kExitQuestion));
+    QVERIFY(boxes.unexpected.isEmpty());
+}
+
+void ProgramTest::taskOpensItsWindowOnceAndClosingHidesIt() {
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    QListWidget* list = p.mainWindow()->taskList();
+    list->setCurrentRow(TASK_NETWORK);
+    emit list->itemActivated(list->currentItem());
+    TaskWindow* w = p.taskWindow(Frame::Network);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    SpinButton* spin = w->dialog()->Spin(52);
+    spin->setCurrentValue(100);
+    QCOMPARE(p.estimate().fieldlst[52].Value, 100);
+    w->close();
+    QVERIFY(!w->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(p.mainWindow()));
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(p.OpenTask(TASK_NETWORK), w);  // shown again, not created
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->dialog()->Spin(52)->currentValue(), 100);
+    QCOMPARE(p.estimate().fieldlst[52].Value, 100);
+    QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<int>("widthCells");
+    QTest::addColumn<int>("heightCells");
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<bool>("sizable");
+    QTest::newRow("major") << 2 << 0 << 11000 << 95 << 24 << 5 << true;
+    QTest::newRow("network") << 2 << 1 << 12000 << 86 << 15 << 0 << false;
+    QTest::newRow("session subarea") << 3 << 2 << 13000 << 100 << 25 << 10 << true;
+    QTest::newRow("session other") << 1 << 2 << 14000 << 100 << 25 << 10 << true;
+    QTest::newRow("dynamic") << 4 << 3 << 15000 << 100 << 14 << 0 << false;
+    QTest::newRow("appn network node") << 4 << 4 << 16000 << 100 << 21 << 0 << false;
+    QTest::newRow("appn end node") << 5 << 4 << 17000 << 92 << 19 << 0 << false;
+}
+
+void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry() {
+    QFETCH(int, config);
+    QFETCH(int, task);
+    QFETCH(int, dialog);
+    QFETCH(int, widthCells);
+    QFETCH(int, heightCells);
+    QFETCH(int, extra);
+    QFETCH(bool, sizable);
+    auto s = test::Start(config);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(task);
+    QVERIFY(w);
+    QCOMPARE(w->spec().dialog, dialog);
+    const QString title = QStringLiteral("KALMIR - ") + Q(kTaskNames[static_cast<std::size_t>(task)]) +
+                          Q(FindConfigText(static_cast<std::uint16_t>(config))->titleSuffix);
+    QCOMPARE(w->windowTitle(), title);
+    const CharMetrics& m = p.metrics();
+    QCOMPARE(w->size(), QSize(widthCells * m.cxChar, heightCells * m.cyChar + extra));
+    QCOMPARE(w->minimumSize() == w->maximumSize(), !sizable);
+    QVERIFY(w->findChild<QAction*>(QStringLiteral("menu_10032"))->isChecked());
+    QVERIFY(!w->menus().IsEnabled(10021));
+    QVERIFY(!w->menus().IsEnabled(10022));
+    const auto [common, priv] = p.TaskTotals(w->frame());
+    QCOMPARE(w->statusLine()->text(), QString::fromStdString(Estimate::TaskTotalsLine(common, priv)));
+    QVERIFY(w->statusLine()->isVisible());
+    QVERIFY(w->infoLine()->isVisible());
+    QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void ProgramTest::sessionTaskOpensTheWindowOfTheNodeType() {
+    auto subarea = test::Start(3);
+    QCOMPARE(subarea->program->OpenTask(TASK_SESSION)->frame(), Frame::Session);
+    QCOMPARE(subarea->program->OpenTask(TASK_APPN), nullptr);
+    auto nn = test::Start(2);
+    QCOMPARE(nn->program->OpenTask(TASK_SESSION)->frame(), Frame::Session2);
+    QCOMPARE(nn->program->OpenTask(TASK_APPN)->frame(), Frame::APPN);
+    auto en = test::Start(1);
+    QCOMPARE(en->program->OpenTask(TASK_APPN)->frame(), Frame::APPN2);
+}
+
+void ProgramTest::dialogScrollsByTheWindowsSteps_data() {
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("pageAdjust");
+    QTest::addColumn<bool>("tracking");
+    QTest::newRow("major") << 0 << 40 << 20 << true;
+    QTest::newRow("session") << 2 << 20 << -40 << true;
+}
+
+void ProgramTest::dialogScrollsByTheWindowsSteps() {
+    QFETCH(int, task);
+    QFETCH(int, line);
+    QFETCH(int, pageAdjust);
+    QFETCH(bool, tracking);
+    auto s = test::Start(2);
+    TaskWindow* w = s->program->OpenTask(task);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->resize(w->width(), 10 * s->program->metrics().cyChar);  // smaller than the dialog
+    QApplication::processEvents();
+    QScrollBar* bar = w->client()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);  // the dialog starts at its top
+    QCOMPARE(bar->singleStep(), line);
+    QCOMPARE(bar->pageStep(), w->client()->viewport()->height() + pageAdjust);
+    QCOMPARE(bar->hasTracking(), tracking);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(bar->value(), std::min(line, bar->maximum()));
+    QTest::keyClick(focus, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(focus, Qt::Key_PageDown);
+    QCOMPARE(bar->value(), std::min(bar->pageStep(), bar->maximum()));
+    QTest::keyClick(focus, Qt::Key_PageUp);
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(focus, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTest::keyClick(focus, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(bar->value(), 0);
+}
+
+void ProgramTest::frameLinesHideWhenTheClientIsNotTallerThanThem() {
+    auto s = test::Start(2);
+    TaskWindow* w = s->program->OpenTask(TASK_MAJOR);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWidget* body = w->centralWidget();
+    const int chrome = w->height() - body->height();
+    w->resize(w->width(), chrome + 2 * TaskWindow::kLineHeight + 1);  // room for both and one pixel
+    QApplication::processEvents();
+    QVERIFY(w->infoLine()->isVisible());
+    QVERIFY(w->statusLine()->isVisible());
+    w->resize(w->width(), chrome + 2 * TaskWindow::kLineHeight);  // the client left is not taller
+    QApplication::processEvents();
+    QVERIFY(w->infoLine()->isVisible());
+    QVERIFY(!w->statusLine()->isVisible());
+    w->resize(w->width(), chrome + TaskWindow::kLineHeight);
+    QApplication::processEvents();
+    QVERIFY(!w->infoLine()->isVisible());
+    QVERIFY(!w->statusLine()->isVisible());
+    QCOMPARE(w->client()->height(), body->height());
+}
+
+void ProgramTest::minimisingTheMainWindowHidesTheTaskWindows() {
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    TaskWindow* net = p.OpenTask(TASK_NETWORK);
+    TaskWindow* dyn = p.OpenTask(TASK_DYNAMIC);
+    net->close();
+    p.mainWindow()->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    QVERIFY(!major->isVisible());
+    QVERIFY(!dyn->isVisible());
+    p.mainWindow()->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    QVERIFY(major->isVisible());
+    QVERIFY(dyn->isVisible());
+    QVERIFY(!net->isVisible());  // it was hidden before
+}
+
+void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    p.mainWindow()->findChild<QAction*>(QStringLiteral("menu_10033"))->trigger();
+    ChartDlgProc* chart = p.breakdownWindow();
+    QVERIFY(chart);
+    QVERIFY(chart->isVisible());
+    QCOMPARE(chart->windowTitle(), QStringLiteral("Storage Breakdown"));
+    auto text = [chart](int id) { return chart->findChild<QLabel*>(QStringLiteral("static_%1").arg(id))->text(); };
+    QCOMPARE(text(18075), QStringLiteral("0.063 MB"));
+    QCOMPARE(text(18055), QStringLiteral("0.000 MB"));
+    QCOMPARE(text(18305), QStringLiteral("1"));
+    QCOMPARE(text(18435), QStringLiteral("1"));
+    TaskWindow* w = p.OpenTask(TASK_APPN);
+    w->dialog()->Spin(100)->setCurrentValue(145);
+    QCOMPARE(text(18305), QStringLiteral("2"));
+    QCOMPARE(text(18315), QStringLiteral("2"));
+    w->dialog()->Spin(109)->setCurrentValue(124);
+    QCOMPARE(text(18435), QStringLiteral("2"));
+    for (const BreakdownFigure& f : BreakdownFigures(p.estimate()))
+        QCOMPARE(text(f.id), QString::fromStdString(BreakdownText(f.kilobytes)));
+    p.ProcessMenuItem(10033);
+    QCOMPARE(p.breakdownWindow(), chart);  // the open window comes to the front
+    test::Click(chart, QStringLiteral("button_18455"));
+    QVERIFY(!chart->isVisible());
+    QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void ProgramTest::storageTotalsToggleClearsAndRefillsTheLines() {
+    auto s = test::Start(4);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    p.ProcessMenuItem(10031);
+    QVERIFY(p.mainWindow()->totalsLine()->text().isEmpty());
+    QVERIFY(w->statusLine()->text().isEmpty());
+    QVERIFY(!w->menus().IsChecked(10031));
+    p.ProcessMenuItem(10031);
+    QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(p.estimate().OverallTotalsLine()));
+    QVERIFY(!w->statusLine()->text().isEmpty());
+    w->ProcessDlgMenuItem(10031);  // in one window only
+    QVERIFY(w->statusLine()->text().isEmpty());
+    QVERIFY(p.menus(Frame::Main)->IsChecked(10031));
+}
+
+void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(TASK_NETWORK);
+    w->dialog()->Spin(52)->setCurrentValue(77);
+    std::string problem;
+    const auto folder = TempFolder::Instance().Path(&problem);
+    QVERIFY2(folder.has_value(), problem.c_str());
+    s->boxes.Expect(MBID_NO);
+    p.mainWindow()->close();
+    QCOMPARE(s->boxes.shown.size(), 1);
+    QCOMPARE(s->boxes.shown[0].text, QStringLiteral("Do you really want to exit?  All unsaved data will be lost."));
+    QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Exit"));
+    QCOMPARE(s->boxes.shown[0].style, std::uint32_t(MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE));
+    QVERIFY(p.mainWindow()->isVisible());
+    QCOMPARE(s->exits, 0);
+    QCOMPARE(p.estimate().fieldlst[52].Value, 77);
+    s->boxes.Expect(MBID_YES);
+    p.mainWindow()->close();
+    QCOMPARE(s->exits, 1);
+    QVERIFY(p.hasEnded());
+    QVERIFY(!QDir(QString::fromStdString(*folder)).exists());
+    QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+QTEST_MAIN(ProgramTest)
+#include "program_test.moc"
