@@ -1,0 +1,250 @@
+// Editing the fields of the task windows: the range check and its message, the
+// calculations that follow, the equation on the info line and the totals lines.
+
+#include <QAction>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <cmath>
+
+#include "estimate.h"
+#include "gui_fixture.h"
+#include "main_window.h"
+#include "menus.h"
+#include "task_dialog.h"
+#include "task_texts.h"
+#include "task_window.h"
+
+using namespace kalmir;
+using namespace kalmir::gui;
+
+class FieldEditingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::PinFont(); }
+
+    void fieldCheckedOnLeavingGetsTheRangeMessage();
+    void fieldOutsideItsLimitsIsCorrectedAtOnce_data();
+    void fieldOutsideItsLimitsIsCorrectedAtOnce();
+    void equationViewOnAndOff();
+    void totalsLinesFollowAnEdit();
+    void everyFieldOfEveryWindowGivesTheFullCalculationsTotals_data();
+    void everyFieldOfEveryWindowGivesTheFullCalculationsTotals();
+    void windowsOpenWithAFormattedEquation_data();
+    void windowsOpenWithAFormattedEquation();
+    void sessionManagerAnswerEnablesTheControlBlocks();
+};
+
+namespace {
+
+QString Line(const Estimate& e, int n) { return QString::fromStdString(e.EquationLine(n)); }
+
+// Types `text` into field n's spin button, replacing what it shows.
+void Type(TaskWindow* w, int n, const QString& text) {
+    SpinButton* spin = w->dialog()->Spin(n);
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
+}
+
+}  // namespace
+
+void FieldEditingTest::fieldCheckedOnLeavingGetsTheRangeMessage() {
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    Type(w, 2, QStringLiteral("10"));
+    QVERIFY(s->boxes.shown.isEmpty());  // not while typing
+    QCOMPARE(p.estimate().fieldlst[2].Value, 10);
+    s->boxes.Expect(MBID_OK);
+    QTest::keyClick(w->dialog()->Spin(2), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(s->boxes.shown.size(), 1);
+    const MessageRequest& box = s->boxes.shown[0];
+    QCOMPARE(box.title, QStringLiteral("Warning: Data out of Range"));
+    QCOMPARE(box.text, QStringLiteral("The value you entered for Trace table size (10) is out of range.  It has been "
+                                      "changed to the nearest valid number.  You can change the value to a number "
+                                      "from 50 to 9999."));
+    QCOMPARE(box.style, std::uint32_t(MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_MOVEABLE));
+    QVERIFY(box.alarm);
+    QCOMPARE(box.owner, nullptr);
+    QCOMPARE(p.estimate().fieldlst[2].Value, 50);
+    QCOMPARE(w->dialog()->Spin(2)->currentValue(), 50);
+    QCOMPARE(p.estimate().fieldlst[2].Storage, 216.0);
+    QCOMPARE(w->infoLine()->text(), QStringLiteral("Equation: 16 + (Trace table size * 4) = 216.00 K"));
+    QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void FieldEditingTest::fieldOutsideItsLimitsIsCorrectedAtOnce_data() {
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("above the upper limit") << int(TASK_NETWORK) << 52 << "100000" << 99999 << true;
+    QTest::newRow("at the upper limit") << int(TASK_NETWORK) << 52 << "99999" << 99999 << false;
+    QTest::newRow("below the lower limit") << int(TASK_APPN) << 141 << "1" << 2 << true;
+    QTest::newRow("at the lower limit") << int(TASK_APPN) << 141 << "2" << 2 << false;
+}
+
+void FieldEditingTest::fieldOutsideItsLimitsIsCorrectedAtOnce() {
+    QFETCH(int, task);
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(int, result);
+    QFETCH(bool, message);
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(task);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    if (message) s->boxes.Expect(MBID_OK);
+    Type(w, field, typed);
+    QCOMPARE(p.estimate().fieldlst[static_cast<std::size_t>(field)].Value, result);
+    QCOMPARE(w->dialog()->Spin(field)->currentValue(), result);
+    QCOMPARE(s->boxes.shown.size(), message ? 1 : 0);
+    if (message) {
+        const record& r = p.estimate().fieldlst[static_cast<std::size_t>(field)];
+        QVERIFY(s->boxes.shown[0].text.endsWith(
+            QStringLiteral("You can change the value to a number from %1 to %2.").arg(r.Min).arg(r.Max)));
+        QVERIFY(s->boxes.shown[0].text.contains(QStringLiteral("(%1)").arg(typed)));
+    }
+    QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void FieldEditingTest::equationViewOnAndOff() {
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(TASK_NETWORK);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    Type(w, 52, QStringLiteral("100"));
+    QCOMPARE(w->infoLine()->text(), QStringLiteral("Equation: (Activated dependent LUs * 168) / 1024 = 16.41 K"));
+    w->findChild<QAction*>(QStringLiteral("menu_10032"))->trigger();
+    QVERIFY(!w->menus().IsChecked(10032));
+    QVERIFY(w->infoLine()->text().isEmpty());
+    Type(w, 52, QStringLiteral("200"));
+    QVERIFY(w->infoLine()->text().isEmpty());
+    QCOMPARE(p.estimate().fieldlst[52].Value, 200);  // still calculated
+    w->findChild<QAction*>(QStringLiteral("menu_10032"))->trigger();
+    QVERIFY(w->menus().IsChecked(10032));
+    QCOMPARE(w->infoLine()->text(), Line(p.estimate(), 52));  // the current field shows its equation again
+    QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void FieldEditingTest::totalsLinesFollowAnEdit() {
+    auto s = test::Start(3);
+    Program& p = *s->program;
+    Estimate& e = p.estimate();
+    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QString before = p.mainWindow()->totalsLine()->text();
+    QVERIFY(before.startsWith(QLatin1String("Default ")));
+    w->dialog()->Spin(48)->setCurrentValue(500);
+    QCOMPARE(e.fieldlst[48].Value, 500);
+    const QString after = p.mainWindow()->totalsLine()->text();
+    QVERIFY(after.startsWith(QLatin1String("Total Common Storage = ")));
+    QCOMPARE(after, QString::fromStdString(e.OverallTotalsLine()));
+    QCOMPARE(w->statusLine()->text(), QString::fromStdString(Estimate::TaskTotalsLine(e.majcommon, e.majprivate)));
+    QVERIFY(p.menus(Frame::Main)->IsEnabled(10021));
+    QVERIFY(w->menus().IsEnabled(10021));
+    w->dialog()->Spin(48)->setCurrentValue(e.fieldlst[48].Default);
+    QVERIFY(p.mainWindow()->totalsLine()->text().startsWith(QLatin1String("Default ")));
+    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10021));
+}
+
+void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals_data() {
+    QTest::addColumn<int>("config");
+    QTest::newRow("network node") << 2;
+    QTest::newRow("subarea") << 3;
+    QTest::newRow("end node") << 1;
+}
+
+// Whatever field changes, the totals end where the full calculations of the same values
+// put them.
+void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals() {
+    QFETCH(int, config);
+    auto s = test::Start(config);
+    Program& p = *s->program;
+    Estimate& e = p.estimate();
+    int edited = 0;
+    for (int task = 0; task < 5; ++task) {
+        TaskWindow* w = p.OpenTask(task);
+        if (!w) continue;
+        for (std::int16_t n : w->dialog()->fields()) {
+            SpinButton* spin = w->dialog()->Spin(n);
+            if (!spin) continue;
+            const record& r = e.fieldlst[static_cast<std::size_t>(n)];
+            const int v = r.Value < r.Max ? r.Value + 1 : r.Value - 1;
+            spin->setCurrentValue(v);
+            QCOMPARE(e.fieldlst[static_cast<std::size_t>(n)].Value, v);
+            ++edited;
+        }
+    }
+    QVERIFY(edited > 60);
+    Estimate full;
+    full.config = e.config;
+    full.InitializeValues();
+    for (std::size_t i = 0; i < full.fieldlst.size(); ++i) full.fieldlst[i].Value = e.fieldlst[i].Value;
+    full.RecalculateAll();
+    const std::pair<double, double> pairs[][2] = {
+        {{e.majcommon, e.majprivate}, {full.majcommon, full.majprivate}},
+        {{e.netcommon, e.netprivate}, {full.netcommon, full.netprivate}},
+        {{e.sesscommon, e.sessprivate}, {full.sesscommon, full.sessprivate}},
+        {{e.dyncommon, e.dynprivate}, {full.dyncommon, full.dynprivate}},
+        {{e.appncommon, e.appnprivate}, {full.appncommon, full.appnprivate}},
+        {{e.totalcommon, e.totalprivate}, {full.totalcommon, full.totalprivate}},
+    };
+    for (const auto& pr : pairs) {
+        QVERIFY2(std::abs(pr[0].first - pr[1].first) < 1e-6, qPrintable(QString::number(pr[0].first) + " vs " + QString::number(pr[1].first)));
+        QVERIFY2(std::abs(pr[0].second - pr[1].second) < 1e-6, qPrintable(QString::number(pr[0].second) + " vs " + QString::number(pr[1].second)));
+    }
+    QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(full.OverallTotalsLine()));
+    QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void FieldEditingTest::windowsOpenWithAFormattedEquation_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("focus");
+    QTest::newRow("major node activation") << 2 << int(TASK_MAJOR) << 125 << 11015;
+    QTest::newRow("network activation") << 2 << int(TASK_NETWORK) << 49 << 549;
+    QTest::newRow("session establishment of a subarea") << 3 << int(TASK_SESSION) << 53 << 553;
+    QTest::newRow("dynamic definition") << 2 << int(TASK_DYNAMIC) << 62 << 562;
+    QTest::newRow("appn end node") << 1 << int(TASK_APPN) << 107 << 607;
+}
+
+void FieldEditingTest::windowsOpenWithAFormattedEquation() {
+    QFETCH(int, config);
+    QFETCH(int, task);
+    QFETCH(int, field);
+    QFETCH(int, focus);
+    auto s = test::Start(config);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(task);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->infoLine()->text(), Line(p.estimate(), field));
+    QVERIFY(!w->infoLine()->text().contains(QLatin1Char('%')));
+    QCOMPARE(QApplication::focusWidget(), w->dialog()->controls().control(focus));
+}
+
+void FieldEditingTest::sessionManagerAnswerEnablesTheControlBlocks() {
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    SpinButton* acbs = w->dialog()->Spin(126);
+    test::Click(w, QStringLiteral("radio_11015"));
+    QCOMPARE(p.estimate().fieldlst[125].Value, 1);
+    QVERIFY(acbs->isEnabled());
+    acbs->setCurrentValue(40);
+    test::Click(w, QStringLiteral("radio_11025"));
+    QCOMPARE(p.estimate().fieldlst[125].Value, 0);
+    QCOMPARE(p.estimate().fieldlst[126].Value, p.estimate().fieldlst[126].Min);
+    QVERIFY(!acbs->isEnabled());
+    QVERIFY(!w->dialog()->Label(126)->isEnabled());
+    QCOMPARE(w->infoLine()->text(), Line(p.estimate(), 125));
+}
+
+QTEST_MAIN(FieldEditingTest)
+#include "field_editing_test.moc"
