@@ -5,8 +5,12 @@
 
 namespace kalmir::gui {
 
-int CharMetrics::X(int units) const { return static_cast<int>(std::lround(units * hUnit())); }
-int CharMetrics::Y(int units) const { return static_cast<int>(std::lround(units * vUnit())); }
+int CharMetrics::X(int units) const {
+    return static_cast<int>(std::lround(units * hUnit()));
+}
+int CharMetrics::Y(int units) const {
+    return static_cast<int>(std::lround(units * vUnit()));
+}
 
 CharMetrics MeasureFont(const QFont& font) {
     static const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");

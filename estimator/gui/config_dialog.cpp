@@ -13,7 +13,8 @@ constexpr int kConfigDialog = 19000;
 constexpr int kOk = 19075;
 }  // namespace
 
-ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit) : askExit_(std::move(askExit)) {
+ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit)
+    : askExit_(std::move(askExit)) {
     setObjectName(QStringLiteral("dialog_%1").arg(kConfigDialog));
     const DialogTemplate* t = FindDialogTemplate(kConfigDialog);
     if (t) {
@@ -24,7 +25,8 @@ ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit
     setModal(true);
     for (std::uint16_t code = CONFIG_EN; code <= CONFIG_MDH; ++code) {
         const int id = FindConfigText(code)->radioButton;
-        if (auto* radio = controls_.as<QRadioButton>(id)) connect(radio, &QRadioButton::clicked, this, [this, id] { OnControl(id); });
+        if (auto* radio = controls_.as<QRadioButton>(id))
+            connect(radio, &QRadioButton::clicked, this, [this, id] { OnControl(id); });
     }
     if (auto* ok = controls_.as<QPushButton>(kOk)) {
         ok->setEnabled(false);

@@ -18,17 +18,24 @@ constexpr int kFieldLabelBase = 800;
 constexpr int kSpinBase = 500;
 constexpr int kTaskDialogMargin = 5;  // dialog units beyond the rightmost and topmost control
 
-QString Plain(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString Plain(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
 
 Qt::Alignment TextAlignment(std::uint32_t flags) {
     Qt::Alignment a = Qt::AlignVCenter;
-    if (flags & CF_ALIGN_RIGHT) a |= Qt::AlignRight;
-    else if (flags & CF_ALIGN_CENTER) a |= Qt::AlignHCenter;
-    else a |= Qt::AlignLeft;
+    if (flags & CF_ALIGN_RIGHT)
+        a |= Qt::AlignRight;
+    else if (flags & CF_ALIGN_CENTER)
+        a |= Qt::AlignHCenter;
+    else
+        a |= Qt::AlignLeft;
     return a;
 }
 
-bool IsFieldLabel(int id) { return id >= kFieldLabelBase && id < kFieldLabelBase + 150; }
+bool IsFieldLabel(int id) {
+    return id >= kFieldLabelBase && id < kFieldLabelBase + 150;
+}
 
 }  // namespace
 
@@ -37,7 +44,9 @@ QWidget* DialogControls::control(int id) const {
     return it == controls_.end() ? nullptr : it->second;
 }
 
-SpinButton* DialogControls::spin(int id) const { return qobject_cast<SpinButton*>(control(id)); }
+SpinButton* DialogControls::spin(int id) const {
+    return qobject_cast<SpinButton*>(control(id));
+}
 
 QString MnemonicText(std::string_view text) {
     QString out = Plain(text);

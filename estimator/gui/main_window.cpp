@@ -17,7 +17,9 @@ namespace {
 constexpr int kMainMenu = 10000;
 constexpr int kIdmSave = 10013;
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
 
 QLabel* MakeLine(QWidget* parent, int id, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -83,8 +85,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-    if (program_.RequestExit()) e->accept();
-    else e->ignore();
+    if (program_.RequestExit())
+        e->accept();
+    else
+        e->ignore();
 }
 
 void MainWindow::changeEvent(QEvent* e) {

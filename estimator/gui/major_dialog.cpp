@@ -20,7 +20,9 @@ TaskDialog::Check MajNodeDlgProc::CheckOf(int n) const {
     return (n == 2 || n == 3 || n == 47) ? Check::OnLeave : Check::Immediate;
 }
 
-int MajNodeDlgProc::FocusAtOpen() const { return kYes; }
+int MajNodeDlgProc::FocusAtOpen() const {
+    return kYes;
+}
 
 void MajNodeDlgProc::OnControl(int id, SpinButton::Notify code) {
     if (id == kYes || id == kNo) {

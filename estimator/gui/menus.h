@@ -4,8 +4,8 @@
 // toggles are set by the program only: choosing such an item leaves its mark as it was and
 // runs the command, which decides.
 
-#include <QList>
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <functional>
 #include <map>

@@ -51,7 +51,8 @@ public:
         box.setTextFormat(Qt::PlainText);
         std::vector<std::pair<QAbstractButton*, int>> results;
         const auto specs = Buttons(r.style);
-        for (const ButtonSpec& b : specs) results.emplace_back(box.addButton(MnemonicText(b.text), b.role), b.result);
+        for (const ButtonSpec& b : specs)
+            results.emplace_back(box.addButton(MnemonicText(b.text), b.role), b.result);
         box.setDefaultButton(static_cast<QPushButton*>(results.front().first));
         // Escape answers with the box's way out: Cancel, No, or the only button.
         box.setEscapeButton(results.back().first);
@@ -68,7 +69,9 @@ MessageResponder* g_responder = &g_dialogResponder;
 
 }  // namespace
 
-void SetMessageResponder(MessageResponder* responder) { g_responder = responder ? responder : &g_dialogResponder; }
+void SetMessageResponder(MessageResponder* responder) {
+    g_responder = responder ? responder : &g_dialogResponder;
+}
 
 int DisplayMsgBox(QWidget* /*parent*/, QWidget* owner, const QString& text, const QString& title, int id,
                   std::uint32_t style) {

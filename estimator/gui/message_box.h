@@ -46,10 +46,10 @@ enum MsgResult : int {
 struct MessageRequest {
     QString text;
     QString title;
-    int id = 0;                  // box identifier; the help system maps it to a panel
+    int id = 0;  // box identifier; the help system maps it to a panel
     std::uint32_t style = 0;
-    bool alarm = false;          // the error alarm sounds before the box shows
-    QWidget* owner = nullptr;    // nullptr: the desktop
+    bool alarm = false;        // the error alarm sounds before the box shows
+    QWidget* owner = nullptr;  // nullptr: the desktop
 };
 
 class MessageResponder {

@@ -8,7 +8,8 @@
 
 namespace kalmir::gui {
 
-NetActDlgProc::NetActDlgProc(Program& program, TaskWindow& frame) : TaskDialog(program, frame, 12000, NETind) {}
+NetActDlgProc::NetActDlgProc(Program& program, TaskWindow& frame)
+    : TaskDialog(program, frame, 12000, NETind) {}
 
 DynamicDlgProc::DynamicDlgProc(Program& program, TaskWindow& frame)
     : TaskDialog(program, frame, 15000, DYNind) {}
@@ -26,7 +27,8 @@ TaskDialog::Check APPNDlgProc::CheckOf(int n) const {
     return n == 140 ? Check::OnLeaveDirSize : Check::Immediate;
 }
 
-APPN2DlgProc::APPN2DlgProc(Program& program, TaskWindow& frame) : TaskDialog(program, frame, 17000, APPN2ind) {}
+APPN2DlgProc::APPN2DlgProc(Program& program, TaskWindow& frame)
+    : TaskDialog(program, frame, 17000, APPN2ind) {}
 
 TaskDialog* MakeTaskDialog(Program& program, TaskWindow& frame) {
     switch (frame.frame()) {

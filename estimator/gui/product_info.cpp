@@ -10,7 +10,9 @@
 
 namespace kalmir::gui {
 namespace {
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
 }  // namespace
 
 ProductInfoBox::ProductInfoBox(QWidget* owner) : QDialog(owner) {
@@ -21,8 +23,10 @@ ProductInfoBox::ProductInfoBox(QWidget* owner) : QDialog(owner) {
     auto* name = new QLabel(Q(gui_text::kAppNameMarked), this);
     QFont big = name->font();
     big.setBold(true);
-    if (big.pointSizeF() > 0) big.setPointSizeF(big.pointSizeF() * 1.4);
-    else big.setPixelSize(big.pixelSize() * 7 / 5);
+    if (big.pointSizeF() > 0)
+        big.setPointSizeF(big.pointSizeF() * 1.4);
+    else
+        big.setPixelSize(big.pixelSize() * 7 / 5);
     name->setFont(big);
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name);
@@ -36,7 +40,8 @@ ProductInfoBox::ProductInfoBox(QWidget* owner) : QDialog(owner) {
         layout->addWidget(l);
     }
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(MnemonicText(gui_text::kProductInfoButton), QDialogButtonBox::AcceptRole);
+    QPushButton* ok =
+        buttons->addButton(MnemonicText(gui_text::kProductInfoButton), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("button_ok"));
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

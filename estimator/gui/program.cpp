@@ -24,7 +24,9 @@
 namespace kalmir::gui {
 namespace {
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
@@ -129,8 +131,10 @@ TaskWindow* Program::OpenTask(int index) {
         w->activateWindow();
         QApplication::restoreOverrideCursor();
     } else {
-        if (!w->isVisible()) w->show();
-        else w->showNormal();
+        if (!w->isVisible())
+            w->show();
+        else
+            w->showNormal();
         if (w->isMinimized()) w->showNormal();
         w->raise();
         w->activateWindow();
@@ -177,8 +181,10 @@ void Program::ProcessMenuItem(int id) {
             for (Frame f : kTaskFrames) {
                 TaskWindow* w = taskWindow(f);
                 if (!w) continue;
-                if (!on) w->SetInfoLine({});
-                else if (f == Frame::Major || f == Frame::Network || f == Frame::Session || f == Frame::Dynamic)
+                if (!on)
+                    w->SetInfoLine({});
+                else if (f == Frame::Major || f == Frame::Network || f == Frame::Session ||
+                         f == Frame::Dynamic)
                     w->dialog()->FocusCurrentField();
             }
             break;
@@ -189,7 +195,8 @@ void Program::ProcessMenuItem(int id) {
 }
 
 bool Program::RequestExit() {
-    const int answer = MessageBox(nullptr, Q(gui_text::kExitQuestion), Q(gui_text::kExitTitle), 0, kExitBoxStyle);
+    const int answer =
+        MessageBox(nullptr, Q(gui_text::kExitQuestion), Q(gui_text::kExitTitle), 0, kExitBoxStyle);
     if (answer != MBID_YES) return false;
     Shutdown();
     return true;

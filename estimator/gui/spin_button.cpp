@@ -25,8 +25,10 @@ void SpinButton::setLimits(int lower, int upper) {
     overrideLimits(lower, upper);
     if (!hasValue_) return;  // nothing shown yet that could be out of the limits
     const int v = value();
-    if (v < lower_) setCurrentValue(lower_);
-    else if (v > upper_) setCurrentValue(upper_);
+    if (v < lower_)
+        setCurrentValue(lower_);
+    else if (v > upper_)
+        setCurrentValue(upper_);
 }
 
 void SpinButton::overrideLimits(int lower, int upper) {

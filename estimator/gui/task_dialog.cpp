@@ -18,30 +18,40 @@
 namespace kalmir::gui {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
 
 constexpr std::uint32_t kRangeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_MOVEABLE;
 constexpr std::uint32_t kDirsizeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE;
 
 }  // namespace
 
-TaskDialog::TaskDialog(Program& program, TaskWindow& frame, int templateId, std::span<const std::int16_t> fields)
+TaskDialog::TaskDialog(Program& program, TaskWindow& frame, int templateId,
+                       std::span<const std::int16_t> fields)
     : QWidget(nullptr), program_(program), frame_(frame), fields_(fields) {
     setObjectName(QStringLiteral("dialog_%1").arg(templateId));
-    if (const DialogTemplate* t = FindDialogTemplate(templateId)) controls_ = BuildDialog(*t, this, program.metrics());
+    if (const DialogTemplate* t = FindDialogTemplate(templateId))
+        controls_ = BuildDialog(*t, this, program.metrics());
     setMinimumSize(controls_.size());
     for (auto& [id, w] : controls_.all()) {
         if (auto* spin = qobject_cast<SpinButton*>(w)) {
-            connect(spin, &SpinButton::notified, this, [this](int sid, SpinButton::Notify code) { OnControl(sid, code); });
+            connect(spin, &SpinButton::notified, this,
+                    [this](int sid, SpinButton::Notify code) { OnControl(sid, code); });
         } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
             const int rid = id;
-            connect(radio, &QRadioButton::clicked, this, [this, rid] { OnControl(rid, SpinButton::Notify::Change); });
+            connect(radio, &QRadioButton::clicked, this,
+                    [this, rid] { OnControl(rid, SpinButton::Notify::Change); });
         }
     }
 }
 
-Estimate& TaskDialog::estimate() const { return program_.estimate(); }
+Estimate& TaskDialog::estimate() const {
+    return program_.estimate();
+}
 
 void TaskDialog::Initialise() {
     Estimate& e = estimate();
@@ -86,7 +96,8 @@ void TaskDialog::FieldChanged(int n, SpinButton::Notify code) {
             // below the limits on the way to a valid one.
             if (code == SpinButton::Notify::KillFocus) {
                 const bool dirsize = CheckOf(n) == Check::OnLeaveDirSize;
-                QMetaObject::invokeMethod(this, [this, n, dirsize] { PostedCheck(n, dirsize); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, n, dirsize] { PostedCheck(n, dirsize); }, Qt::QueuedConnection);
             }
             break;
     }
@@ -96,19 +107,24 @@ void TaskDialog::FieldChanged(int n, SpinButton::Notify code) {
 }
 
 void TaskDialog::ReadField(int n) {
-    if (SpinButton* spin = Spin(n)) estimate().fieldlst[static_cast<std::size_t>(n)].Value = spin->currentValue();
+    if (SpinButton* spin = Spin(n))
+        estimate().fieldlst[static_cast<std::size_t>(n)].Value = spin->currentValue();
 }
 
 void TaskDialog::PostedCheck(int n, bool dirsize) {
-    if (dirsize) ValidateInput2(n);
-    else ValidateInputNew(n);
+    if (dirsize)
+        ValidateInput2(n);
+    else
+        ValidateInputNew(n);
 }
 
 void TaskDialog::FocusCurrentField() {
     QWidget* w = controls_.control(currentField_);
     if (!w) return;
-    if (w->hasFocus()) OnControl(currentField_, SpinButton::Notify::SetFocus);
-    else w->setFocus(Qt::OtherFocusReason);
+    if (w->hasFocus())
+        OnControl(currentField_, SpinButton::Notify::SetFocus);
+    else
+        w->setFocus(Qt::OtherFocusReason);
 }
 
 void TaskDialog::SetSpinButton2(SpinButton* spin, const record& field) {
@@ -148,8 +164,10 @@ void TaskDialog::ValidateRange(int mainfield, int relatedfield, std::int32_t upp
     if (spin) spin->overrideLimits(lower, upper);
     auto setByProgram = [&](std::int32_t v) {
         program_.update = 1;
-        if (spin) spin->setCurrentValue(v);
-        else related.Value = v;
+        if (spin)
+            spin->setCurrentValue(v);
+        else
+            related.Value = v;
         program_.update = 0;
     };
     if (main.Value == 0) {
@@ -162,6 +180,8 @@ void TaskDialog::ValidateRange(int mainfield, int relatedfield, std::int32_t upp
     }
 }
 
-void TaskDialog::ShowEquation(int n) { frame_.SetInfoLine(Q(estimate().EquationLine(n))); }
+void TaskDialog::ShowEquation(int n) {
+    frame_.SetInfoLine(Q(estimate().EquationLine(n)));
+}
 
 }  // namespace kalmir::gui

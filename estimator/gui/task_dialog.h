@@ -16,7 +16,7 @@
 namespace kalmir {
 class Estimate;
 struct record;
-}
+}  // namespace kalmir
 
 namespace kalmir::gui {
 
@@ -63,7 +63,7 @@ protected:
     // Fields that a related-field rule sets show no equation for the program's own change.
     virtual bool EquationWaitsForUser(int /*n*/) const { return false; }
     virtual void AfterFieldsLoaded() {}
-    virtual int FocusAtOpen() const { return 0; }     // control identifier, 0 for none
+    virtual int FocusAtOpen() const { return 0; }      // control identifier, 0 for none
     virtual int EquationAtOpen() const { return -1; }  // field number, -1 for none
 
     Estimate& estimate() const;

@@ -57,8 +57,10 @@ void StepScrollBar::sliderChange(SliderChange change) {
 }
 
 DialogClient::DialogClient(const TaskWindowSpec& spec, QWidget* parent) : QScrollArea(parent), spec_(spec) {
-    setVerticalScrollBar(new StepScrollBar(Qt::Vertical, [this](QScrollBar*) { UpdateSteps(); }, this));
-    setHorizontalScrollBar(new StepScrollBar(Qt::Horizontal, [this](QScrollBar*) { UpdateSteps(); }, this));
+    setVerticalScrollBar(new StepScrollBar(
+        Qt::Vertical, [this](QScrollBar*) { UpdateSteps(); }, this));
+    setHorizontalScrollBar(new StepScrollBar(
+        Qt::Horizontal, [this](QScrollBar*) { UpdateSteps(); }, this));
     setObjectName(QStringLiteral("client_%1").arg(spec.dialog));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -118,8 +120,12 @@ void TaskWindow::CreateDialog() {
     dialog_->Initialise();
 }
 
-void TaskWindow::SetStatusLine(const QString& text) { status_->setText(text); }
-void TaskWindow::SetInfoLine(const QString& text) { info_->setText(text); }
+void TaskWindow::SetStatusLine(const QString& text) {
+    status_->setText(text);
+}
+void TaskWindow::SetInfoLine(const QString& text) {
+    info_->setText(text);
+}
 
 // The info line along the bottom first, then the status line under the menu bar, each only
 // while the client left over is taller than the line.

@@ -21,14 +21,14 @@ class TaskDialog;
 // How each task window is placed, sized and scrolled.
 struct TaskWindowSpec {
     Frame frame;
-    int dialog;          // template, menu and accelerator table
-    const char* name;    // window class
+    int dialog;        // template, menu and accelerator table
+    const char* name;  // window class
     bool sizable;
-    int x, y;            // desktop pixels from the lower left corner
+    int x, y;  // desktop pixels from the lower left corner
     int widthCells, heightCells, extraPixels;
-    int lineStep;        // vertical line step in pixels
-    int pageAdjust;      // vertical page step: client height plus this
-    bool trackSlider;    // the dialog follows the slider while it is dragged
+    int lineStep;      // vertical line step in pixels
+    int pageAdjust;    // vertical page step: client height plus this
+    bool trackSlider;  // the dialog follows the slider while it is dragged
 };
 
 const TaskWindowSpec& SpecOf(Frame f);
@@ -84,7 +84,14 @@ public:
     // Task window menu commands (ProcessDlgMenuItem).
     void ProcessDlgMenuItem(int id);
     // The scrolling commands of the accelerator table.
-    enum ScrollCommand { LineUp = 2222, LineDown = 3333, PageUp = 4444, PageDown = 5555, Top = 6666, Bottom = 7777 };
+    enum ScrollCommand {
+        LineUp = 2222,
+        LineDown = 3333,
+        PageUp = 4444,
+        PageDown = 5555,
+        Top = 6666,
+        Bottom = 7777
+    };
     void Scroll(int command);
 
     // The dialog's height of frame lines: a line shows only while the client is taller.

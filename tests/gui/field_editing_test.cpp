@@ -37,7 +37,9 @@ private slots:
 
 namespace {
 
-QString Line(const Estimate& e, int n) { return QString::fromStdString(e.EquationLine(n)); }
+QString Line(const Estimate& e, int n) {
+    return QString::fromStdString(e.EquationLine(n));
+}
 
 // Types `text` into field n's spin button, replacing what it shows.
 void Type(TaskWindow* w, int n, const QString& text) {
@@ -63,9 +65,10 @@ void FieldEditingTest::fieldCheckedOnLeavingGetsTheRangeMessage() {
     QCOMPARE(s->boxes.shown.size(), 1);
     const MessageRequest& box = s->boxes.shown[0];
     QCOMPARE(box.title, QStringLiteral("Warning: Data out of Range"));
-    QCOMPARE(box.text, QStringLiteral("The value you entered for Trace table size (10) is out of range.  It has been "
-                                      "changed to the nearest valid number.  You can change the value to a number "
-                                      "from 50 to 9999."));
+    QCOMPARE(box.text,
+             QStringLiteral("The value you entered for Trace table size (10) is out of range.  It has been "
+                            "changed to the nearest valid number.  You can change the value to a number "
+                            "from 50 to 9999."));
     QCOMPARE(box.style, std::uint32_t(MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_MOVEABLE));
     QVERIFY(box.alarm);
     QCOMPARE(box.owner, nullptr);
@@ -118,7 +121,8 @@ void FieldEditingTest::equationViewOnAndOff() {
     TaskWindow* w = p.OpenTask(TASK_NETWORK);
     QVERIFY(QTest::qWaitForWindowActive(w));
     Type(w, 52, QStringLiteral("100"));
-    QCOMPARE(w->infoLine()->text(), QStringLiteral("Equation: (Activated dependent LUs * 168) / 1024 = 16.41 K"));
+    QCOMPARE(w->infoLine()->text(),
+             QStringLiteral("Equation: (Activated dependent LUs * 168) / 1024 = 16.41 K"));
     w->findChild<QAction*>(QStringLiteral("menu_10032"))->trigger();
     QVERIFY(!w->menus().IsChecked(10032));
     QVERIFY(w->infoLine()->text().isEmpty());
@@ -144,7 +148,8 @@ void FieldEditingTest::totalsLinesFollowAnEdit() {
     const QString after = p.mainWindow()->totalsLine()->text();
     QVERIFY(after.startsWith(QLatin1String("Total Common Storage = ")));
     QCOMPARE(after, QString::fromStdString(e.OverallTotalsLine()));
-    QCOMPARE(w->statusLine()->text(), QString::fromStdString(Estimate::TaskTotalsLine(e.majcommon, e.majprivate)));
+    QCOMPARE(w->statusLine()->text(),
+             QString::fromStdString(Estimate::TaskTotalsLine(e.majcommon, e.majprivate)));
     QVERIFY(p.menus(Frame::Main)->IsEnabled(10021));
     QVERIFY(w->menus().IsEnabled(10021));
     w->dialog()->Spin(48)->setCurrentValue(e.fieldlst[48].Default);
@@ -195,8 +200,10 @@ void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals() {
         {{e.totalcommon, e.totalprivate}, {full.totalcommon, full.totalprivate}},
     };
     for (const auto& pr : pairs) {
-        QVERIFY2(std::abs(pr[0].first - pr[1].first) < 1e-6, qPrintable(QString::number(pr[0].first) + " vs " + QString::number(pr[1].first)));
-        QVERIFY2(std::abs(pr[0].second - pr[1].second) < 1e-6, qPrintable(QString::number(pr[0].second) + " vs " + QString::number(pr[1].second)));
+        QVERIFY2(std::abs(pr[0].first - pr[1].first) < 1e-6,
+                 qPrintable(QString::number(pr[0].first) + " vs " + QString::number(pr[1].first)));
+        QVERIFY2(std::abs(pr[0].second - pr[1].second) < 1e-6,
+                 qPrintable(QString::number(pr[0].second) + " vs " + QString::number(pr[1].second)));
     }
     QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(full.OverallTotalsLine()));
     QVERIFY(s->boxes.unexpected.isEmpty());

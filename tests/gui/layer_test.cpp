@@ -237,13 +237,19 @@ void LayerTest::everyTemplateTextShowsWhole() {
                 text = label->text();
             } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
                 text = button->text().remove(QLatin1Char('&'));
-                if (qobject_cast<QRadioButton*>(control)) room -= button->iconSize().width() + 8;
-                else room -= 8;
+                if (qobject_cast<QRadioButton*>(control))
+                    room -= button->iconSize().width() + 8;
+                else
+                    room -= 8;
             }
             if (text.isEmpty()) continue;
             const int need = control->fontMetrics().horizontalAdvance(text);
             QVERIFY2(need <= room, qPrintable(QStringLiteral("dialog %1 control %2 \"%3\": %4 > %5")
-                                                  .arg(t->id).arg(id).arg(text).arg(need).arg(room)));
+                                                  .arg(t->id)
+                                                  .arg(id)
+                                                  .arg(text)
+                                                  .arg(need)
+                                                  .arg(room)));
         }
         qDeleteAll(w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     }
@@ -303,9 +309,11 @@ void LayerTest::responderSeesEveryBoxWithItsStyle() {
     test::RecordingResponder boxes;
     boxes.Expect(MBID_YES);
     boxes.Expect(MBID_OK);
-    QCOMPARE(MessageBox(nullptr, QStringLiteral("question"), QStringLiteral("title"), 0, MB_YESNO | MB_ICONQUESTION),
+    QCOMPARE(MessageBox(nullptr, QStringLiteral("question"), QStringLiteral("title"), 0,
+                        MB_YESNO | MB_ICONQUESTION),
              int(MBID_YES));
-    QCOMPARE(DisplayMsgBox(nullptr, nullptr, QStringLiteral("text"), QStringLiteral("t2"), 4711, MB_OK), int(MBID_OK));
+    QCOMPARE(DisplayMsgBox(nullptr, nullptr, QStringLiteral("text"), QStringLiteral("t2"), 4711, MB_OK),
+             int(MBID_OK));
     QCOMPARE(boxes.shown.size(), 2);
     QCOMPARE(boxes.shown[0].style, std::uint32_t(MB_YESNO | MB_ICONQUESTION));
     QVERIFY(!boxes.shown[0].alarm);

@@ -2,16 +2,15 @@
 // windows, the breakdown window and the exit.
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QDir>
 #include <QTest>
 
 #include "breakdown.h"
-
 #include "chart_dialog.h"
 #include "config_dialog.h"
 #include "config_texts.h"
@@ -29,7 +28,9 @@ using namespace kalmir;
 using namespace kalmir::gui;
 
 namespace {
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
 constexpr int kConfigItems[] = {10041, 10042, 10043, 10044, 10045};
 }  // namespace
 
@@ -61,7 +62,9 @@ private slots:
 void ProgramTest::startUpSetsUpTheChosenNodeType_data() {
     QTest::addColumn<int>("config");
     QTest::addColumn<int>("tasks");
-    for (int c = 1; c <= 5; ++c) QTest::newRow(FindConfigText(static_cast<std::uint16_t>(c))->shortName.data()) << c << (c == 3 ? 4 : 5);
+    for (int c = 1; c <= 5; ++c)
+        QTest::newRow(FindConfigText(static_cast<std::uint16_t>(c))->shortName.data())
+            << c << (c == 3 ? 4 : 5);
 }
 
 void ProgramTest::startUpSetsUpTheChosenNodeType() {
@@ -81,7 +84,8 @@ void ProgramTest::startUpSetsUpTheChosenNodeType() {
     QCOMPARE(main->configLine()->text(), Q(text->configLine));
     if (config == 3) QVERIFY(main->configLine()->text().endsWith(QLatin1String("Subarea ")));
     QCOMPARE(main->taskList()->count(), tasks);
-    for (int i = 0; i < tasks; ++i) QCOMPARE(main->taskList()->item(i)->text(), Q(kTaskNames[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < tasks; ++i)
+        QCOMPARE(main->taskList()->item(i)->text(), Q(kTaskNames[static_cast<std::size_t>(i)]));
     QCOMPARE(main->taskList()->currentRow(), 0);
     QCOMPARE(main->totalsLine()->text(), QString::fromStdString(p.estimate().OverallTotalsLine()));
     QVERIFY(main->totalsLine()->text().startsWith(QLatin1String("Default Common Storage = ")));
@@ -119,7 +123,8 @@ void ProgramTest::configurationDialogWaitsForANodeType() {
 void ProgramTest::closingTheConfigurationDialogAsksToExit() {
     test::RecordingResponder boxes;
     ConfigDlgProc dialog(MeasureFont(QApplication::font()), [] {
-        return MessageBox(nullptr, Q(gui_text::kExitQuestion), Q(gui_text::kExitTitle), 0, MB_YESNO) == MBID_YES;
+        return MessageBox(nullptr, Q(gui_text::kExitQuestion), Q(gui_text::kExitTitle), 0, MB_YESNO) ==
+               MBID_YES;
     });
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -304,7 +309,9 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
     QVERIFY(chart);
     QVERIFY(chart->isVisible());
     QCOMPARE(chart->windowTitle(), QStringLiteral("Storage Breakdown"));
-    auto text = [chart](int id) { return chart->findChild<QLabel*>(QStringLiteral("static_%1").arg(id))->text(); };
+    auto text = [chart](int id) {
+        return chart->findChild<QLabel*>(QStringLiteral("static_%1").arg(id))->text();
+    };
     QCOMPARE(text(18075), QStringLiteral("0.063 MB"));
     QCOMPARE(text(18055), QStringLiteral("0.000 MB"));
     QCOMPARE(text(18305), QStringLiteral("1"));
@@ -351,7 +358,8 @@ void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
     s->boxes.Expect(MBID_NO);
     p.mainWindow()->close();
     QCOMPARE(s->boxes.shown.size(), 1);
-    QCOMPARE(s->boxes.shown[0].text, QStringLiteral("Do you really want to exit?  All unsaved data will be lost."));
+    QCOMPARE(s->boxes.shown[0].text,
+             QStringLiteral("Do you really want to exit?  All unsaved data will be lost."));
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Exit"));
     QCOMPARE(s->boxes.shown[0].style, std::uint32_t(MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE));
     QVERIFY(p.mainWindow()->isVisible());
