@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         const unsigned r = rng() % 100;
         int len;
         if (r < 90) {
-            len = std::snprintf(line, sizeof line, "IST1227I %d %u\n", fields[rng() % fields.size()], rng() % 1000);
+            len = std::snprintf(line, sizeof line, "IST1227I %d %u\n", fields[rng() % fields.size()],
+                                rng() % 1000);
         } else if (r < 95) {
             len = std::snprintf(line, sizeof line, "IST1228I STATUS OF NODE %u IS ACTIVE\n", rng() % 100000);
         } else if (r < 98) {

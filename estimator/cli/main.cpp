@@ -1,7 +1,6 @@
 // kalmir-cli: the estimating engine without windows.
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -37,8 +36,12 @@ constexpr const char* kDescription =
     "  kalmir-cli save --config icn --set 2=60 -o estimate.dat\n"
     "  kalmir-cli totals --user-data estimate.dat\n";
 
-void PrintError(const std::string& message) { std::cerr << "kalmir-cli: " << message << "\n"; }
-void PrintWarning(const std::string& message) { std::cerr << "kalmir-cli: warning: " << message << "\n"; }
+void PrintError(const std::string& message) {
+    std::cerr << "kalmir-cli: " << message << "\n";
+}
+void PrintWarning(const std::string& message) {
+    std::cerr << "kalmir-cli: warning: " << message << "\n";
+}
 
 struct FileFailure {
     std::string message;
@@ -57,18 +60,21 @@ int main(int argc, char** argv) {
     std::vector<std::string> setTexts;
     std::string userDataPath, hostDataPath;
     bool json = false;
-    auto* configOption = app.add_option("--config", configText,
-                                        "Node type: en (End Node), nn (Network Node), subarea, icn (Interchange Node),\n"
-                                        "mdh (Migration Data Host), or its code 1 to 5. Needed unless a user data file\n"
-                                        "or a host data capture names the node type. Example: --config nn");
-    auto* userOption = app.add_option("--user-data", userDataPath,
-                                      "Starts from a user data file (as saved by 'save' or the desktop program); the\n"
-                                      "file brings its own node type. Example: --user-data estimate.dat");
-    auto* hostOption = app.add_option("--host-data", hostDataPath,
-                                      "Starts from a host data capture (ISTS01I, IST097I, IST350I, IST1345I, then\n"
-                                      "IST1227I data lines); the capture's node type wins over --config. Values\n"
-                                      "outside their limits, ignored lines and a node type switch are reported on\n"
-                                      "standard error. Example: --host-data capture.txt");
+    auto* configOption =
+        app.add_option("--config", configText,
+                       "Node type: en (End Node), nn (Network Node), subarea, icn (Interchange Node),\n"
+                       "mdh (Migration Data Host), or its code 1 to 5. Needed unless a user data file\n"
+                       "or a host data capture names the node type. Example: --config nn");
+    auto* userOption =
+        app.add_option("--user-data", userDataPath,
+                       "Starts from a user data file (as saved by 'save' or the desktop program); the\n"
+                       "file brings its own node type. Example: --user-data estimate.dat");
+    auto* hostOption =
+        app.add_option("--host-data", hostDataPath,
+                       "Starts from a host data capture (ISTS01I, IST097I, IST350I, IST1345I, then\n"
+                       "IST1227I data lines); the capture's node type wins over --config. Values\n"
+                       "outside their limits, ignored lines and a node type switch are reported on\n"
+                       "standard error. Example: --host-data capture.txt");
     userOption->excludes(hostOption);
     app.add_option("--set", setTexts,
                    "Sets field N to the integer V; may be repeated; applied after a data file. Values\n"
@@ -78,14 +84,17 @@ int main(int argc, char** argv) {
         ->take_all();
     app.add_flag("--json", json, "Print JSON instead of text (totals and fields)");
 
-    auto* totals = app.add_subcommand("totals", "Print the overall totals, each task's totals, the storage\n"
-                                                "breakdown and the database block counts");
-    auto* fields = app.add_subcommand("fields", "List every input field of the node type's windows with its\n"
-                                                "value, limits, default, storage and equation");
-    auto* report = app.add_subcommand("report", "Write the storage breakdown report, the summary report or both,\n"
-                                                "exactly as the desktop program writes its report file. The date\n"
-                                                "line uses SOURCE_DATE_EPOCH (seconds, UTC) when it is set, else the\n"
-                                                "local time");
+    auto* totals = app.add_subcommand("totals",
+                                      "Print the overall totals, each task's totals, the storage\n"
+                                      "breakdown and the database block counts");
+    auto* fields = app.add_subcommand("fields",
+                                      "List every input field of the node type's windows with its\n"
+                                      "value, limits, default, storage and equation");
+    auto* report = app.add_subcommand("report",
+                                      "Write the storage breakdown report, the summary report or both,\n"
+                                      "exactly as the desktop program writes its report file. The date\n"
+                                      "line uses SOURCE_DATE_EPOCH (seconds, UTC) when it is set, else the\n"
+                                      "local time");
     std::string kindText = "summary", description, reportPath;
     report->add_option("--kind", kindText, "breakdown, summary or both (default: summary)")
         ->check(CLI::IsMember({"breakdown", "summary", "both"}));
@@ -93,7 +102,8 @@ int main(int argc, char** argv) {
     report->add_option("-o,--output", reportPath, "File to write (default: standard output)");
     auto* save = app.add_subcommand("save", "Save the estimate as a user data file (18905 bytes)");
     std::string savePath;
-    save->add_option("-o,--output", savePath, "User data file to write; replaced only once complete")->required();
+    save->add_option("-o,--output", savePath, "User data file to write; replaced only once complete")
+        ->required();
 
     try {
         app.parse(argc, argv);
@@ -115,7 +125,8 @@ int main(int argc, char** argv) {
             if (description.size() > kReportTitleMax)
                 throw cli::UsageError("--description: " + std::to_string(description.size()) +
                                       " characters; a report description has at most 60");
-            if (report->count("-o") > 0 && reportPath.empty()) throw cli::UsageError("-o: the file name is empty");
+            if (report->count("-o") > 0 && reportPath.empty())
+                throw cli::UsageError("-o: the file name is empty");
         }
         if (save->parsed() && savePath.empty()) throw cli::UsageError("-o: the file name is empty");
         auto warn = [](const std::string& message) { PrintWarning(message); };
@@ -139,11 +150,15 @@ int main(int argc, char** argv) {
             transfer.configSwitched = [](std::uint16_t, std::uint16_t now) {
                 PrintWarning(std::string(file_text::kHostDataConfigNotice[now - 1u]));
             };
-            transfer.valueReplaced = [&](const RangeCorrection& c) { PrintWarning(RangeMessage(estimate, c)); };
+            transfer.valueReplaced = [&](const RangeCorrection& c) {
+                PrintWarning(RangeMessage(estimate, c));
+            };
             TransferHostData(estimate, parse.cmdlst, transfer);
             if (!settings.empty()) cli::ApplySettings(estimate, settings, warn);
         } else {
-            if (!config) throw cli::UsageError("--config is required unless --user-data or --host-data names the node type");
+            if (!config)
+                throw cli::UsageError(
+                    "--config is required unless --user-data or --host-data names the node type");
             estimate.config = *config;
             estimate.InitializeValues();
             cli::ApplySettings(estimate, settings, warn);
@@ -171,7 +186,8 @@ int main(int argc, char** argv) {
                                    : kindText == "both"    ? REPORT_BOTH
                                                            : REPORT_SUMMARY;
         if (!reportPath.empty()) {
-            if (ReportFileResult r = CreateFile(estimate, kind, PRINT_FILE, reportPath, description, *time); !r) {
+            if (ReportFileResult r = CreateFile(estimate, kind, PRINT_FILE, reportPath, description, *time);
+                !r) {
                 PrintError(r.message);
                 return kExitFile;
             }

@@ -27,8 +27,12 @@ constexpr std::size_t kModCapacity = 5, kIndexCapacity = 6, kValueCapacity = 10;
 constexpr std::string_view kHeaderIds[4] = {"ISTS01I", "IST097I", "IST350I", "IST1345I"};
 constexpr std::string_view kDataId = "IST1227I";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The decimal number at the start of `s` (sign allowed, stops at the first non-digit; 0
 // when there is none). Tokens are at most 10 characters, so 64 bits always hold it.
@@ -111,7 +115,8 @@ private:
 bool HostParser::Line(const char* p, std::size_t len) {
     const long long lineNo = ++out_.lines;
     // A line is text: it ends at a NUL character.
-    if (const void* nul = std::memchr(p, '\0', len)) len = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
+    if (const void* nul = std::memchr(p, '\0', len))
+        len = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
 
     std::string_view tok[4];
     std::size_t count = 0;
@@ -175,7 +180,8 @@ bool HostParser::Line(const char* p, std::size_t len) {
     }
     cmd& c = out_.cmdlst[static_cast<std::size_t>(n)];
     if (numeric) {
-        sums_[static_cast<std::size_t>(n)] = SaturatingAdd(sums_[static_cast<std::size_t>(n)], LeadingNumber(value));
+        sums_[static_cast<std::size_t>(n)] =
+            SaturatingAdd(sums_[static_cast<std::size_t>(n)], LeadingNumber(value));
         c.flag = 1;
     } else {
         c.flag = 2;
@@ -189,8 +195,9 @@ bool HostParser::Line(const char* p, std::size_t len) {
 
 std::string_view cmd::text() const {
     const void* nul = std::memchr(result.data(), '\0', result.size());
-    return std::string_view(result.data(),
-                            nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - result.data()) : result.size());
+    return std::string_view(
+        result.data(),
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - result.data()) : result.size());
 }
 
 std::uint16_t kmparser(const std::string& filename, HostParse& out) {
@@ -286,7 +293,8 @@ void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport
         record& r = F(n);
         r.hostdata = 1;
         if (n == 62 || n == 64 || n == 112 || n == 140 || n == 141 || n == 144) r.Value = r.Default;
-        const bool unchecked = n == 99 || n == 101 || n == 105 || n == 106 || n == 113 || n == 116 || n == 125 || n == 140;
+        const bool unchecked =
+            n == 99 || n == 101 || n == 105 || n == 106 || n == 113 || n == 116 || n == 125 || n == 140;
         if (!unchecked)
             if (auto c = ValidateInputNew(e, n); c && report.valueReplaced) report.valueReplaced(*c);
         if (n == 71) r.Max = F(51).Value;
@@ -324,8 +332,10 @@ std::vector<std::string> IgnoredLineMessages(const std::string& path, const Host
     std::vector<std::string> out;
     for (std::size_t i = 0; i < parse.ignored.size(); ++i) {
         const long long count = parse.ignored[i];
-        if (count == 1) out.push_back(Format(ft::kHostIgnoredOne, path, ft::kIgnoredReasons[i]));
-        else if (count > 1) out.push_back(Format(ft::kHostIgnored, path, count, ft::kIgnoredReasons[i]));
+        if (count == 1)
+            out.push_back(Format(ft::kHostIgnoredOne, path, ft::kIgnoredReasons[i]));
+        else if (count > 1)
+            out.push_back(Format(ft::kHostIgnored, path, count, ft::kIgnoredReasons[i]));
     }
     return out;
 }

@@ -20,9 +20,9 @@ namespace kalmir {
 
 // One entry of the command table.
 struct cmd {
-    std::uint16_t flag = 0;  // 0 nothing read, 1 numeric value read, 2 text value read
-    std::int32_t index = 0;  // the entry's field number
-    std::int32_t accu = 0;   // sum of the numeric values read (saturated to 32 bits)
+    std::uint16_t flag = 0;         // 0 nothing read, 1 numeric value read, 2 text value read
+    std::int32_t index = 0;         // the entry's field number
+    std::int32_t accu = 0;          // sum of the numeric values read (saturated to 32 bits)
     std::array<char, 11> result{};  // text value, NUL-terminated
 
     std::string_view text() const;
@@ -31,13 +31,13 @@ using CommandTable = std::array<cmd, kFieldCount>;
 
 // Why a line was ignored; the order of file_text::kIgnoredReasons.
 enum class IgnoredLine : int {
-    NotDataLine = 0,   // after line 4, a line whose identifier is not IST1227I
-    TooFewTokens,      // a data line without a field number and a value
-    TokenTooLong,      // identifier, modifier, field number or value beyond its capacity
-    FieldOutOfRange,   // field number outside 0 to 149
-    FieldNotUsed,      // a field number the program does not use (entry 99 takes text)
-    MixedValue,        // a value with a digit that ends in a non-digit
-    NumberForYesNo,    // a number for field 125, which takes YES or another text
+    NotDataLine = 0,  // after line 4, a line whose identifier is not IST1227I
+    TooFewTokens,     // a data line without a field number and a value
+    TokenTooLong,     // identifier, modifier, field number or value beyond its capacity
+    FieldOutOfRange,  // field number outside 0 to 149
+    FieldNotUsed,     // a field number the program does not use (entry 99 takes text)
+    MixedValue,       // a value with a digit that ends in a non-digit
+    NumberForYesNo,   // a number for field 125, which takes YES or another text
 };
 constexpr int kIgnoredReasons = 7;
 

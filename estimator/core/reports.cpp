@@ -19,10 +19,16 @@ namespace {
 namespace rt = report_text;
 
 // A label as the report reads it: string 200 + n, at most 79 characters.
-std::string_view Label(int n) { return LoadString(kLabelBase + n).substr(0, 79); }
+std::string_view Label(int n) {
+    return LoadString(kLabelBase + n).substr(0, 79);
+}
 
-const record& R(const Estimate& e, int n) { return e.fieldlst[static_cast<std::size_t>(n)]; }
-std::int32_t V(const Estimate& e, int n) { return R(e, n).Value; }
+const record& R(const Estimate& e, int n) {
+    return e.fieldlst[static_cast<std::size_t>(n)];
+}
+std::int32_t V(const Estimate& e, int n) {
+    return R(e, n).Value;
+}
 
 std::string_view Suffix(const Estimate& e) {
     const ConfigText* c = FindConfigText(e.config);
@@ -41,8 +47,23 @@ void Totals(std::string& out, double common, double priv) {
 
 bool IsDependentMajorRow(int n) {
     switch (n) {
-        case 6: case 8: case 9: case 10: case 12: case 13: case 15: case 18: case 20:
-        case 67: case 68: case 69: case 70: case 121: case 122: case 123: case 124: return true;
+        case 6:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+        case 13:
+        case 15:
+        case 18:
+        case 20:
+        case 67:
+        case 68:
+        case 69:
+        case 70:
+        case 121:
+        case 122:
+        case 123:
+        case 124: return true;
         default: return false;
     }
 }
@@ -206,7 +227,9 @@ std::optional<ReportTime> ReportTimeNow(std::string* problem) {
     const long long seconds = std::strtoll(epoch, &end, 10);
     // Years beyond 9999 would not fit the date line's four digits.
     if (errno != 0 || *end != '\0' || seconds < 0 || seconds > 253402300799LL) {
-        if (problem) *problem = std::string("SOURCE_DATE_EPOCH=") + epoch + " is not a number of seconds from 0 to 253402300799";
+        if (problem)
+            *problem = std::string("SOURCE_DATE_EPOCH=") + epoch +
+                       " is not a number of seconds from 0 to 253402300799";
         return std::nullopt;
     }
     return ReportTimeFromEpoch(seconds);
@@ -266,8 +289,8 @@ std::string ReportText(Estimate& e, std::uint16_t filetype, std::string_view tit
     return out;
 }
 
-ReportFileResult CreateFile(Estimate& e, std::uint16_t filetype, std::uint16_t printtype, const std::string& filename,
-                            std::string_view title, const ReportTime& time) {
+ReportFileResult CreateFile(Estimate& e, std::uint16_t filetype, std::uint16_t printtype,
+                            const std::string& filename, std::string_view title, const ReportTime& time) {
     if (filetype < REPORT_BREAKDOWN || filetype > REPORT_BOTH) return {};
     std::string path = filename;
     const bool temporary = printtype == PRINT_PRINTER || filename.empty();

@@ -31,7 +31,9 @@ TempFolder& TempFolder::Instance() {
     return folder;
 }
 
-TempFolder::~TempFolder() { RemoveAll(); }
+TempFolder::~TempFolder() {
+    RemoveAll();
+}
 
 std::optional<std::string> TempFolder::Path(std::string* problem) {
     std::lock_guard lock(mutex_);

@@ -80,7 +80,8 @@ std::string RecordProblem(const std::string& name, int n, const record& r) {
     const int id = n == 125 ? 0 : 500 + n;
     if (r.ID != id) return Format(ft::kUserWrongId, name, n, unsigned{r.ID}, id);
     if (r.Dlg != f->dlg) return Format(ft::kUserWrongDlg, name, n, unsigned{r.Dlg}, unsigned{f->dlg});
-    if (r.Stype != f->stype) return Format(ft::kUserWrongStype, name, n, unsigned{r.Stype}, unsigned{f->stype});
+    if (r.Stype != f->stype)
+        return Format(ft::kUserWrongStype, name, n, unsigned{r.Stype}, unsigned{f->stype});
     if (r.hostdata > 1) return Format(ft::kUserHostFlag, name, n, unsigned{r.hostdata});
     if (r.Min > r.Max) return Format(ft::kUserReversedLimits, name, n, r.Min, r.Max);
     // Every figure within the widest limits the program can give the field, so that no
@@ -95,11 +96,14 @@ std::string RecordProblem(const std::string& name, int n, const record& r) {
                   {ft::kUserDefault, r.Default},
                   {ft::kUserOldval, r.Oldval}};
     for (const auto& c : checks)
-        if (c.v < w.min || c.v > w.max) return Format(ft::kUserBeyondLimits, name, n, c.what, c.v, w.min, w.max);
+        if (c.v < w.min || c.v > w.max)
+            return Format(ft::kUserBeyondLimits, name, n, c.what, c.v, w.min, w.max);
     return {};
 }
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 
 }  // namespace
 
@@ -129,11 +133,13 @@ std::optional<UserData> DecodeUserData(std::span<const std::uint8_t> bytes, cons
     if (bytes.size() != kUserDataSize)
         return refuse(Format(ft::kUserWrongSize, name, static_cast<long long>(bytes.size())));
     if (std::memcmp(bytes.data(), "DATA", 4) != 0) return refuse(Format(ft::kUserWrongSignature, name));
-    if (!(bytes[4] >= 1 && bytes[4] <= 5)) return refuse(Format(ft::kUserWrongConfig, name, unsigned{bytes[4]}));
+    if (!(bytes[4] >= 1 && bytes[4] <= 5))
+        return refuse(Format(ft::kUserWrongConfig, name, unsigned{bytes[4]}));
     UserData data;
     data.config = bytes[4];
     for (int n = 0; n < kFieldCount; ++n) {
-        const record r = GetRecord(bytes.data() + kRecordsOffset + static_cast<std::size_t>(n) * kUserRecordSize);
+        const record r =
+            GetRecord(bytes.data() + kRecordsOffset + static_cast<std::size_t>(n) * kUserRecordSize);
         std::string p = RecordProblem(name, n, r);
         if (!p.empty()) return refuse(std::move(p));
         data.fieldlst[static_cast<std::size_t>(n)] = r;

@@ -36,7 +36,8 @@ inline constexpr std::string_view kUserMaximum = "maximum";
 inline constexpr std::string_view kUserHostFlag = "%s: field %d has the host data flag %d, not 0 or 1";
 inline constexpr std::string_view kUserWrongId =
     "%s: field %d has the spin button identifier %d, the program's is %d";
-inline constexpr std::string_view kUserWrongDlg = "%s: field %d has the owning dialog %d, the program's is %d";
+inline constexpr std::string_view kUserWrongDlg =
+    "%s: field %d has the owning dialog %d, the program's is %d";
 inline constexpr std::string_view kUserWrongStype =
     "%s: field %d has the storage type %d, the program's is %d";
 inline constexpr std::string_view kUserUnterminatedEquation =

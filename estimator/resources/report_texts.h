@@ -32,9 +32,12 @@ inline constexpr std::string_view kBrkDasd =
     "\r  DASD Requirements for Directory Services and Topology Databases:\n\n";
 inline constexpr std::string_view kBrkDasdHead =
     "\r    Database Name   RECFM     LRECL     BLKSIZE    Blocks\n\n";
-inline constexpr std::string_view kBrkDSDB1 = "\r    DSDB1           FB        1000      6000      %6.0f \n\n";
-inline constexpr std::string_view kBrkDSDB2 = "\r    DSDB2           FB        1000      6000      %6.0f \n\n";
-inline constexpr std::string_view kBrkTRSDB = "\r    TRSDB           FB        1000      6000      %6.0f \n\n";
+inline constexpr std::string_view kBrkDSDB1 =
+    "\r    DSDB1           FB        1000      6000      %6.0f \n\n";
+inline constexpr std::string_view kBrkDSDB2 =
+    "\r    DSDB2           FB        1000      6000      %6.0f \n\n";
+inline constexpr std::string_view kBrkTRSDB =
+    "\r    TRSDB           FB        1000      6000      %6.0f \n\n";
 inline constexpr std::string_view kPageEnd = "\r      \f";
 
 // Summary.
@@ -75,10 +78,14 @@ inline constexpr std::string_view kSessionTitle = "\r Session Establishment%s\n\
 inline constexpr std::string_view kSectionEnd = "\r      \n\f";
 
 inline constexpr std::string_view kAPPNTitle = "\r APPN Network Setup%s\n\n\n ";
-inline constexpr std::string_view kAPPNHeadingNN = "Input Field                                Value        Storage";
-inline constexpr std::string_view kAPPNRuleNN = "--------------------------------        ---------      ------------";
-inline constexpr std::string_view kAPPNHeadingEN = "Input Field                               Value        Storage";
-inline constexpr std::string_view kAPPNRuleEN = "--------------------------------        --------      ------------";
+inline constexpr std::string_view kAPPNHeadingNN =
+    "Input Field                                Value        Storage";
+inline constexpr std::string_view kAPPNRuleNN =
+    "--------------------------------        ---------      ------------";
+inline constexpr std::string_view kAPPNHeadingEN =
+    "Input Field                               Value        Storage";
+inline constexpr std::string_view kAPPNRuleEN =
+    "--------------------------------        --------      ------------";
 inline constexpr std::string_view kAPPNRow = "\r%-36s%12ld%16.2f K     \n";
 inline constexpr std::string_view kAPPNNoFigure = "\r%-36s%12ld%16s     \n";
 inline constexpr std::string_view kAPPNEndNodeAfterRows = "\r      \n\n";

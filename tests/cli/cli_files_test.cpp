@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "run_process.h"
@@ -18,7 +17,9 @@ using nlohmann::json;
 
 const std::string kEpoch = "SOURCE_DATE_EPOCH=818082420";  // 04-12-1995 13:07 UTC
 
-std::string Fixture(const std::string& f) { return std::string(KALMIR_FIXTURES) + "/" + f; }
+std::string Fixture(const std::string& f) {
+    return std::string(KALMIR_FIXTURES) + "/" + f;
+}
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -47,17 +48,43 @@ struct Golden {
 };
 
 const Golden kGoldens[] = {
-    {"reports/end_node.txt",
-     {"--config", "en", "--set", "125=1", "--set", "126=40000", "--set", "19=0", "--set", "66=2", "--set", "67=3",
-      "--set", "68=1", "--set", "7=1", "--set", "100=5000", "--set", "109=3", "--description", "End node estimate"}},
+    {"reports/end_node.txt", {"--config",      "en",
+                              "--set",         "125=1",
+                              "--set",         "126=40000",
+                              "--set",         "19=0",
+                              "--set",         "66=2",
+                              "--set",         "67=3",
+                              "--set",         "68=1",
+                              "--set",         "7=1",
+                              "--set",         "100=5000",
+                              "--set",         "109=3",
+                              "--description", "End node estimate"}},
     {"reports/network_node.txt",
-     {"--config", "nn", "--set", "125=0", "--set", "14=2", "--set", "15=4", "--set", "17=0", "--set", "102=5", "--set",
-      "140=5000", "--set", "143=3", "--set", "144=2"}},
-    {"reports/subarea.txt",
-     {"--config", "subarea", "--set", "7=1", "--set", "8=2", "--set", "9=2", "--set", "10=3", "--set", "5=2", "--set",
-      "6=4", "--set", "11=1", "--set", "12=3", "--set", "13=2", "--set", "120=1", "--set", "121=2", "--set", "122=2",
-      "--set", "123=4", "--set", "124=4", "--set", "125=1", "--set", "126=40000", "--set", "66=1", "--set", "67=2",
-      "--set", "14=3", "--set", "15=5", "--set", "17=0", "--description", "Subarea node, all rows"}},
+     {"--config", "nn", "--set", "125=0", "--set", "14=2", "--set", "15=4", "--set", "17=0", "--set", "102=5",
+      "--set", "140=5000", "--set", "143=3", "--set", "144=2"}},
+    {"reports/subarea.txt", {"--config",      "subarea",
+                             "--set",         "7=1",
+                             "--set",         "8=2",
+                             "--set",         "9=2",
+                             "--set",         "10=3",
+                             "--set",         "5=2",
+                             "--set",         "6=4",
+                             "--set",         "11=1",
+                             "--set",         "12=3",
+                             "--set",         "13=2",
+                             "--set",         "120=1",
+                             "--set",         "121=2",
+                             "--set",         "122=2",
+                             "--set",         "123=4",
+                             "--set",         "124=4",
+                             "--set",         "125=1",
+                             "--set",         "126=40000",
+                             "--set",         "66=1",
+                             "--set",         "67=2",
+                             "--set",         "14=3",
+                             "--set",         "15=5",
+                             "--set",         "17=0",
+                             "--description", "Subarea node, all rows"}},
 };
 
 TEST_F(CliFiles, ReportWritesTheGoldenBytesToStandardOutputAndToAFile) {
@@ -92,16 +119,27 @@ TEST_F(CliFiles, ReportKindsAndTheirProblems) {
         std::string message;
     };
     const Case cases[] = {
-        {{"report", "--config", "nn", "--description", std::string(61, 'x')}, {}, 2,
+        {{"report", "--config", "nn", "--description", std::string(61, 'x')},
+         {},
+         2,
          "kalmir-cli: --description: 61 characters; a report description has at most 60\n"},
-        {{"report", "--config", "nn", "--kind", "all"}, {}, 2, "kalmir-cli: --kind: all not in {breakdown,summary,both}"},
+        {{"report", "--config", "nn", "--kind", "all"},
+         {},
+         2,
+         "kalmir-cli: --kind: all not in {breakdown,summary,both}"},
         {{"report", "--config", "nn", "-o", ""}, {}, 2, "kalmir-cli: -o: the file name is empty\n"},
-        {{"report", "--config", "nn"}, {"SOURCE_DATE_EPOCH=yesterday"}, 2,
+        {{"report", "--config", "nn"},
+         {"SOURCE_DATE_EPOCH=yesterday"},
+         2,
          "kalmir-cli: SOURCE_DATE_EPOCH=yesterday is not a number of seconds"},
-        {{"report", "--config", "nn", "-o", Path("no/such/report.txt")}, {}, 1,
+        {{"report", "--config", "nn", "-o", Path("no/such/report.txt")},
+         {},
+         1,
          "kalmir-cli: " + Path("no/such/report.txt") + ": cannot be created: No such file or directory\n"},
         {{"save", "--config", "nn"}, {}, 2, "kalmir-cli: --output is required"},
-        {{"save", "--config", "nn", "-o", Path("no/such/e.dat")}, {}, 1,
+        {{"save", "--config", "nn", "-o", Path("no/such/e.dat")},
+         {},
+         1,
          "kalmir-cli: " + Path("no/such/e.dat") + ": cannot be created: No such file or directory\n"},
     };
     for (const Case& c : cases) {
@@ -113,7 +151,8 @@ TEST_F(CliFiles, ReportKindsAndTheirProblems) {
 }
 
 TEST_F(CliFiles, SavedEstimateReadsBackWithItsNodeType) {
-    const std::vector<std::string> values = {"--set", "48=200", "--set", "125=1", "--set", "126=40", "--set", "7=1"};
+    const std::vector<std::string> values = {"--set", "48=200", "--set", "125=1",
+                                             "--set", "126=40", "--set", "7=1"};
     std::vector<std::string> save = {"save", "--config", "icn", "-o", Path("e.dat")};
     save.insert(save.end(), values.begin(), values.end());
     auto r = Cli(save);
@@ -139,7 +178,8 @@ TEST_F(CliFiles, SavedEstimateReadsBackWithItsNodeType) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(Path("again.dat")), bytes);
     r = Cli({"totals", "--json", "--user-data", Path("e.dat"), "--set", "48=300"});
-    EXPECT_NE(json::parse(r.out)["tasks"]["major"]["private"], json::parse(expected.out)["tasks"]["major"]["private"]);
+    EXPECT_NE(json::parse(r.out)["tasks"]["major"]["private"],
+              json::parse(expected.out)["tasks"]["major"]["private"]);
 }
 
 TEST_F(CliFiles, HostDataWarningsOnStandardError) {
@@ -149,19 +189,24 @@ TEST_F(CliFiles, HostDataWarningsOnStandardError) {
     for (const std::string& line :
          {"kalmir-cli: warning: " + f + ": 1 line ignored: not an IST1227I data line\n",
           "kalmir-cli: warning: " + f + ": 2 lines ignored: a field number outside 0 to 149\n",
-          std::string("kalmir-cli: warning: The value you entered for IOBUF size (bytes) (0) is out of range.  It has been "
-                      "changed to the nearest valid number.  You can change the value to a number from 64 to 4000.\n"),
-          std::string("kalmir-cli: warning: The value you entered for Cross-node APPL sess. (150000) is out of range.  It "
-                      "has been changed to the nearest valid number.  You can change the value to a number from 0 to "
-                      "99999.\n")}) {
+          std::string("kalmir-cli: warning: The value you entered for IOBUF size (bytes) (0) is out of "
+                      "range.  It has been "
+                      "changed to the nearest valid number.  You can change the value to a number from 64 to "
+                      "4000.\n"),
+          std::string(
+              "kalmir-cli: warning: The value you entered for Cross-node APPL sess. (150000) is out of "
+              "range.  It "
+              "has been changed to the nearest valid number.  You can change the value to a number from 0 to "
+              "99999.\n")}) {
         EXPECT_NE(r.err.find(line), std::string::npos) << line << r.err;
     }
     EXPECT_EQ(json::parse(r.out)["config"], 2);  // the capture's node type
 
     // The capture's node type wins over --config, with the notice.
     r = Cli({"totals", "--json", "--config", "en", "--host-data", f});
-    EXPECT_NE(r.err.find("kalmir-cli: warning: The host data shows your ZELKO is configured as network node.\n"),
-              std::string::npos);
+    EXPECT_NE(
+        r.err.find("kalmir-cli: warning: The host data shows your ZELKO is configured as network node.\n"),
+        std::string::npos);
     EXPECT_EQ(json::parse(r.out)["config"], 2);
 
     // Without a node type in the capture --config is needed.
@@ -188,7 +233,8 @@ TEST_F(CliFiles, UnusableFilesEndWithStatusOne) {
         {{"totals", "--host-data", missing}, missing + ": cannot be opened: No such file or directory"},
         {{"totals", "--user-data", missing}, missing + ": cannot be opened: No such file or directory"},
         {{"totals", "--host-data", Fixture("host_data/wrong_line2.txt")},
-         Fixture("host_data/wrong_line2.txt") + ": is not a valid host data file: line 2 is not an IST097I message"},
+         Fixture("host_data/wrong_line2.txt") +
+             ": is not a valid host data file: line 2 is not an IST097I message"},
         {{"totals", "--host-data", Fixture("user_data/subarea.dat")},
          Fixture("user_data/subarea.dat") + ": is a user data file, not a host data file"},
         {{"totals", "--user-data", Fixture("host_data/three_tokens.txt")},

@@ -19,7 +19,8 @@ std::vector<std::string> Inputs(std::initializer_list<const char*> folders) {
         const std::filesystem::path dir = std::filesystem::path(KALMIR_FIXTURES) / f;
         if (!std::filesystem::is_directory(dir)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(dir))
-            if (entry.is_regular_file() && entry.path().extension() != ".md") out.push_back(entry.path().string());
+            if (entry.is_regular_file() && entry.path().extension() != ".md")
+                out.push_back(entry.path().string());
     }
     return out;
 }

@@ -1,6 +1,8 @@
 // The host data parser (format rules 1 to 6, result codes 0 to 6) and the transfer of a
 // capture into an estimate.
 
+#include "host_data.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "estimate_fixture.h"
-#include "host_data.h"
 #include "scratch_dir.h"
 
 namespace kalmir {
@@ -20,7 +21,9 @@ using test::SetValues;
 constexpr const char* kHeader3 = "ISTS01I\nIST097I\nIST350I DISPLAY\nIST1345I\n";
 constexpr const char* kHeader4 = "ISTS01I\nIST097I\nIST350I STORAGE\nIST1345I\n";
 
-long long Ignored(const HostParse& p, IgnoredLine why) { return p.ignored[static_cast<std::size_t>(why)]; }
+long long Ignored(const HostParse& p, IgnoredLine why) {
+    return p.ignored[static_cast<std::size_t>(why)];
+}
 
 struct Transfer {
     std::vector<RangeCorrection> corrections;
@@ -47,9 +50,12 @@ TEST(HostParser, ResultCodesOfTheHeaderAndTheFile) {
         const char* fixture;
         std::uint16_t code;
     };
-    for (const Case c : {Case{"host_data/three_tokens.txt", KMP_OK}, {"host_data/four_tokens.txt", KMP_OK},
-                         {"host_data/wrong_line1.txt", KMP_NOT_ISTS01I}, {"host_data/wrong_line2.txt", KMP_NOT_IST097I},
-                         {"host_data/wrong_line3.txt", KMP_NOT_IST350I}, {"host_data/wrong_line4.txt", KMP_NOT_IST1345I},
+    for (const Case c : {Case{"host_data/three_tokens.txt", KMP_OK},
+                         {"host_data/four_tokens.txt", KMP_OK},
+                         {"host_data/wrong_line1.txt", KMP_NOT_ISTS01I},
+                         {"host_data/wrong_line2.txt", KMP_NOT_IST097I},
+                         {"host_data/wrong_line3.txt", KMP_NOT_IST350I},
+                         {"host_data/wrong_line4.txt", KMP_NOT_IST1345I},
                          {"host_data/missing.txt", KMP_CANNOT_OPEN},
                          // A folder opens but cannot be read.
                          {"host_data", KMP_READ_ERROR}}) {
@@ -78,7 +84,7 @@ TEST(HostParser, ThreeTokenCapture) {
     EXPECT_EQ(t[99].text(), "NN");
     EXPECT_EQ(HostNodeType(t), std::optional<std::uint16_t>(2));
     EXPECT_EQ(t[48].flag, 1);
-    EXPECT_EQ(t[48].accu, 15);  // 10 + 5
+    EXPECT_EQ(t[48].accu, 15);    // 10 + 5
     EXPECT_EQ(t[17].accu, 4096);  // rounding is the transfer's
     EXPECT_EQ(t[125].text(), "YES");
     EXPECT_EQ(t[45].flag, 0);  // "12AB" is mixed
@@ -212,10 +218,13 @@ TEST(HostData, ReadHostDataRefusesUnusableFiles) {
         const char* fixture;
         const char* message;
     };
-    for (const Case c : {Case{"host_data/missing.txt", "missing.txt: cannot be opened: No such file or directory"},
-                         {"host_data/user_data_signature.txt", "user_data_signature.txt: is a user data file, not a host data file"},
-                         {"host_data/wrong_line3.txt", "wrong_line3.txt: is not a valid host data file: line 3 is not an IST350I message"},
-                         {"host_data", "host_data: read error: Is a directory"}}) {
+    for (const Case c :
+         {Case{"host_data/missing.txt", "missing.txt: cannot be opened: No such file or directory"},
+          {"host_data/user_data_signature.txt",
+           "user_data_signature.txt: is a user data file, not a host data file"},
+          {"host_data/wrong_line3.txt",
+           "wrong_line3.txt: is not a valid host data file: line 3 is not an IST350I message"},
+          {"host_data", "host_data: read error: Is a directory"}}) {
         const FileResult r = ReadHostData(Fixture(c.fixture), p);
         EXPECT_FALSE(r.ok) << c.fixture;
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
@@ -268,8 +277,9 @@ TEST(HostTransfer, ThreeTokenCaptureIntoNetworkNode) {
         EXPECT_EQ(V(x.n), x.to);
     }
     // Reported in field order.
-    EXPECT_TRUE(std::is_sorted(t.corrections.begin(), t.corrections.end(),
-                               [](const RangeCorrection& a, const RangeCorrection& b) { return a.field < b.field; }));
+    EXPECT_TRUE(
+        std::is_sorted(t.corrections.begin(), t.corrections.end(),
+                       [](const RangeCorrection& a, const RangeCorrection& b) { return a.field < b.field; }));
     for (const record& r : e.fieldlst) {
         EXPECT_EQ(r.hostdata, 1);
     }
@@ -342,8 +352,8 @@ TEST(HostTransfer, TextValuesAndFieldsTheFileDoesNotMention) {
     EXPECT_EQ(e.fieldlst[48].Value, 0);
     EXPECT_EQ(e.fieldlst[48].Oldval, 1);  // a text value leaves Oldval alone
     EXPECT_EQ(e.fieldlst[45].Value, 0);
-    EXPECT_EQ(e.fieldlst[2].Value, 50);   // 0 pulled up to the minimum
-    EXPECT_EQ(e.config, 2);               // no node type named: unchanged
+    EXPECT_EQ(e.fieldlst[2].Value, 50);  // 0 pulled up to the minimum
+    EXPECT_EQ(e.config, 2);              // no node type named: unchanged
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 // the rows each node type and main field leaves out, CreateFile and the private folder of
 // the temporary report names.
 
-#include <gtest/gtest.h>
+#include "reports.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "estimate_fixture.h"
-#include "reports.h"
 #include "scratch_dir.h"
 #include "temp_folder.h"
 #include "validation.h"
@@ -19,8 +19,8 @@ namespace kalmir {
 namespace {
 
 using test::Fixture;
-using test::SetValues;
 using test::ReadFileBytes;
+using test::SetValues;
 
 // 04-12-1995 13:07.
 const ReportTime kTime{1995, 12, 4, 13, 7};
@@ -45,14 +45,19 @@ struct Golden {
 };
 
 const Golden kGoldens[] = {
-    {"reports/end_node.txt", 1,
+    {"reports/end_node.txt",
+     1,
      {{125, 1}, {126, 40000}, {19, 0}, {66, 2}, {67, 3}, {68, 1}, {7, 1}, {100, 5000}, {109, 3}},
      "End node estimate"},
-    {"reports/network_node.txt", 2,
-     {{125, 0}, {14, 2}, {15, 4}, {17, 0}, {102, 5}, {140, 5000}, {143, 3}, {144, 2}}, ""},
-    {"reports/subarea.txt", 3,
-     {{7, 1}, {8, 2}, {9, 2}, {10, 3}, {5, 2}, {6, 4}, {11, 1}, {12, 3}, {13, 2}, {120, 1}, {121, 2},
-      {122, 2}, {123, 4}, {124, 4}, {125, 1}, {126, 40000}, {66, 1}, {67, 2}, {14, 3}, {15, 5}, {17, 0}},
+    {"reports/network_node.txt",
+     2,
+     {{125, 0}, {14, 2}, {15, 4}, {17, 0}, {102, 5}, {140, 5000}, {143, 3}, {144, 2}},
+     ""},
+    {"reports/subarea.txt",
+     3,
+     {{7, 1},   {8, 2},       {9, 2},   {10, 3},  {5, 2},   {6, 4},   {11, 1},
+      {12, 3},  {13, 2},      {120, 1}, {121, 2}, {122, 2}, {123, 4}, {124, 4},
+      {125, 1}, {126, 40000}, {66, 1},  {67, 2},  {14, 3},  {15, 5},  {17, 0}},
      "Subarea node, all rows"},
 };
 
@@ -78,20 +83,26 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 TEST(Reports, HeaderAndBreakdownLayout) {
     Estimate e = test::StartedEstimate(2);
     const std::string brk = ReportText(e, REPORT_BREAKDOWN, "", kTime);
     const std::string date = "                                    Date: 12-04-1995   Time: 13:07 \n\n\n";
-    EXPECT_EQ(brk.rfind(date + "\r      \n\r      \n\r      \n\r                          Storage Breakdown\n", 0), 0u);
+    EXPECT_EQ(
+        brk.rfind(date + "\r      \n\r      \n\r      \n\r                          Storage Breakdown\n", 0),
+        0u);
     EXPECT_TRUE(Has(brk, "\r    Dynamic            0.000 MB           0.000 MB\n\n\r    Total   "));
-    EXPECT_TRUE(Has(brk, "\r    DSDB1           FB        1000      6000           1 \n\n"
-                         "\r    DSDB2           FB        1000      6000           1 \n\n"));
+    EXPECT_TRUE(Has(brk,
+                    "\r    DSDB1           FB        1000      6000           1 \n\n"
+                    "\r    DSDB2           FB        1000      6000           1 \n\n"));
     EXPECT_EQ(brk.substr(brk.size() - 16), "\r      \n\r      \f");
     // The description has no line end of its own and is cut at 60 characters.
     const std::string titled = ReportText(e, REPORT_BREAKDOWN, std::string(70, 'd'), kTime);
-    EXPECT_TRUE(Has(titled, date + "\r      \nReport Description: " + std::string(60, 'd') + "\r      \n\r      \n\r "));
+    EXPECT_TRUE(Has(
+        titled, date + "\r      \nReport Description: " + std::string(60, 'd') + "\r      \n\r      \n\r "));
     // Both: the breakdown, then the summary, in one file.
     const std::string both = ReportText(e, REPORT_BOTH, "", kTime);
     EXPECT_EQ(both, brk + FormatSum(e));
@@ -109,23 +120,33 @@ TEST(Reports, RowsLeftOutByNodeTypeAndMainFields) {
     };
     const Case cases[] = {
         // End Node: no subarea rows, Comm. subareas listed, the end-node APPN section.
-        {1, {}, {"\rComm. subareas                        0", "\r APPN Network Setup (End Node)", "\rRouted LUs w/APPLs"},
+        {1,
+         {},
+         {"\rComm. subareas                        0", "\r APPN Network Setup (End Node)",
+          "\rRouted LUs w/APPLs"},
          {"TOLVs", "CTCs", "MAXBFRU xCTCs", "MPC major nodes", "READ addresses", "WRITE buffer",
           "Registered destination", "Cross-domain APPL sess."}},
         // Q58s 0: no XCA, Q58 adapter or line rows; session managers No.
-        {2, {}, {"\rWill you have any session manager applications?          NO      \n"},
+        {2,
+         {},
+         {"\rWill you have any session manager applications?          NO      \n"},
          {"XCA major nodes", "Q58 adapters", "Q58 lines", "Application control blocks", "Switched PUs"}},
-        {2, {{7, 1}}, {"\r   XCA major nodes                    1", "\r   Q58 adapters", "\r   Q58 lines"}, {}},
+        {2,
+         {{7, 1}},
+         {"\r   XCA major nodes                    1", "\r   Q58 adapters", "\r   Q58 lines"},
+         {}},
         // Main fields at 0 in Interchange Node.
-        {4, {{5, 0}, {11, 0}, {120, 0}, {14, 0}, {17, 0}, {19, 0}},
-         {"\rTOLVs                                 0", "\rCTCs  ", "\rMPC major nodes", "\r APPN Network Setup (Interchange Node)",
-          "\rRegistered destination resources"},
-         {"MAXBFRU TOLVs", "MAXBFRU CTCs", "MAXBFRU xCTCs", "READ addresses", "MAXBFRU PUs", "PIU trace buff (num)",
-          "SAW buffers (num)"}},
+        {4,
+         {{5, 0}, {11, 0}, {120, 0}, {14, 0}, {17, 0}, {19, 0}},
+         {"\rTOLVs                                 0", "\rCTCs  ", "\rMPC major nodes",
+          "\r APPN Network Setup (Interchange Node)", "\rRegistered destination resources"},
+         {"MAXBFRU TOLVs", "MAXBFRU CTCs", "MAXBFRU xCTCs", "READ addresses", "MAXBFRU PUs",
+          "PIU trace buff (num)", "SAW buffers (num)"}},
         // Subarea: the Subarea session rows and no APPN section.
-        {3, {{125, 1}, {126, 40000}},
-         {"\r   Application control blocks                         40000      \n", "\rCross-domain APPL sess.",
-          "\r   MAXBFRU TOLVs"},
+        {3,
+         {{125, 1}, {126, 40000}},
+         {"\r   Application control blocks                         40000      \n",
+          "\rCross-domain APPL sess.", "\r   MAXBFRU TOLVs"},
          {"APPN Network Setup", "Routed LUs w/APPLs", "Cross-node"}},
     };
     for (const Case& c : cases) {
@@ -181,9 +202,10 @@ TEST(Reports, CreateFileWritesTheFileOrATemporaryOne) {
     EXPECT_EQ(ReadFileBytes(dir / "r.txt"), expected);
 
     // Printer only, or no name: the temporary name of the kind in the private folder.
-    for (const auto& [printtype, name, kind] : {std::tuple{PRINT_PRINTER, std::string("ignored.txt"), REPORT_SUMMARY},
-                                                std::tuple{PRINT_FILE, std::string(), REPORT_BOTH},
-                                                std::tuple{PRINT_FILE_AND_PRINTER, std::string(), REPORT_BREAKDOWN}}) {
+    for (const auto& [printtype, name, kind] :
+         {std::tuple{PRINT_PRINTER, std::string("ignored.txt"), REPORT_SUMMARY},
+          std::tuple{PRINT_FILE, std::string(), REPORT_BOTH},
+          std::tuple{PRINT_FILE_AND_PRINTER, std::string(), REPORT_BREAKDOWN}}) {
         r = CreateFile(e, kind, printtype, name, "t", kTime);
         ASSERT_TRUE(r.ok) << r.message;
         const std::string folder = *TempFolder::Instance().Path();
@@ -234,7 +256,8 @@ TEST(Reports, TheTemporaryFolderIsPrivateAndRemovesOnlyWhatItCreated) {
 TEST(Reports, DateLineFromSourceDateEpoch) {
     EXPECT_EQ(DateLine(ReportTimeFromEpoch(818082420)),
               "                                    Date: 12-04-1995   Time: 13:07 \n\n\n");
-    EXPECT_EQ(DateLine(ReportTimeFromEpoch(0)), "                                    Date: 01-01-1970   Time: 00:00 \n\n\n");
+    EXPECT_EQ(DateLine(ReportTimeFromEpoch(0)),
+              "                                    Date: 01-01-1970   Time: 00:00 \n\n\n");
     ::setenv("SOURCE_DATE_EPOCH", "818082420", 1);
     auto t = ReportTimeNow();
     ASSERT_TRUE(t);

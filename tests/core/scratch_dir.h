@@ -44,6 +44,8 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string Fixture(const std::string& relative) { return std::string(KALMIR_FIXTURES) + "/" + relative; }
+inline std::string Fixture(const std::string& relative) {
+    return std::string(KALMIR_FIXTURES) + "/" + relative;
+}
 
 }  // namespace kalmir::test

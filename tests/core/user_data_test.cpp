@@ -1,7 +1,6 @@
 // The user data file: its byte layout, reading back, every refusal, and atomic writing.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +16,8 @@ namespace kalmir {
 namespace {
 
 using test::Fixture;
-using test::SetValues;
 using test::ReadFileBytes;
+using test::SetValues;
 using test::WriteFileBytes;
 
 // Little-endian reads written out from the layout, independent of the file code.
@@ -29,9 +28,12 @@ std::uint32_t U32(const std::string& b, std::size_t at) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 std::uint16_t U16(const std::string& b, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                      static_cast<unsigned char>(b[at + 1]) << 8);
 }
-std::size_t RecordAt(int n) { return 5 + 126 * static_cast<std::size_t>(n); }
+std::size_t RecordAt(int n) {
+    return 5 + 126 * static_cast<std::size_t>(n);
+}
 
 void Put32(std::string& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
@@ -82,14 +84,15 @@ TEST(UserData, SavedFileFollowsTheLayoutByteForByte) {
     EXPECT_EQ(b.substr(0, 4), "DATA");
     EXPECT_EQ(b[4], 3);
     const std::size_t r2 = RecordAt(2);
-    EXPECT_EQ(U32(b, r2 + 0), 70u);     // Value
-    EXPECT_EQ(U32(b, r2 + 4), 9999u);   // Max
-    EXPECT_EQ(U32(b, r2 + 8), 50u);     // Min
-    EXPECT_EQ(U32(b, r2 + 12), 50u);    // Default
-    EXPECT_EQ(U32(b, r2 + 16), 70u);    // Oldval: the saved value is the Undo point
+    EXPECT_EQ(U32(b, r2 + 0), 70u);    // Value
+    EXPECT_EQ(U32(b, r2 + 4), 9999u);  // Max
+    EXPECT_EQ(U32(b, r2 + 8), 50u);    // Min
+    EXPECT_EQ(U32(b, r2 + 12), 50u);   // Default
+    EXPECT_EQ(U32(b, r2 + 16), 70u);   // Oldval: the saved value is the Undo point
     double storage = 0;
     std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = bits << 8 | static_cast<unsigned char>(b[r2 + 20 + static_cast<std::size_t>(i)]);
+    for (int i = 7; i >= 0; --i)
+        bits = bits << 8 | static_cast<unsigned char>(b[r2 + 20 + static_cast<std::size_t>(i)]);
     std::memcpy(&storage, &bits, sizeof storage);
     EXPECT_EQ(storage, e.fieldlst[2].Storage);
     EXPECT_EQ(U16(b, r2 + 28), 1);      // Stype
@@ -112,7 +115,8 @@ TEST(UserData, SavedFileFollowsTheLayoutByteForByte) {
 TEST(UserData, ReadsBackToTheSameEstimate) {
     test::ScratchDir dir;
     Estimate e = SubareaEstimate();
-    std::strcpy(e.fieldlst[55].Equation.data(), "Equation: (QIRA LUs * (%d + (IOBUF + %d))) / 1024 = %1.2Lf K");
+    std::strcpy(e.fieldlst[55].Equation.data(),
+                "Equation: (QIRA LUs * (%d + (IOBUF + %d))) / 1024 = %1.2Lf K");
     ASSERT_TRUE(WriteUserDataFile(dir / "e.dat", e).ok);
     MarkSaved(e);
 
@@ -161,27 +165,40 @@ TEST(UserData, RefusedFilesLeaveTheEstimateUntouched) {
     };
     const std::size_t r6 = RecordAt(6);
     const Case cases[] = {
-        {"empty", [](std::string& b) { b.clear(); }, "it is 0 bytes long, a user data file is exactly 18905 bytes"},
+        {"empty", [](std::string& b) { b.clear(); },
+         "it is 0 bytes long, a user data file is exactly 18905 bytes"},
         {"short", [](std::string& b) { b.resize(18904); }, "it is 18904 bytes long"},
         {"long", [](std::string& b) { b += '\0'; }, "it is 18906 bytes long"},
         {"signature", [](std::string& b) { b[3] = 'B'; }, "does not start with \"DATA\""},
-        {"config 0", [](std::string& b) { b[4] = 0; }, "its configuration byte is 0, not a node type from 1 to 5"},
+        {"config 0", [](std::string& b) { b[4] = 0; },
+         "its configuration byte is 0, not a node type from 1 to 5"},
         {"config 6", [](std::string& b) { b[4] = 6; }, "its configuration byte is 6"},
         {"reversed", [](std::string& b) { Put32(b, RecordAt(2) + 8, 10000); },
          "field 2 has reversed limits: minimum 10000 above maximum 9999"},
-        {"value", [&](std::string& b) { Put32(b, r6 + 4, 9999 * 255 + 1); Put32(b, r6, 9999 * 255 + 1); },
+        {"value",
+         [&](std::string& b) {
+             Put32(b, r6 + 4, 9999 * 255 + 1);
+             Put32(b, r6, 9999 * 255 + 1);
+         },
          "field 6 has the maximum 2549746, beyond the widest limits 0 to 2549745"},
         {"value only", [&](std::string& b) { Put32(b, r6, 9999 * 255 + 1); },
          "field 6 has the value 2549746, beyond the widest limits 0 to 2549745"},
         {"negative", [](std::string& b) { Put32(b, RecordAt(48), 0xFFFFFFFFu); },
          "field 48 has the value -1, beyond the widest limits 0 to 999999"},
-        {"default", [](std::string& b) { Put32(b, RecordAt(2) + 12, 10000); }, "field 2 has the default 10000"},
-        {"oldval", [](std::string& b) { Put32(b, RecordAt(141) + 16, 1); }, "field 141 has the previous value 1"},
-        {"yes/no", [](std::string& b) { Put32(b, RecordAt(125), 2); }, "field 125 has the value 2, beyond the widest limits 0 to 1"},
-        {"hostdata", [](std::string& b) { Put16(b, RecordAt(48) + 34, 2); }, "field 48 has the host data flag 2, not 0 or 1"},
-        {"id", [](std::string& b) { Put16(b, RecordAt(48) + 30, 549); }, "field 48 has the spin button identifier 549, the program's is 548"},
-        {"dlg", [](std::string& b) { Put16(b, RecordAt(48) + 32, 12000); }, "field 48 has the owning dialog 12000, the program's is 11000"},
-        {"stype", [](std::string& b) { Put16(b, RecordAt(48) + 28, 1); }, "field 48 has the storage type 1, the program's is 2"},
+        {"default", [](std::string& b) { Put32(b, RecordAt(2) + 12, 10000); },
+         "field 2 has the default 10000"},
+        {"oldval", [](std::string& b) { Put32(b, RecordAt(141) + 16, 1); },
+         "field 141 has the previous value 1"},
+        {"yes/no", [](std::string& b) { Put32(b, RecordAt(125), 2); },
+         "field 125 has the value 2, beyond the widest limits 0 to 1"},
+        {"hostdata", [](std::string& b) { Put16(b, RecordAt(48) + 34, 2); },
+         "field 48 has the host data flag 2, not 0 or 1"},
+        {"id", [](std::string& b) { Put16(b, RecordAt(48) + 30, 549); },
+         "field 48 has the spin button identifier 549, the program's is 548"},
+        {"dlg", [](std::string& b) { Put16(b, RecordAt(48) + 32, 12000); },
+         "field 48 has the owning dialog 12000, the program's is 11000"},
+        {"stype", [](std::string& b) { Put16(b, RecordAt(48) + 28, 1); },
+         "field 48 has the storage type 1, the program's is 2"},
         {"equation", [](std::string& b) { std::memset(&b[RecordAt(2) + 36], 'E', 90); },
          "the equation text of field 2 has no terminator within its 90 bytes"},
         {"unused equation", [](std::string& b) { std::memset(&b[RecordAt(0) + 36], 'E', 90); },
@@ -224,7 +241,8 @@ TEST(UserData, WritingReplacesTheTargetOnlyWhenComplete) {
     // No such folder.
     FileResult r = WriteUserDataFile(dir / "no/such/dir/e.dat", e);
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find("e.dat: cannot be created: No such file or directory"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("e.dat: cannot be created: No such file or directory"), std::string::npos)
+        << r.message;
     // A folder cannot be replaced by the file; it stays, and no temporary file is left.
     std::filesystem::create_directory(dir / "target");
     WriteFileBytes(dir / "target/keep", "kept");
