@@ -11,18 +11,18 @@
 namespace kalmir::gui {
 namespace {
 
-struct ButtonSpec {
+struct ButtonChoice {
     std::string_view text;
     int result;
     QMessageBox::ButtonRole role;
 };
 
-std::vector<ButtonSpec> Buttons(std::uint32_t style) {
+std::vector<ButtonChoice> Buttons(std::uint32_t style) {
     using R = QMessageBox::ButtonRole;
-    const ButtonSpec ok{gui_text::kButtonOk, MBID_OK, R::AcceptRole};
-    const ButtonSpec cancel{gui_text::kButtonCancel, MBID_CANCEL, R::RejectRole};
-    const ButtonSpec yes{gui_text::kButtonYes, MBID_YES, R::YesRole};
-    const ButtonSpec no{gui_text::kButtonNo, MBID_NO, R::NoRole};
+    const ButtonChoice ok{gui_text::kButtonOk, MBID_OK, R::AcceptRole};
+    const ButtonChoice cancel{gui_text::kButtonCancel, MBID_CANCEL, R::RejectRole};
+    const ButtonChoice yes{gui_text::kButtonYes, MBID_YES, R::YesRole};
+    const ButtonChoice no{gui_text::kButtonNo, MBID_NO, R::NoRole};
     switch (style & MB_BUTTONS) {
         case MB_OKCANCEL: return {ok, cancel};
         case MB_YESNO: return {yes, no};
@@ -50,8 +50,8 @@ public:
         box.setObjectName(QStringLiteral("message_box"));
         box.setTextFormat(Qt::PlainText);
         std::vector<std::pair<QAbstractButton*, int>> results;
-        const auto specs = Buttons(r.style);
-        for (const ButtonSpec& b : specs)
+        const auto buttonList = Buttons(r.style);
+        for (const ButtonChoice& b : buttonList)
             results.emplace_back(box.addButton(MnemonicText(b.text), b.role), b.result);
         box.setDefaultButton(static_cast<QPushButton*>(results.front().first));
         // Escape answers with the box's way out: Cancel, No, or the only button.

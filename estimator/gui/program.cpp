@@ -126,7 +126,7 @@ TaskWindow* Program::OpenTask(int index) {
         w->setWindowTitle(Q(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
                                    text ? text->titleSuffix : std::string_view{})));
         w->show();
-        PlaceFromBottom(w, w->spec().x, w->spec().y);
+        PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y);
         w->raise();
         w->activateWindow();
         QApplication::restoreOverrideCursor();

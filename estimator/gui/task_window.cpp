@@ -15,7 +15,7 @@
 namespace kalmir::gui {
 namespace {
 
-constexpr TaskWindowSpec kSpecs[] = {
+constexpr TaskWindowLayout kLayouts[] = {
     {Frame::APPN, 16000, "APPN", false, 22, 13, 100, 21, 0, 20, -40, false},
     {Frame::Major, 11000, "Major", true, 37, 6, 95, 24, 5, 40, 20, true},
     {Frame::Network, 12000, "Network", false, 102, 143, 86, 15, 0, 20, -40, false},
@@ -42,10 +42,10 @@ QLabel* MakeFrameLine(QWidget* parent, int id) {
 
 }  // namespace
 
-const TaskWindowSpec& SpecOf(Frame f) {
-    for (const TaskWindowSpec& s : kSpecs)
+const TaskWindowLayout& LayoutOf(Frame f) {
+    for (const TaskWindowLayout& s : kLayouts)
         if (s.frame == f) return s;
-    return kSpecs[1];
+    return kLayouts[1];
 }
 
 void StepScrollBar::sliderChange(SliderChange change) {
@@ -56,23 +56,23 @@ void StepScrollBar::sliderChange(SliderChange change) {
     applying_ = false;
 }
 
-DialogClient::DialogClient(const TaskWindowSpec& spec, QWidget* parent) : QScrollArea(parent), spec_(spec) {
+DialogClient::DialogClient(const TaskWindowLayout& layout, QWidget* parent) : QScrollArea(parent), windowLayout_(layout) {
     setVerticalScrollBar(new StepScrollBar(
         Qt::Vertical, [this](QScrollBar*) { UpdateSteps(); }, this));
     setHorizontalScrollBar(new StepScrollBar(
         Qt::Horizontal, [this](QScrollBar*) { UpdateSteps(); }, this));
-    setObjectName(QStringLiteral("client_%1").arg(spec.dialog));
+    setObjectName(QStringLiteral("client_%1").arg(layout.dialog));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    verticalScrollBar()->setTracking(spec.trackSlider);
+    verticalScrollBar()->setTracking(layout.trackSlider);
     horizontalScrollBar()->setTracking(false);
 }
 
 void DialogClient::UpdateSteps() {
     const QSize client = viewport()->size();
-    verticalScrollBar()->setSingleStep(spec_.lineStep);
-    verticalScrollBar()->setPageStep(std::max(1, client.height() + spec_.pageAdjust));
+    verticalScrollBar()->setSingleStep(windowLayout_.lineStep);
+    verticalScrollBar()->setPageStep(std::max(1, client.height() + windowLayout_.pageAdjust));
     horizontalScrollBar()->setSingleStep(kHorizontalLine);
     horizontalScrollBar()->setPageStep(std::max(1, client.width() - kHorizontalPageLess));
 }
@@ -82,10 +82,10 @@ void DialogClient::resizeEvent(QResizeEvent* e) {
     UpdateSteps();
 }
 
-TaskWindow::TaskWindow(Program& program, Frame frame) : program_(program), spec_(SpecOf(frame)) {
-    setObjectName(QString::fromLatin1(spec_.name));
+TaskWindow::TaskWindow(Program& program, Frame frame) : program_(program), windowLayout_(LayoutOf(frame)) {
+    setObjectName(QString::fromLatin1(windowLayout_.name));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    menus_ = new MenuSet(this, spec_.dialog, spec_.dialog, [this](int id) { ProcessDlgMenuItem(id); });
+    menus_ = new MenuSet(this, windowLayout_.dialog, windowLayout_.dialog, [this](int id) { ProcessDlgMenuItem(id); });
     menus_->Check(IDM_STORAGE_TOTALS, true);
     menus_->Check(IDM_EQUATION, true);
 
@@ -95,12 +95,12 @@ TaskWindow::TaskWindow(Program& program, Frame frame) : program_(program), spec_
     setCentralWidget(body_);
     info_ = MakeFrameLine(body_, 7001);
     status_ = MakeFrameLine(body_, 7002);
-    client_ = new DialogClient(spec_, body_);
+    client_ = new DialogClient(windowLayout_, body_);
 
     const CharMetrics& m = program_.metrics();
-    const int w = spec_.widthCells * m.cxChar;
-    const int h = spec_.heightCells * m.cyChar + spec_.extraPixels;
-    if (spec_.sizable) {
+    const int w = windowLayout_.widthCells * m.cxChar;
+    const int h = windowLayout_.heightCells * m.cyChar + windowLayout_.extraPixels;
+    if (windowLayout_.sizable) {
         resize(w, h);
     } else {
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

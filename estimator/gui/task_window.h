@@ -19,7 +19,7 @@ class Program;
 class TaskDialog;
 
 // How each task window is placed, sized and scrolled.
-struct TaskWindowSpec {
+struct TaskWindowLayout {
     Frame frame;
     int dialog;        // template, menu and accelerator table
     const char* name;  // window class
@@ -31,7 +31,7 @@ struct TaskWindowSpec {
     bool trackSlider;  // the dialog follows the slider while it is dragged
 };
 
-const TaskWindowSpec& SpecOf(Frame f);
+const TaskWindowLayout& LayoutOf(Frame f);
 
 // A scroll bar that keeps the window's own line and page steps whenever the scroll area
 // computes its ranges anew.
@@ -51,14 +51,14 @@ private:
 class DialogClient : public QScrollArea {
     Q_OBJECT
 public:
-    DialogClient(const TaskWindowSpec& spec, QWidget* parent);
+    DialogClient(const TaskWindowLayout& layout, QWidget* parent);
     void UpdateSteps();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    const TaskWindowSpec& spec_;
+    const TaskWindowLayout& windowLayout_;
 };
 
 class TaskWindow : public QMainWindow {
@@ -66,8 +66,8 @@ class TaskWindow : public QMainWindow {
 public:
     TaskWindow(Program& program, Frame frame);
 
-    Frame frame() const { return spec_.frame; }
-    const TaskWindowSpec& spec() const { return spec_; }
+    Frame frame() const { return windowLayout_.frame; }
+    const TaskWindowLayout& windowLayout() const { return windowLayout_; }
     MenuSet& menus() const { return *menus_; }
     TaskDialog* dialog() const { return dialog_; }
     DialogClient* client() const { return client_; }
@@ -105,7 +105,7 @@ private:
     void LayOutLines();
 
     Program& program_;
-    const TaskWindowSpec& spec_;
+    const TaskWindowLayout& windowLayout_;
     MenuSet* menus_ = nullptr;
     QWidget* body_ = nullptr;
     QLabel* status_ = nullptr;

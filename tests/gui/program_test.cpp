@@ -193,7 +193,7 @@ void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry() {
     Program& p = *s->program;
     TaskWindow* w = p.OpenTask(task);
     QVERIFY(w);
-    QCOMPARE(w->spec().dialog, dialog);
+    QCOMPARE(w->windowLayout().dialog, dialog);
     const QString title = QStringLiteral("KALMIR - ") + Q(kTaskNames[static_cast<std::size_t>(task)]) +
                           Q(FindConfigText(static_cast<std::uint16_t>(config))->titleSuffix);
     QCOMPARE(w->windowTitle(), title);
