@@ -264,7 +264,34 @@ std::string FormatBrk(const Estimate& e) {
     return out;
 }
 
+namespace {
+
+// While the summary recomputes each task for its own section, the windows and the overall
+// totals are left as they stand: the recomputation gives the same figures, and a report is
+// not an edit.
+class QuietRecalculation {
+public:
+    explicit QuietRecalculation(Estimate& e) : e_(e), display_(e.display()), firstrun_(e.firstrun) {
+        e_.SetDisplay(nullptr);
+        e_.firstrun = 1;
+    }
+    ~QuietRecalculation() {
+        e_.firstrun = firstrun_;
+        e_.SetDisplay(&display_);
+    }
+    QuietRecalculation(const QuietRecalculation&) = delete;
+    QuietRecalculation& operator=(const QuietRecalculation&) = delete;
+
+private:
+    Estimate& e_;
+    Display& display_;
+    std::uint16_t firstrun_;
+};
+
+}  // namespace
+
 std::string FormatSum(Estimate& e) {
+    QuietRecalculation quiet(e);
     std::string out;
     out += rt::kSumTitle;
     out += rt::kSumRule;

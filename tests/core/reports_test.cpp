@@ -273,3 +273,34 @@ TEST(Reports, DateLineFromSourceDateEpoch) {
 
 }  // namespace
 }  // namespace kalmir
+
+namespace kalmir {
+namespace {
+
+// Counts every call that would reach a window.
+class CountingDisplay : public Display {
+public:
+    int calls = 0;
+    void EnableMenuItem(Frame, int, bool) override { ++calls; }
+    bool IsMenuItemChecked(Frame, int) const override { return true; }
+    void SetStatusLine(Frame, std::string_view) override { ++calls; }
+    void SetMainTotalsLine(std::string_view) override { ++calls; }
+    void RefreshBreakdown(const Estimate&) override { ++calls; }
+};
+
+TEST(Reports, TheSummaryRefreshesNoWindowAndNotTheOverallTotals) {
+    for (std::uint16_t config : test::kAllConfigs) {
+        Estimate e = WithValues(config, {{48, 20}, {63, 5}, {109, 4}});
+        CountingDisplay display;
+        e.SetDisplay(&display);
+        e.totalcommon = -1;  // a value the recalculation would overwrite
+        FormatSum(e);
+        EXPECT_EQ(display.calls, 0) << config;
+        EXPECT_EQ(e.totalcommon, -1) << config;
+        EXPECT_EQ(e.firstrun, 0);
+        EXPECT_EQ(&e.display(), &display);
+    }
+}
+
+}  // namespace
+}  // namespace kalmir
