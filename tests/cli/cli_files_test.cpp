@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "run_process.h"
 
@@ -251,6 +252,38 @@ TEST_F(CliFiles, UnusableFilesEndWithStatusOne) {
     const auto both = Cli({"totals", "--user-data", "a", "--host-data", "b"});
     EXPECT_EQ(both.status, 2);
     EXPECT_EQ(both.err.rfind("kalmir-cli: --user-data excludes --host-data", 0), 0u) << both.err;
+}
+
+}  // namespace
+}  // namespace kalmir::test
+
+namespace kalmir::test {
+namespace {
+
+// A capture the user may only read (copied from a read-only medium, say) must open: the
+// program never writes to host data. Root may write any file, so as root the check runs as
+// the unprivileged user "nobody".
+TEST_F(CliFiles, HostDataOpensAReadOnlyCapture) {
+    const std::string capture = Path("read_only_capture.txt");
+    std::filesystem::copy_file(Fixture("host_data/three_tokens.txt"), capture);
+    std::filesystem::permissions(capture, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                           std::filesystem::perms::others_exec);
+
+    auto run = [&](const std::vector<std::string>& args) {
+        if (::geteuid() != 0) return Cli(args);
+        std::vector<std::string> all = {"--reuid=65534", "--regid=65534", "--clear-groups", KALMIR_CLI};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunProcess("/usr/bin/setpriv", all);
+    };
+    if (::geteuid() == 0 && run({"--help"}).status != 0) {
+        GTEST_SKIP() << "cannot run kalmir-cli as an unprivileged user here";
+    }
+    const auto r = run({"totals", "--json", "--host-data", capture});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out)["config"], 2);
 }
 
 }  // namespace
