@@ -75,7 +75,7 @@ TEST_P(NetprobeControlBlock, IsFilledByteForByte) {
 
     const ProcessResult result = run_netprobe(run, console_forms().at(1));
 
-    EXPECT_EQ(result.exit_status, test_case.exit_status);
+    EXPECT_EQ(result.status, test_case.exit_status);
     EXPECT_EQ(recorded_blocks(record), test_case.blocks);
     std::remove(record.c_str());
 }

@@ -82,7 +82,7 @@ ProcessResult run_netprobe(const NetprobeRun& run, const ConsoleForm& form) {
             environment.push_back(std::string(name) + "=" + value);
         }
     }
-    return run_process(NETPROBE_EXE, run.args, environment);
+    return kalmir::test::RunProcessWithEnvironment(NETPROBE_EXE, run.args, environment);
 }
 
 }  // namespace netprobe_test

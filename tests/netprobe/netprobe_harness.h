@@ -14,6 +14,8 @@
 
 namespace netprobe_test {
 
+using kalmir::test::ProcessResult;
+
 struct ConsoleForm {
     const char* name;
     std::vector<std::string> environment;  // locale and colour variables

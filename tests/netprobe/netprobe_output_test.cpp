@@ -81,7 +81,7 @@ TEST_P(NetprobeOutput, WritesTheBannerThenItsAnswerByteForByte) {
                                               test_case.substitutions));
     EXPECT_EQ(result.err, test_case.expected_stderr);
     EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.exit_status, test_case.exit_status);
+    EXPECT_EQ(result.status, test_case.exit_status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
