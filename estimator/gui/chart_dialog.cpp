@@ -6,6 +6,7 @@
 #include "breakdown.h"
 #include "estimate.h"
 #include "program.h"
+#include "qt_text.h"
 
 namespace kalmir::gui {
 namespace {
@@ -18,7 +19,7 @@ ChartDlgProc::ChartDlgProc(Program& program, QWidget* owner) : QDialog(owner) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     if (const DialogTemplate* t = FindDialogTemplate(kBreakdownDialog)) {
-        setWindowTitle(QString::fromUtf8(t->title.data(), static_cast<int>(t->title.size())));
+        setWindowTitle(ToQString(t->title));
         controls_ = BuildDialog(*t, this, program.metrics());
     }
     setFixedSize(controls_.size());
@@ -27,7 +28,7 @@ ChartDlgProc::ChartDlgProc(Program& program, QWidget* owner) : QDialog(owner) {
 
 void ChartDlgProc::Fill(const Estimate& e) {
     auto set = [this](int id, const std::string& text) {
-        if (auto* label = controls_.as<QLabel>(id)) label->setText(QString::fromStdString(text));
+        if (auto* label = controls_.as<QLabel>(id)) label->setText(ToQString(text));
     };
     for (const BreakdownFigure& f : BreakdownFigures(e)) set(f.id, BreakdownText(f.kilobytes));
     set(kDSDB1Id, BlockText(e.DSDBtotal));

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "config_texts.h"
+#include "qt_text.h"
 
 namespace kalmir::gui {
 namespace {
@@ -18,7 +19,7 @@ ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit
     setObjectName(QStringLiteral("dialog_%1").arg(kConfigDialog));
     const DialogTemplate* t = FindDialogTemplate(kConfigDialog);
     if (t) {
-        setWindowTitle(QString::fromUtf8(t->title.data(), static_cast<int>(t->title.size())));
+        setWindowTitle(ToQString(t->title));
         controls_ = BuildDialog(*t, this, m);
     }
     setFixedSize(controls_.size());

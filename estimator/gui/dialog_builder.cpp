@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "qt_text.h"
 #include "spin_button.h"
 #include "string_table.h"
 
@@ -18,9 +19,6 @@ constexpr int kFieldLabelBase = 800;
 constexpr int kSpinBase = 500;
 constexpr int kTaskDialogMargin = 5;  // dialog units beyond the rightmost and topmost control
 
-QString Plain(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 Qt::Alignment TextAlignment(std::uint32_t flags) {
     Qt::Alignment a = Qt::AlignVCenter;
@@ -49,7 +47,7 @@ SpinButton* DialogControls::spin(int id) const {
 }
 
 QString MnemonicText(std::string_view text) {
-    QString out = Plain(text);
+    QString out = ToQString(text);
     out.replace(QLatin1Char('&'), QStringLiteral("&&"));
     out.replace(QLatin1Char('~'), QLatin1Char('&'));
     return out;
@@ -72,8 +70,8 @@ DialogControls BuildDialog(const DialogTemplate& t, QWidget* into, const CharMet
         const QString text = MnemonicText(c.text);
         switch (c.kind) {
             case ControlKind::Static: {
-                QString s = Plain(c.text);
-                if (s.isEmpty() && IsFieldLabel(c.id)) s = Plain(LoadString(c.id - kFieldLabelBase + 200));
+                QString s = ToQString(c.text);
+                if (s.isEmpty() && IsFieldLabel(c.id)) s = ToQString(LoadString(c.id - kFieldLabelBase + 200));
                 auto* label = new QLabel(s, into);
                 label->setTextFormat(Qt::PlainText);
                 label->setAlignment(TextAlignment(c.flags));

@@ -9,6 +9,7 @@
 #include "menu_ids.h"
 #include "menus.h"
 #include "program.h"
+#include "qt_text.h"
 #include "task_texts.h"
 
 namespace kalmir::gui {
@@ -17,9 +18,6 @@ namespace {
 constexpr int kMainMenu = 10000;
 constexpr int kIdmSave = 10013;
 
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
 
 QLabel* MakeLine(QWidget* parent, int id, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -32,7 +30,7 @@ QLabel* MakeLine(QWidget* parent, int id, const QString& text) {
 
 MainWindow::MainWindow(Program& program) : program_(program) {
     setObjectName(QStringLiteral("Mainwin"));
-    setWindowTitle(Q(gui_text::kAppName));
+    setWindowTitle(ToQString(gui_text::kAppName));
     menus_ = new MenuSet(this, kMainMenu, kMainMenu, [this](int id) { program_.ProcessMenuItem(id); });
 
     client_ = new QWidget(this);
@@ -41,7 +39,7 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     setCentralWidget(client_);
     totals_ = MakeLine(client_, 7002, {});
     config_ = MakeLine(client_, 10045, {});
-    select_ = MakeLine(client_, 10015, Q(gui_text::kSelectTask));
+    select_ = MakeLine(client_, 10015, ToQString(gui_text::kSelectTask));
     list_ = new QListWidget(client_);
     list_->setObjectName(QStringLiteral("list_10025"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -49,7 +47,7 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     select_->setBuddy(list_);
     const CharMetrics& m = program_.metrics();
     for (std::string_view name : kTaskNames) {
-        auto* item = new QListWidgetItem(Q(name), list_);
+        auto* item = new QListWidgetItem(ToQString(name), list_);
         item->setSizeHint(QSize(0, m.cyChar));
     }
     list_->setCurrentRow(0);

@@ -6,12 +6,13 @@
 #include <QMenuBar>
 
 #include "dialog_builder.h"
+#include "qt_text.h"
 
 namespace kalmir::gui {
 
 QKeySequence AccelKey(const AccelEntry& entry) {
     const QKeySequence seq = QKeySequence::fromString(
-        QString::fromUtf8(entry.key.data(), static_cast<int>(entry.key.size())), QKeySequence::PortableText);
+        ToQString(entry.key), QKeySequence::PortableText);
     if (!entry.keypad || seq.isEmpty()) return seq;
     return QKeySequence(QKeyCombination(seq[0].keyboardModifiers() | Qt::KeypadModifier, seq[0].key()));
 }

@@ -7,20 +7,18 @@
 
 #include "dialog_builder.h"
 #include "gui_texts.h"
+#include "qt_text.h"
 
 namespace kalmir::gui {
 namespace {
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
 }  // namespace
 
 ProductInfoBox::ProductInfoBox(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("product_info"));
-    setWindowTitle(Q(gui_text::kProductInfoTitle));
+    setWindowTitle(ToQString(gui_text::kProductInfoTitle));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    auto* name = new QLabel(Q(gui_text::kAppNameMarked), this);
+    auto* name = new QLabel(ToQString(gui_text::kAppNameMarked), this);
     QFont big = name->font();
     big.setBold(true);
     if (big.pointSizeF() > 0)
@@ -30,12 +28,12 @@ ProductInfoBox::ProductInfoBox(QWidget* owner) : QDialog(owner) {
     name->setFont(big);
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name);
-    auto* version = new QLabel(Q(gui_text::kVersion), this);
+    auto* version = new QLabel(ToQString(gui_text::kVersion), this);
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(version);
     layout->addSpacing(version->fontMetrics().height());
     for (std::string_view line : gui_text::kNoticeLines) {
-        auto* l = new QLabel(Q(line), this);
+        auto* l = new QLabel(ToQString(line), this);
         l->setAlignment(Qt::AlignCenter);
         layout->addWidget(l);
     }

@@ -16,6 +16,7 @@
 #include "menus.h"
 #include "message_box.h"
 #include "product_info.h"
+#include "qt_text.h"
 #include "task_dialog.h"
 #include "task_texts.h"
 #include "task_window.h"
@@ -24,9 +25,6 @@
 namespace kalmir::gui {
 namespace {
 
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
@@ -74,7 +72,7 @@ bool Program::StartUp() {
     const ConfigText* text = FindConfigText(estimate_.config);
     if (text) {
         menus(Frame::Main)->Enable(text->menuItem, false);
-        main_->configLine()->setText(Q(text->configLine));
+        main_->configLine()->setText(ToQString(text->configLine));
     }
     if (estimate_.config == CONFIG_SUBAREA) {
         delete main_->taskList()->takeItem(TASK_APPN);
@@ -123,7 +121,7 @@ TaskWindow* Program::OpenTask(int index) {
         w = new TaskWindow(*this, f);
         w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
-        w->setWindowTitle(Q(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
+        w->setWindowTitle(ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
                                    text ? text->titleSuffix : std::string_view{})));
         w->show();
         PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y);
@@ -196,7 +194,7 @@ void Program::ProcessMenuItem(int id) {
 
 bool Program::RequestExit() {
     const int answer =
-        MessageBox(nullptr, Q(gui_text::kExitQuestion), Q(gui_text::kExitTitle), 0, kExitBoxStyle);
+        MessageBox(nullptr, ToQString(gui_text::kExitQuestion), ToQString(gui_text::kExitTitle), 0, kExitBoxStyle);
     if (answer != MBID_YES) return false;
     Shutdown();
     return true;
@@ -270,11 +268,11 @@ bool Program::IsMenuItemChecked(Frame f, int item) const {
 }
 
 void Program::SetStatusLine(Frame f, std::string_view text) {
-    if (TaskWindow* w = taskWindow(f)) w->SetStatusLine(Q(text));
+    if (TaskWindow* w = taskWindow(f)) w->SetStatusLine(ToQString(text));
 }
 
 void Program::SetMainTotalsLine(std::string_view text) {
-    if (main_) main_->totalsLine()->setText(Q(text));
+    if (main_) main_->totalsLine()->setText(ToQString(text));
 }
 
 void Program::RefreshBreakdown(const Estimate& e) {

@@ -10,6 +10,7 @@
 #include "menus.h"
 #include "message_box.h"
 #include "program.h"
+#include "qt_text.h"
 #include "recalc_plan.h"
 #include "string_table.h"
 #include "task_window.h"
@@ -18,12 +19,6 @@
 namespace kalmir::gui {
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
 
 constexpr std::uint32_t kRangeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_MOVEABLE;
 constexpr std::uint32_t kDirsizeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE;
@@ -65,7 +60,7 @@ void TaskDialog::Initialise() {
         const std::string_view eq = LoadString(n);
         r.Equation.fill('\0');
         std::memcpy(r.Equation.data(), eq.data(), std::min(eq.size(), r.Equation.size() - 1));
-        if (auto* label = qobject_cast<QLabel*>(Label(n))) label->setText(Q(LoadString(kLabelBase + n)));
+        if (auto* label = qobject_cast<QLabel*>(Label(n))) label->setText(ToQString(LoadString(kLabelBase + n)));
         if (SpinButton* spin = Spin(n)) SetSpinButton2(spin, r);
     }
     AfterFieldsLoaded();
@@ -75,7 +70,7 @@ void TaskDialog::Initialise() {
     }
     // The opening line shows the field's equation completed with its figures, as an edit
     // of the field would, not the bare format.
-    if (const int n = EquationAtOpen(); n >= 0) frame_.SetInfoLine(Q(e.EquationLine(n)));
+    if (const int n = EquationAtOpen(); n >= 0) frame_.SetInfoLine(ToQString(e.EquationLine(n)));
     e.firstrun = 0;
 }
 
@@ -142,7 +137,7 @@ void TaskDialog::ValidateInputNew(int n) {
     const auto c = kalmir::ValidateInputNew(e, n);
     if (!c) return;
     if (SpinButton* spin = Spin(n)) spin->setCurrentValue(e.fieldlst[static_cast<std::size_t>(n)].Value);
-    MessageBox(nullptr, Q(RangeMessage(e, *c)), Q(RangeMessageTitle()), 0, kRangeBoxStyle, true);
+    MessageBox(nullptr, ToQString(RangeMessage(e, *c)), ToQString(RangeMessageTitle()), 0, kRangeBoxStyle, true);
 }
 
 void TaskDialog::ValidateInput2(int n) {
@@ -150,7 +145,7 @@ void TaskDialog::ValidateInput2(int n) {
     const auto c = kalmir::ValidateInput2(e, n);
     if (!c) return;
     if (SpinButton* spin = Spin(n)) spin->setCurrentValue(e.fieldlst[static_cast<std::size_t>(n)].Value);
-    MessageBox(nullptr, Q(RangeMessage(e, *c)), Q(RangeMessageTitle()), 0, kDirsizeBoxStyle, true);
+    MessageBox(nullptr, ToQString(RangeMessage(e, *c)), ToQString(RangeMessageTitle()), 0, kDirsizeBoxStyle, true);
 }
 
 void TaskDialog::ValidateRange(int mainfield, int relatedfield, std::int32_t upper, std::int32_t lower) {
@@ -181,7 +176,7 @@ void TaskDialog::ValidateRange(int mainfield, int relatedfield, std::int32_t upp
 }
 
 void TaskDialog::ShowEquation(int n) {
-    frame_.SetInfoLine(Q(estimate().EquationLine(n)));
+    frame_.SetInfoLine(ToQString(estimate().EquationLine(n)));
 }
 
 }  // namespace kalmir::gui
