@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
 
@@ -307,18 +308,10 @@ void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport
 
 FileResult ReadHostData(const std::string& path, HostParse& parse) {
     parse = HostParse{};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {false, Format(ft::kCannotOpen, path, std::strerror(errno))};
-    // At most 4 characters, not past a line end.
-    char head[4];
-    std::size_t got = 0;
-    while (got < sizeof head) {
-        const ssize_t r = ::read(fd, head + got, 1);
-        if (r <= 0) break;
-        if (head[got++] == '\n') break;
-    }
-    ::close(fd);
-    if (got == 4 && std::memcmp(head, "DATA", 4) == 0) return {false, Format(ft::kHostIsUserData, path)};
+    int error = 0;
+    const std::optional<bool> userData = FirstLineBeginsWith(path, "DATA", &error);
+    if (!userData) return {false, Format(ft::kCannotOpen, path, std::strerror(error))};
+    if (*userData) return {false, Format(ft::kHostIsUserData, path)};
 
     switch (kmparser(path, parse)) {
         case KMP_OK: return {};

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
 
@@ -255,17 +256,7 @@ void MarkSaved(Estimate& e) {
 }
 
 bool IsHostDataFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buf[7];
-    std::size_t got = 0;
-    while (got < sizeof buf) {
-        const ssize_t r = ::read(fd, buf + got, 1);
-        if (r <= 0) break;
-        if (buf[got++] == '\n') break;
-    }
-    ::close(fd);
-    return got == 7 && std::memcmp(buf, "ISTS01I", 7) == 0;
+    return FirstLineBeginsWith(path, "ISTS01I").value_or(false);
 }
 
 }  // namespace kalmir
