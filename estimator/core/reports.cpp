@@ -153,15 +153,11 @@ void DynamicSection(std::string& out, Estimate& e) {
 
 void SessionSection(std::string& out, Estimate& e) {
     out += Format(rt::kSessionTitle, Suffix(e));
-    if (e.config == 3) {
-        ColumnHeads(out, rt::kHeading, rt::kRule5);
-        e.InitCalcSess();
-        PlainRows(out, e, SESSind);
-    } else {
-        ColumnHeads(out, rt::kHeading, rt::kRule6);
-        e.InitCalcSess();
-        PlainRows(out, e, SESS2ind);
-    }
+    const bool subarea = e.config == 3;
+    ColumnHeads(out, rt::kHeading, subarea ? rt::kRule5 : rt::kRule6);
+    e.InitCalcSess();
+    if (subarea) PlainRows(out, e, SESSind);
+    else PlainRows(out, e, SESS2ind);
     out += rt::kBlank;
     Totals(out, e.sesscommon, e.sessprivate);
     out += rt::kSectionEnd;
