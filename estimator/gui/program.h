@@ -13,6 +13,7 @@
 #include "chart_dialog.h"
 #include "display.h"
 #include "estimate.h"
+#include "help_request.h"
 
 namespace kalmir::gui {
 
@@ -36,6 +37,8 @@ public:
     MainWindow* mainWindow() const { return main_; }
     TaskWindow* taskWindow(Frame f) const { return frames_[static_cast<std::size_t>(f)]; }
     MenuSet* menus(Frame f) const;
+    // The help instance: every F1 and Help menu request goes through it.
+    HelpRouter& help() { return help_; }
     ChartDlgProc* breakdownWindow() const { return chart_; }
 
     // 1 while the program itself sets a spin button's value.
@@ -75,6 +78,7 @@ private:
 
     Estimate estimate_;
     CharMetrics metrics_;
+    HelpRouter help_;
     MainWindow* main_ = nullptr;
     std::array<TaskWindow*, 8> frames_{};
     QPointer<ChartDlgProc> chart_;
