@@ -25,7 +25,6 @@
 namespace kalmir::gui {
 namespace {
 
-
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
 constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Frame::Network, Frame::Session,
@@ -47,10 +46,7 @@ Program::Program() : estimate_(this), metrics_(MeasureFont(QApplication::font())
 Program::~Program() {
     estimate_.SetDisplay(nullptr);
     delete chart_.data();
-    for (TaskWindow*& w : frames_) {
-        delete w;
-        w = nullptr;
-    }
+    for (QPointer<TaskWindow>& w : frames_) delete w.data();
     delete main_;
 }
 
@@ -115,14 +111,15 @@ TaskWindow* Program::OpenTask(int index) {
     bool exists = false;
     const Frame f = TaskFrame(index, estimate_.config, &exists);
     if (!exists || index < 0 || index >= static_cast<int>(kTaskNames.size())) return nullptr;
-    TaskWindow*& w = frames_[static_cast<std::size_t>(f)];
+    QPointer<TaskWindow>& w = frames_[static_cast<std::size_t>(f)];
     if (!w) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         w = new TaskWindow(*this, f);
         w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
-        w->setWindowTitle(ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
-                                   text ? text->titleSuffix : std::string_view{})));
+        w->setWindowTitle(
+            ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
+                             text ? text->titleSuffix : std::string_view{})));
         w->show();
         PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y);
         w->raise();
@@ -193,8 +190,8 @@ void Program::ProcessMenuItem(int id) {
 }
 
 bool Program::RequestExit() {
-    const int answer =
-        MessageBox(nullptr, ToQString(gui_text::kExitQuestion), ToQString(gui_text::kExitTitle), 0, kExitBoxStyle);
+    const int answer = MessageBox(nullptr, ToQString(gui_text::kExitQuestion),
+                                  ToQString(gui_text::kExitTitle), 0, kExitBoxStyle);
     if (answer != MBID_YES) return false;
     Shutdown();
     return true;
@@ -204,7 +201,7 @@ void Program::Shutdown() {
     if (ended_) return;
     ended_ = true;
     if (chart_) chart_->deleteLater();
-    for (TaskWindow*& w : frames_) {
+    for (QPointer<TaskWindow>& w : frames_) {
         if (w) {
             w->hide();
             w->deleteLater();
@@ -226,7 +223,7 @@ void Program::MinRestoreDlgWindows(bool minimized) {
     minimized_ = minimized;
     for (Frame f : kTaskFrames) {
         const auto i = static_cast<std::size_t>(f);
-        TaskWindow* w = frames_[i];
+        TaskWindow* w = frames_[i].data();
         if (minimized) {
             restore_[i] = w && w->isVisible();
             if (restore_[i]) w->hide();
@@ -250,6 +247,10 @@ std::pair<double, double> Program::TaskTotals(Frame f) const {
         case Frame::Main: break;
     }
     return {e.totalcommon, e.totalprivate};
+}
+
+TaskWindow* Program::taskWindow(Frame f) const {
+    return frames_[static_cast<std::size_t>(f)].data();
 }
 
 MenuSet* Program::menus(Frame f) const {

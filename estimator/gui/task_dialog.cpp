@@ -19,7 +19,6 @@
 namespace kalmir::gui {
 namespace {
 
-
 constexpr std::uint32_t kRangeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_MOVEABLE;
 constexpr std::uint32_t kDirsizeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE;
 
@@ -44,6 +43,15 @@ TaskDialog::TaskDialog(Program& program, TaskWindow& frame, int templateId,
     }
 }
 
+TaskDialog::~TaskDialog() {
+    Detach();
+}
+
+void TaskDialog::Detach() {
+    detached_ = true;
+    for (auto& [id, w] : controls_.all()) disconnect(w, nullptr, this, nullptr);
+}
+
 Estimate& TaskDialog::estimate() const {
     return program_.estimate();
 }
@@ -60,7 +68,8 @@ void TaskDialog::Initialise() {
         const std::string_view eq = LoadString(n);
         r.Equation.fill('\0');
         std::memcpy(r.Equation.data(), eq.data(), std::min(eq.size(), r.Equation.size() - 1));
-        if (auto* label = qobject_cast<QLabel*>(Label(n))) label->setText(ToQString(LoadString(kLabelBase + n)));
+        if (auto* label = qobject_cast<QLabel*>(Label(n)))
+            label->setText(ToQString(LoadString(kLabelBase + n)));
         if (SpinButton* spin = Spin(n)) SetSpinButton2(spin, r);
     }
     AfterFieldsLoaded();
@@ -75,6 +84,7 @@ void TaskDialog::Initialise() {
 }
 
 void TaskDialog::OnControl(int id, SpinButton::Notify code) {
+    if (detached_) return;
     const int n = id - 500;
     if (std::find(fields_.begin(), fields_.end(), n) != fields_.end()) FieldChanged(n, code);
 }
@@ -137,7 +147,8 @@ void TaskDialog::ValidateInputNew(int n) {
     const auto c = kalmir::ValidateInputNew(e, n);
     if (!c) return;
     if (SpinButton* spin = Spin(n)) spin->setCurrentValue(e.fieldlst[static_cast<std::size_t>(n)].Value);
-    MessageBox(nullptr, ToQString(RangeMessage(e, *c)), ToQString(RangeMessageTitle()), 0, kRangeBoxStyle, true);
+    MessageBox(nullptr, ToQString(RangeMessage(e, *c)), ToQString(RangeMessageTitle()), 0, kRangeBoxStyle,
+               true);
 }
 
 void TaskDialog::ValidateInput2(int n) {
@@ -145,7 +156,8 @@ void TaskDialog::ValidateInput2(int n) {
     const auto c = kalmir::ValidateInput2(e, n);
     if (!c) return;
     if (SpinButton* spin = Spin(n)) spin->setCurrentValue(e.fieldlst[static_cast<std::size_t>(n)].Value);
-    MessageBox(nullptr, ToQString(RangeMessage(e, *c)), ToQString(RangeMessageTitle()), 0, kDirsizeBoxStyle, true);
+    MessageBox(nullptr, ToQString(RangeMessage(e, *c)), ToQString(RangeMessageTitle()), 0, kDirsizeBoxStyle,
+               true);
 }
 
 void TaskDialog::ValidateRange(int mainfield, int relatedfield, std::int32_t upper, std::int32_t lower) {

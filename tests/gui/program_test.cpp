@@ -57,6 +57,7 @@ private slots:
     void storageTotalsToggleClearsAndRefillsTheLines();
 
     void exitNoKeepsEverythingAndYesEnds();
+    void windowTakenApartRunsNoFieldHandling();
 };
 
 void ProgramTest::startUpSetsUpTheChosenNodeType_data() {
@@ -370,6 +371,22 @@ void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
     QCOMPARE(s->exits, 1);
     QVERIFY(p.hasEnded());
     QVERIFY(!QDir(QString::fromStdString(*folder)).exists());
+    QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+// Taking a task window apart moves the focus out of its field; that must not run the
+// field's handling on a window that is half gone (it would read the dying spin button).
+void ProgramTest::windowTakenApartRunsNoFieldHandling() {
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(TASK_NETWORK);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->dialog()->Spin(52)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), w->dialog()->Spin(52));
+    p.estimate().fieldlst[52].Value = 4242;  // not what the spin button shows
+    delete w;
+    QCOMPARE(p.estimate().fieldlst[52].Value, 4242);
+    QCOMPARE(p.taskWindow(Frame::Network), nullptr);
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
