@@ -7,6 +7,7 @@
 
 #include "config_texts.h"
 #include "qt_text.h"
+#include "window_placement.h"
 
 namespace kalmir::gui {
 namespace {
@@ -50,6 +51,11 @@ void ConfigDlgProc::closeEvent(QCloseEvent* e) {
         exitChosen_ = true;
         done(QDialog::Rejected);
     }
+}
+
+void ConfigDlgProc::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    KeepInsideScreen(this);
 }
 
 void ConfigDlgProc::keyPressEvent(QKeyEvent* e) {

@@ -1,10 +1,8 @@
 #include "program.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 
 #include "chart_dialog.h"
 #include "config_dialog.h"
@@ -21,6 +19,7 @@
 #include "task_texts.h"
 #include "task_window.h"
 #include "temp_folder.h"
+#include "window_placement.h"
 
 namespace kalmir::gui {
 namespace {
@@ -29,13 +28,6 @@ constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left 
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
 constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Frame::Network, Frame::Session,
                                               Frame::Dynamic, Frame::APPN2, Frame::Session2};
-
-// Places a window given in desktop pixels from the lower left corner.
-void PlaceFromBottom(QWidget* w, int x, int y) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int desktopHeight = screen ? screen->availableGeometry().height() : 768;
-    w->move(x, std::max(0, desktopHeight - y - w->frameGeometry().height()));
-}
 
 }  // namespace
 
@@ -84,7 +76,7 @@ bool Program::StartUp() {
     main_->show();
     estimate_.ShowOverallTotals();
 
-    PlaceFromBottom(main_, kMainX, kMainY);
+    PlaceByFrame(main_, kMainX, kMainY);
     main_->raise();
     main_->activateWindow();
     return true;
@@ -121,7 +113,7 @@ TaskWindow* Program::OpenTask(int index) {
             ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
                              text ? text->titleSuffix : std::string_view{})));
         w->show();
-        PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y);
+        PlaceByFrame(w, w->windowLayout().x, w->windowLayout().y);
         w->raise();
         w->activateWindow();
         QApplication::restoreOverrideCursor();
@@ -146,6 +138,7 @@ void Program::OpenBreakdown() {
     chart_ = new ChartDlgProc(*this, main_);
     estimate_.ShowOverallTotals();  // fills the new window
     chart_->show();
+    KeepInsideScreen(chart_);
 }
 
 void Program::ProcessMenuItem(int id) {
