@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -199,7 +200,13 @@ void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry() {
                           Q(FindConfigText(static_cast<std::uint16_t>(config))->titleSuffix);
     QCOMPARE(w->windowTitle(), title);
     const CharMetrics& m = p.metrics();
-    QCOMPARE(w->size(), QSize(widthCells * m.cxChar, heightCells * m.cyChar + extra));
+    // A window the user may size is made smaller where its frame would not fit the screen.
+    QSize cells(widthCells * m.cxChar, heightCells * m.cyChar + extra);
+    if (sizable) {
+        const QSize frameExtra = w->frameGeometry().size() - w->size();
+        cells = cells.boundedTo(w->screen()->availableGeometry().size() - frameExtra);
+    }
+    QCOMPARE(w->size(), cells);
     QCOMPARE(w->minimumSize() == w->maximumSize(), !sizable);
     QVERIFY(w->findChild<QAction*>(QStringLiteral("menu_10032"))->isChecked());
     QVERIFY(!w->menus().IsEnabled(10021));
