@@ -38,6 +38,7 @@ public:
     void setWindowKeys(QList<QKeySequence> keys) { windowKeys_ = std::move(keys); }
 
     void stepBy(int steps) override;
+    using QSpinBox::lineEdit;
 
 signals:
     void notified(int id, kalmir::gui::SpinButton::Notify code);

@@ -1,6 +1,7 @@
 // The window-system layer: the spin button, the template builder, menus and accelerators,
 // and the message-box responder.
 
+#include <QAccessible>
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
@@ -33,6 +34,7 @@ private slots:
     void typedValueOutsideLimitsStaysUntilChecked();
     void limitsPullTheValueInOnlyWhenAsked();
     void focusGainedAndLostAreReported();
+    void screenReaderIsToldTheFieldsOwnLimits();
 
     void builderPlacesControlsInDialogUnitsFromTheBottom();
     void builderNamesLabelsAndPairsThemWithTheirFields();
@@ -157,6 +159,33 @@ void LayerTest::focusGainedAndLostAreReported() {
     QTest::keyClick(first, Qt::Key_Tab);
     QCOMPARE(a.codes, QList<Notify>{Notify::KillFocus});
     QCOMPARE(b.codes, QList<Notify>{Notify::SetFocus});
+}
+
+// What may be typed is far wider than the field's limits; a screen reader hears the limits.
+void LayerTest::screenReaderIsToldTheFieldsOwnLimits() {
+    QWidget window;
+    auto* spin = new SpinButton(518, &window);
+    spin->setAccessibleName(QStringLiteral("PIU trace buff (num)"));
+    spin->setLimits(2, 255);
+    spin->setCurrentValue(4);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(spin);
+    QVERIFY(a && a->valueInterface() && a->textInterface());
+    QCOMPARE(a->role(), QAccessible::SpinBox);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("PIU trace buff (num)"));
+    QCOMPARE(a->text(QAccessible::Description), QStringLiteral("From 2 to 255"));
+    QCOMPARE(a->valueInterface()->minimumValue().toInt(), 2);
+    QCOMPARE(a->valueInterface()->maximumValue().toInt(), 255);
+    QCOMPARE(a->valueInterface()->currentValue().toInt(), 4);
+    QCOMPARE(a->textInterface()->text(0, a->textInterface()->characterCount()), QStringLiteral("4"));
+    spin->overrideLimits(0, 8);  // limits that follow another field
+    QCOMPARE(a->valueInterface()->maximumValue().toInt(), 8);
+    QCOMPARE(a->text(QAccessible::Description), QStringLiteral("From 0 to 8"));
+    Recorder rec(spin);
+    a->valueInterface()->setCurrentValue(6);  // set by the screen reader, as a user's edit
+    QCOMPARE(spin->currentValue(), 6);
+    QCOMPARE(rec.codes, QList<Notify>{Notify::Change});
 }
 
 namespace {
