@@ -1,6 +1,7 @@
 // The running program: start-up for each node type, the configuration dialog, the task
 // windows, the breakdown window and the exit.
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -43,6 +44,8 @@ private slots:
     void startUpSetsUpTheChosenNodeType_data();
     void startUpSetsUpTheChosenNodeType();
     void configurationDialogWaitsForANodeType();
+    void configurationOkFollowsTheRadioButtonsHoweverChosen_data();
+    void configurationOkFollowsTheRadioButtonsHoweverChosen();
     void closingTheConfigurationDialogAsksToExit();
 
     void taskOpensItsWindowOnceAndClosingHidesIt();
@@ -120,6 +123,43 @@ void ProgramTest::configurationDialogWaitsForANodeType() {
     ok->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(boxes.shown.isEmpty());
+}
+
+void ProgramTest::configurationOkFollowsTheRadioButtonsHoweverChosen_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("config");
+    QTest::newRow("clicked") << "click" << 2;
+    QTest::newRow("a screen reader's toggle action") << "toggle" << 2;
+    QTest::newRow("set by the program") << "set" << 2;
+    QTest::newRow("arrow key from the first node type") << "arrow" << 5;
+}
+
+void ProgramTest::configurationOkFollowsTheRadioButtonsHoweverChosen() {
+    QFETCH(QString, how);
+    QFETCH(int, config);
+    ConfigDlgProc dialog(MeasureFont(QApplication::font()), [] { return false; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("button_19075"));
+    auto* nn = dialog.findChild<QRadioButton*>(QStringLiteral("radio_19025"));
+    auto* icn = dialog.findChild<QRadioButton*>(QStringLiteral("radio_19045"));
+    if (how == QLatin1String("click")) {
+        nn->click();
+    } else if (how == QLatin1String("toggle")) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(nn);
+        QVERIFY(a && a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    } else if (how == QLatin1String("set")) {
+        nn->setChecked(true);
+    } else {
+        icn->setFocus();
+        QTest::keyClick(icn, Qt::Key_Space);
+        QTest::keyClick(icn, Qt::Key_Down);  // the next node type, Migration Data Host
+    }
+    QCOMPARE(dialog.config(), config);
+    QVERIFY(ok->isEnabled());
+    ok->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 void ProgramTest::closingTheConfigurationDialogAsksToExit() {
