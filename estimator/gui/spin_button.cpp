@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "format.h"
 #include "gui_texts.h"
@@ -138,13 +139,21 @@ void SpinButton::setCurrentValue(int v) {
     programSet_ = true;
     setValue(v);
     programSet_ = false;
+    const bool typing = std::exchange(typing_, false);  // the program's value, not the user's
     emit notified(id_, Notify::Change);
+    typing_ = typing;
 }
 
 void SpinButton::OnValueChanged(int) {
     if (programSet_) return;  // setCurrentValue notifies once, changed or not
     hasValue_ = true;
-    emit notified(id_, stepping_ == Notify::Change ? Notify::Change : stepping_);
+    if (stepping_ != Notify::Change) {
+        emit notified(id_, stepping_);
+        return;
+    }
+    typing_ = true;
+    emit notified(id_, Notify::Change);
+    typing_ = false;
 }
 
 void SpinButton::stepBy(int steps) {

@@ -93,17 +93,26 @@ void TaskDialog::FieldChanged(int n, SpinButton::Notify code) {
     currentField_ = 500 + n;
     const bool showEquation = frame_.menus().IsChecked(IDM_EQUATION);
     ReadField(n);
+    const bool leaving = code == SpinButton::Notify::KillFocus;
     switch (CheckOf(n)) {
-        case Check::Immediate: ValidateInputNew(n); break;
+        case Check::Immediate: {
+            // A typed value below the minimum may be the first digits of a valid one ("1" on
+            // the way to "10"): it is checked when the user leaves the field. A value above
+            // the maximum cannot become valid by typing more and is checked at once.
+            const record& r = estimate().fieldlst[static_cast<std::size_t>(n)];
+            const SpinButton* spin = Spin(n);
+            if (r.Value < r.Min && (leaving || (spin && spin->typing()))) {
+                if (leaving) PostCheck(n, false);
+            } else {
+                ValidateInputNew(n);
+            }
+            break;
+        }
         case Check::OnLeave:
         case Check::OnLeaveDirSize:
             // Checked when the user leaves the field, so that typing may pass through values
-            // below the limits on the way to a valid one.
-            if (code == SpinButton::Notify::KillFocus) {
-                const bool dirsize = CheckOf(n) == Check::OnLeaveDirSize;
-                QMetaObject::invokeMethod(
-                    this, [this, n, dirsize] { PostedCheck(n, dirsize); }, Qt::QueuedConnection);
-            }
+            // outside the limits on the way to a valid one.
+            if (leaving) PostCheck(n, CheckOf(n) == Check::OnLeaveDirSize);
             break;
     }
     RelatedFieldRule(n);
@@ -114,6 +123,12 @@ void TaskDialog::FieldChanged(int n, SpinButton::Notify code) {
 void TaskDialog::ReadField(int n) {
     if (SpinButton* spin = Spin(n))
         estimate().fieldlst[static_cast<std::size_t>(n)].Value = spin->currentValue();
+}
+
+// The check runs once the focus has moved, as a message posted to the dialog.
+void TaskDialog::PostCheck(int n, bool dirsize) {
+    QMetaObject::invokeMethod(
+        this, [this, n, dirsize] { PostedCheck(n, dirsize); }, Qt::QueuedConnection);
 }
 
 void TaskDialog::PostedCheck(int n, bool dirsize) {

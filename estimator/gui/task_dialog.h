@@ -80,6 +80,7 @@ protected:
     bool detached_ = false;
 
 private:
+    void PostCheck(int n, bool dirsize);
     void PostedCheck(int n, bool dirsize);
 };
 
