@@ -14,6 +14,7 @@
 
 #include "dialog_builder.h"
 #include "gui_fixture.h"
+#include "main_window.h"
 #include "menus.h"
 #include "spin_button.h"
 #include "string_table.h"
@@ -46,6 +47,9 @@ private slots:
     void acceleratorsSendTheirCommands();
 
     void responderSeesEveryBoxWithItsStyle();
+    void enterPressesTheDefaultButtonOfTheStyle_data();
+    void enterPressesTheDefaultButtonOfTheStyle();
+    void exitQuestionAnswersNoToEnter();
 };
 
 namespace {
@@ -350,6 +354,47 @@ void LayerTest::responderSeesEveryBoxWithItsStyle() {
     QCOMPARE(boxes.shown[1].style, std::uint32_t(MB_SYSTEMMODAL));
     QVERIFY(boxes.shown[1].alarm);
     QVERIFY(boxes.unexpected.isEmpty());
+}
+
+void LayerTest::enterPressesTheDefaultButtonOfTheStyle_data() {
+    QTest::addColumn<std::uint32_t>("style");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes and no") << std::uint32_t(MB_YESNO) << int(MBID_YES);
+    QTest::newRow("yes and no, no the default") << std::uint32_t(MB_YESNO | MB_DEFBUTTON2) << int(MBID_NO);
+    QTest::newRow("ok and cancel, cancel the default")
+        << std::uint32_t(MB_OKCANCEL | MB_DEFBUTTON2) << int(MBID_CANCEL);
+    QTest::newRow("ok") << std::uint32_t(MB_OK) << int(MBID_OK);
+}
+
+// The program's own boxes: Enter presses the button the style names as the default.
+void LayerTest::enterPressesTheDefaultButtonOfTheStyle() {
+    QFETCH(std::uint32_t, style);
+    QFETCH(int, answer);
+    test::ModalDriver modals;
+    QString defaultText;
+    modals.Expect(QStringLiteral("message_box"), [&defaultText](QDialog* box) {
+        auto* def = box->findChildren<QPushButton*>().constFirst();
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->isDefault()) def = b;
+        defaultText = def->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(MessageBox(nullptr, QStringLiteral("text"), QStringLiteral("title"), 0, style), answer);
+    QVERIFY(modals.allSeen());
+    QVERIFY(modals.unexpected.isEmpty());
+    QVERIFY(!defaultText.isEmpty());
+}
+
+void LayerTest::exitQuestionAnswersNoToEnter() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    SetMessageResponder(nullptr);  // the program's own box, not the recorder
+    s->modals.Expect(QStringLiteral("message_box"),
+                     [](QDialog* box) { QTest::keyClick(box, Qt::Key_Return); });
+    s->program->mainWindow()->close();
+    QVERIFY(s->modals.allSeen());
+    QCOMPARE(s->exits, 0);
+    QVERIFY(s->program->mainWindow()->isVisible());
 }
 
 QTEST_MAIN(LayerTest)

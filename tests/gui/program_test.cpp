@@ -409,7 +409,8 @@ void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
     QCOMPARE(s->boxes.shown[0].text,
              QStringLiteral("Do you really want to exit?  All unsaved data will be lost."));
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Exit"));
-    QCOMPARE(s->boxes.shown[0].style, std::uint32_t(MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE));
+    QCOMPARE(s->boxes.shown[0].style,
+             std::uint32_t(MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2));
     QVERIFY(p.mainWindow()->isVisible());
     QCOMPARE(s->exits, 0);
     QCOMPARE(p.estimate().fieldlst[52].Value, 77);
