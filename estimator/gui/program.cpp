@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <utility>
 
 #include "chart_dialog.h"
 #include "config_dialog.h"
@@ -225,6 +226,12 @@ void Program::MinRestoreDlgWindows(bool minimized) {
             restore_[i] = false;
             if (w) w->show();
         }
+    }
+    if (minimized) {
+        restoreBreakdown_ = chart_ && chart_->isVisible();
+        if (restoreBreakdown_) chart_->hide();
+    } else if (std::exchange(restoreBreakdown_, false) && chart_) {
+        chart_->show();
     }
 }
 

@@ -83,6 +83,7 @@ private:
     std::array<QPointer<TaskWindow>, 8> frames_{};  // null once a window is gone
     QPointer<ChartDlgProc> chart_;
     std::array<bool, 8> restore_{};  // task windows hidden by minimising the main window
+    bool restoreBreakdown_ = false;  // and the breakdown window
     bool minimized_ = false;
     bool ended_ = false;
     std::function<void()> exitHandler_;

@@ -338,15 +338,26 @@ void ProgramTest::minimisingTheMainWindowHidesTheTaskWindows() {
     TaskWindow* net = p.OpenTask(TASK_NETWORK);
     TaskWindow* dyn = p.OpenTask(TASK_DYNAMIC);
     net->close();
+    p.ProcessMenuItem(10033);
+    QPointer<ChartDlgProc> chart = p.breakdownWindow();
+    QVERIFY(chart && chart->isVisible());
     p.mainWindow()->setWindowState(Qt::WindowMinimized);
     QApplication::processEvents();
     QVERIFY(!major->isVisible());
     QVERIFY(!dyn->isVisible());
+    QVERIFY(chart && !chart->isVisible());
     p.mainWindow()->setWindowState(Qt::WindowNoState);
     QApplication::processEvents();
     QVERIFY(major->isVisible());
     QVERIFY(dyn->isVisible());
     QVERIFY(!net->isVisible());  // it was hidden before
+    QVERIFY(chart && chart->isVisible());
+    chart->close();  // a closed breakdown window stays closed through the next minimise
+    p.mainWindow()->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    p.mainWindow()->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    QVERIFY(!chart || !chart->isVisible());
 }
 
 void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
@@ -374,6 +385,9 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
         QCOMPARE(text(f.id), QString::fromStdString(BreakdownText(f.kilobytes)));
     p.ProcessMenuItem(10033);
     QCOMPARE(p.breakdownWindow(), chart);  // the open window comes to the front
+    QVERIFY(QTest::qWaitForWindowActive(chart));
+    QTest::keyClick(chart, Qt::Key_Escape);  // only OK and Help end it
+    QVERIFY(chart->isVisible());
     test::Click(chart, QStringLiteral("button_18455"));
     QVERIFY(!chart->isVisible());
     QVERIFY(s->boxes.unexpected.isEmpty());
