@@ -60,6 +60,7 @@ void ConfigDlgProc::closeEvent(QCloseEvent* e) {
 void ConfigDlgProc::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     KeepInsideScreen(this);
+    ShowFocusMark(this);  // the dialog opens on the first node type
 }
 
 void ConfigDlgProc::keyPressEvent(QKeyEvent* e) {

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include "dialog_builder.h"
 #include "main_window.h"
 #include "menu_ids.h"
 #include "menus.h"
@@ -158,6 +159,12 @@ void TaskWindow::LayOutLines() {
 bool TaskWindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == body_ && e->type() == QEvent::Resize) LayOutLines();
     return QMainWindow::eventFilter(watched, e);
+}
+
+// A window that opens on one of its fields shows which one has the focus.
+void TaskWindow::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    ShowFocusMark(this);
 }
 
 void TaskWindow::closeEvent(QCloseEvent* e) {

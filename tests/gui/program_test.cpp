@@ -1,6 +1,7 @@
 // The running program: start-up for each node type, the configuration dialog, the task
 // windows, the breakdown window and the exit.
 
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
 #include <QDir>
@@ -62,6 +63,8 @@ private slots:
 
     void exitNoKeepsEverythingAndYesEnds();
     void windowTakenApartRunsNoFieldHandling();
+    void windowOpensWithAVisibleFocusMark_data();
+    void windowOpensWithAVisibleFocusMark();
 };
 
 void ProgramTest::startUpSetsUpTheChosenNodeType_data() {
@@ -450,6 +453,46 @@ void ProgramTest::windowTakenApartRunsNoFieldHandling() {
     QCOMPARE(p.estimate().fieldlst[52].Value, 4242);
     QCOMPARE(p.taskWindow(Frame::Network), nullptr);
     QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void ProgramTest::windowOpensWithAVisibleFocusMark_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("radio button of major node activation") << 2 << int(TASK_MAJOR) << "radio_11015";
+    QTest::newRow("spin button of network activation") << 2 << int(TASK_NETWORK) << "spin_549";
+    QTest::newRow("spin button of the appn end node window") << 1 << int(TASK_APPN) << "spin_607";
+    QTest::newRow("configuration dialog") << 0 << 0 << "radio_19045";
+}
+
+// The control that has the focus when a window opens looks different from the same control
+// without it: the focus mark is drawn.
+void ProgramTest::windowOpensWithAVisibleFocusMark() {
+    QFETCH(int, config);
+    QFETCH(int, task);
+    QFETCH(QString, focus);
+    std::unique_ptr<test::StartedProgram> s;
+    std::unique_ptr<ConfigDlgProc> dialog;
+    QWidget* w = nullptr;
+    if (config == 0) {
+        dialog = std::make_unique<ConfigDlgProc>(MeasureFont(QApplication::font()), [] { return false; });
+        dialog->show();
+        w = dialog.get();
+    } else {
+        s = test::Start(config);
+        w = s->program->OpenTask(task);
+    }
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* control = w->findChild<QWidget*>(focus);
+    QVERIFY(control);
+    QCOMPARE(QApplication::focusWidget(), control);
+    auto* spin = qobject_cast<QAbstractSpinBox*>(control);
+    if (spin) spin->setReadOnly(true);  // no blinking text cursor in the pictures
+    const QImage focused = control->grab().toImage();
+    control->clearFocus();
+    QVERIFY(!control->hasFocus());
+    const QImage unfocused = control->grab().toImage();
+    QVERIFY(focused != unfocused);
 }
 
 QTEST_MAIN(ProgramTest)
