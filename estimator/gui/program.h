@@ -20,6 +20,7 @@ namespace kalmir::gui {
 class ChartDlgProc;
 class MainWindow;
 class MenuSet;
+class TaskDialog;
 class TaskWindow;
 
 class Program : public QObject, public Display {
@@ -43,6 +44,16 @@ public:
 
     // 1 while the program itself sets a spin button's value.
     std::uint16_t update = 0;
+    // Set by a configuration change without subarea support: the next time the Major Node
+    // Activation window comes back, its Trace table size gets the focus.
+    std::uint16_t newconfig = 0;
+
+    // The task dialog of frame `f`, nullptr while its window does not exist.
+    TaskDialog* dialog(Frame f) const;
+    // A configuration change between a node type with subarea support and one without
+    // (`subarea`: the new node type has it). The field table changes even while the Major
+    // Node Activation window does not exist. The new configuration is already in effect.
+    void EnableMajNodeFields(bool subarea);
 
     // The task window of task list entry `index` for the current configuration; created on
     // first use, shown or restored afterwards. Nullptr when the configuration has none.

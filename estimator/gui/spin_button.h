@@ -33,6 +33,8 @@ public:
     void setCurrentValue(int value);
     // The last valid value shown.
     int currentValue() const { return value(); }
+    // False until the spin button has shown a value.
+    bool hasValue() const { return hasValue_; }
     // True while the spin button reports a change the user typed (or a screen reader set).
     bool typing() const { return typing_; }
 

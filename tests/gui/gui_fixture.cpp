@@ -1,10 +1,12 @@
 #include "gui_fixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QEvent>
 #include <QFont>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "config_texts.h"
 
@@ -62,6 +64,40 @@ std::unique_ptr<StartedProgram> Start(int config) {
     s->program->SetExitHandler([raw] { ++raw->exits; });
     if (!s->program->StartUp()) return nullptr;
     return s;
+}
+
+QString DifferenceFromAFullCalculation(const Estimate& e) {
+    Estimate full;
+    full.config = e.config;
+    full.InitializeValues();
+    for (std::size_t i = 0; i < full.fieldlst.size(); ++i) full.fieldlst[i].Value = e.fieldlst[i].Value;
+    full.RecalculateAll();
+    struct Pair {
+        const char* name;
+        double shown, full;
+    };
+    const Pair pairs[] = {
+        {"majcommon", e.majcommon, full.majcommon},       {"majprivate", e.majprivate, full.majprivate},
+        {"netcommon", e.netcommon, full.netcommon},       {"netprivate", e.netprivate, full.netprivate},
+        {"sesscommon", e.sesscommon, full.sesscommon},    {"sessprivate", e.sessprivate, full.sessprivate},
+        {"dyncommon", e.dyncommon, full.dyncommon},       {"dynprivate", e.dynprivate, full.dynprivate},
+        {"appncommon", e.appncommon, full.appncommon},    {"appnprivate", e.appnprivate, full.appnprivate},
+        {"totalcommon", e.totalcommon, full.totalcommon}, {"totalprivate", e.totalprivate, full.totalprivate},
+    };
+    QStringList out;
+    for (const Pair& p : pairs)
+        if (std::abs(p.shown - p.full) > 1e-6)
+            out << QStringLiteral("%1 %2 instead of %3")
+                       .arg(QLatin1String(p.name))
+                       .arg(p.shown, 0, 'f', 6)
+                       .arg(p.full, 0, 'f', 6);
+    return out.join(QStringLiteral(", "));
+}
+
+void Type(QWidget* spin, const QString& text) {
+    spin->setFocus();
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(spin)) box->selectAll();
+    QTest::keyClicks(spin, text);
 }
 
 void PinFont() {

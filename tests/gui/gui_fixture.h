@@ -72,4 +72,11 @@ std::unique_ptr<StartedProgram> Start(int config);
 // The font layout tests rely on, the same on every machine.
 void PinFont();
 
+// Empty when every task total and the overall totals of `e` equal those of a fresh full
+// calculation of the same values; otherwise which totals differ, and by how much.
+QString DifferenceFromAFullCalculation(const Estimate& e);
+
+// Types `text` into the spin button, replacing what it shows.
+void Type(QWidget* spin, const QString& text);
+
 }  // namespace kalmir::gui::test
