@@ -206,7 +206,7 @@ void MajNodeDlgProc::Control(int id, Notify code) {
         case 48:
         case kDefinedLUs: {
             const std::int32_t old = GuardedRead(n);
-            ActivatedFollowDefined(n, old);
+            ActivatedFollowDefined(n, CountBefore(n, code, old));
             Check(n, code);
             Calc(n);
             if (n == 48)
@@ -305,13 +305,13 @@ void MajNodeDlgProc::TraceBufferCoupling(int sizeField, std::int32_t oldval) {
 
 // Defined PUs and LUs bound the activated ones of the Network Activation window, which may
 // not exist yet; lowering the defined count puts the activated one back to the default.
-void MajNodeDlgProc::ActivatedFollowDefined(int defined, std::int32_t oldval) {
+void MajNodeDlgProc::ActivatedFollowDefined(int defined, std::optional<std::int32_t> oldval) {
     const int activated = defined == 48 ? 49 : 51;
     record& a = F(activated);
     a.Max = F(defined).Value;
     TaskDialog* net = program_.dialog(Frame::Network);
     if (SpinButton* spin = net ? net->Spin(activated) : nullptr) spin->overrideLimits(a.Min, a.Max);
-    if (a.Max >= oldval) return;
+    if (!oldval || a.Max >= *oldval) return;
     const std::int32_t reset = F(defined).Default;
     if (net) {
         net->SetByProgram(activated, reset);
@@ -366,7 +366,10 @@ void MajNodeDlgProc::EnableMajNodeFields(bool subarea) {
     if (SpinButton* spin = Spin(kTraceTableSize)) spin->setCurrentValue(F(kTraceTableSize).Value);
     // The info line shows the trace table size's equation completed with its figures.
     if (frame_.menus().IsChecked(IDM_EQUATION)) ShowEquation(kTraceTableSize);
-    if (MainWindow* main = program_.mainWindow()) main->taskList()->setFocus();
+    if (MainWindow* main = program_.mainWindow()) {
+        main->activateWindow();
+        main->taskList()->setFocus();
+    }
 }
 
 }  // namespace kalmir::gui

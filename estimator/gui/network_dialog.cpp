@@ -22,7 +22,7 @@ void NetActDlgProc::Control(int id, Notify code) {
     const int n = id - 500;
     switch (n) {
         case kActivatedPUs:
-        case kActivatedLUs: Follow(program_, this, n, code, F(n).Value); break;
+        case kActivatedLUs: Follow(program_, this, n, code, CountBefore(n, code, F(n).Value)); break;
         case kDependentLUs:
             Read(n);
             Check(n, code);
@@ -42,7 +42,8 @@ void NetActDlgProc::FollowWithoutWindow(Program& program, int n, std::int32_t ol
 // dependent LUs the activated LUs; when the activated LUs go down, activated dependent LUs go
 // back to their default. `window` is null while the window does not exist: the field table
 // follows all the same.
-void NetActDlgProc::Follow(Program& program, NetActDlgProc* window, int n, Notify code, std::int32_t oldval) {
+void NetActDlgProc::Follow(Program& program, NetActDlgProc* window, int n, Notify code,
+                           std::optional<std::int32_t> oldval) {
     Estimate& e = program.estimate();
     auto F = [&e](int i) -> record& { return e.fieldlst[static_cast<std::size_t>(i)]; };
     auto check = [&](int i) {
@@ -63,7 +64,7 @@ void NetActDlgProc::Follow(Program& program, NetActDlgProc* window, int n, Notif
             if (SpinButton* spin = window ? window->Spin(kDependentLUs) : nullptr)
                 spin->overrideLimits(dependent.Min, dependent.Max);
         }
-        if (dependent.Max < oldval) {
+        if (oldval && dependent.Max < *oldval) {
             if (window) {
                 window->SetByProgram(kDependentLUs, dependent.Default);
             } else {

@@ -44,6 +44,9 @@ public:
 
     // 1 while the program itself sets a spin button's value.
     std::uint16_t update = 0;
+    // How many control notifications are being handled; above 0 a notification comes from
+    // a value the program set.
+    int controlDepth = 0;
     // Set by a configuration change without subarea support: the next time the Major Node
     // Activation window comes back, its Trace table size gets the focus.
     std::uint16_t newconfig = 0;

@@ -109,10 +109,14 @@ void TaskDialog::Initialise() {
 
 void TaskDialog::OnControl(int id, Notify code) {
     if (detached_) return;
-    currentField_ = id;
+    // The field help is asked for is the one the user touched last, not one the program set
+    // on the way (SNA PUs set MAXBFRU PUs).
+    if (program_.controlDepth == 0) currentField_ = id;
     const Estimate::RefreshBatch batch(estimate());
     const bool view = std::exchange(equationView_, frame_.menus().IsChecked(IDM_EQUATION));
+    ++program_.controlDepth;
     Control(id, code);
+    --program_.controlDepth;
     equationView_ = view;
 }
 
@@ -187,6 +191,14 @@ void TaskDialog::PostedCheck(int n, bool dirsize) {
         ValidateInput2(n);
     else
         ValidateInputNew(n);
+}
+
+std::optional<std::int32_t> TaskDialog::CountBefore(int n, Notify code, std::int32_t oldval) const {
+    const SpinButton* spin = Spin(n);
+    if (!spin) return oldval;
+    if (spin->typing()) return std::nullopt;
+    if (code == Notify::KillFocus && spin->typedSinceFocus()) return spin->valueAtFocus();
+    return oldval;
 }
 
 void TaskDialog::Calc(int n) {

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "dialog_builder.h"
@@ -87,6 +88,11 @@ protected:
     void Check(int n, Notify code);
     // The range check of a field checked only when the user leaves it.
     void CheckOnLeaving(int n, Notify code, bool dirsize = false);
+    // The value a count went down from, for the rules that react to a lowered count; none
+    // while the user is typing it. The digits on the way to a typed count ("1" of "12") are
+    // no count of their own: the comparison waits until the user leaves the field and is
+    // then made with the value the field had when the typing began.
+    std::optional<std::int32_t> CountBefore(int n, Notify code, std::int32_t oldval) const;
     // The calculations that follow a change of field n.
     void Calc(int n);
     // The field's equation on the info line, in equation view; the second form only while

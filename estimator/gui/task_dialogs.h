@@ -29,7 +29,7 @@ private:
     void SessionManagerAnswer(bool yes);
     void ApplyDependants(int source);
     void TraceBufferCoupling(int sizeField, std::int32_t oldval);
-    void ActivatedFollowDefined(int defined, std::int32_t oldval);
+    void ActivatedFollowDefined(int defined, std::optional<std::int32_t> oldval);
 };
 
 // Dialog 12000, Network Activation.
@@ -50,7 +50,8 @@ protected:
     bool SwallowsSpace() const override { return true; }
 
 private:
-    static void Follow(Program& program, NetActDlgProc* window, int n, Notify code, std::int32_t oldval);
+    static void Follow(Program& program, NetActDlgProc* window, int n, Notify code,
+                       std::optional<std::int32_t> oldval);
 };
 
 // Dialog 15000, Dynamic Definition.

@@ -66,7 +66,7 @@ std::unique_ptr<StartedProgram> Start(int config) {
     return s;
 }
 
-QString DifferenceFromAFullCalculation(const Estimate& e) {
+QString DifferenceFromAFullCalculation(const Estimate& e, const char* task) {
     Estimate full;
     full.config = e.config;
     full.InitializeValues();
@@ -86,7 +86,8 @@ QString DifferenceFromAFullCalculation(const Estimate& e) {
     };
     QStringList out;
     for (const Pair& p : pairs)
-        if (std::abs(p.shown - p.full) > 1e-6)
+        if ((!task || QLatin1String(p.name).startsWith(QLatin1String(task))) &&
+            std::abs(p.shown - p.full) > 1e-6)
             out << QStringLiteral("%1 %2 instead of %3")
                        .arg(QLatin1String(p.name))
                        .arg(p.shown, 0, 'f', 6)
@@ -98,6 +99,11 @@ void Type(QWidget* spin, const QString& text) {
     spin->setFocus();
     if (auto* box = qobject_cast<QAbstractSpinBox*>(spin)) box->selectAll();
     QTest::keyClicks(spin, text);
+}
+
+void Leave(QWidget* control) {
+    QTest::keyClick(control, Qt::Key_Tab);
+    QCoreApplication::processEvents();
 }
 
 void PinFont() {

@@ -74,9 +74,21 @@ void PinFont();
 
 // Empty when every task total and the overall totals of `e` equal those of a fresh full
 // calculation of the same values; otherwise which totals differ, and by how much.
-QString DifferenceFromAFullCalculation(const Estimate& e);
+// With `task` only that task's totals are compared ("maj", "net", "sess", "dyn", "appn").
+QString DifferenceFromAFullCalculation(const Estimate& e, const char* task = nullptr);
 
 // Types `text` into the spin button, replacing what it shows.
 void Type(QWidget* spin, const QString& text);
+// Leaves the control with Tab and lets the checks posted on leaving run.
+void Leave(QWidget* control);
 
 }  // namespace kalmir::gui::test
+
+// After an edit: every total as a fresh full calculation of the same values gives it.
+#define KALMIR_VERIFY_TOTALS(estimate)                                                             \
+    do {                                                                                           \
+        const QString difference_ = ::kalmir::gui::test::DifferenceFromAFullCalculation(estimate); \
+        QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                  \
+    } while (false)
+
+namespace kalmir::gui::test {}  // namespace kalmir::gui::test
