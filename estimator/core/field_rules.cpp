@@ -85,13 +85,13 @@ int TraceBufferNumberField(int sizeField) {
     }
 }
 
-std::optional<std::int32_t> DirSizeArrowStep(std::int32_t value, Arrow arrow) {
+std::optional<std::int32_t> DirSizeArrowStep(std::int32_t before, std::int32_t after, Arrow arrow) {
     if (arrow == Arrow::Up) {
-        if (value == 1) return 1000;
-        if (1 < value && value < 999) return 0;
+        if (after == 1 || before == 1) return 1000;
+        if (1 < after && after < 999) return 0;
         return std::nullopt;
     }
-    if (1 < value && value <= 999) return 0;
+    if (1 < after && after <= 999) return 0;
     return std::nullopt;
 }
 

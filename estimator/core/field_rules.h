@@ -64,10 +64,10 @@ TraceBufferStep TraceBufferCoupling(std::int32_t oldSize, std::int32_t newSize);
 int TraceBufferNumberField(int sizeField);
 
 // DIRSIZE is 0 or at least 1000; the arrows step over the gap. The value an arrow step from
-// `value` turns into, if the rule changes it: up from 1 gives 1000 and up into 2 to 998
-// gives 0; down into 2 to 999 gives 0.
+// `before` to `after` turns into, if the rule changes it: up to or from 1 gives 1000 (so up
+// from 0 gives 1000), up into 2 to 998 gives 0, up to 999 stays; down into 2 to 999 gives 0.
 enum class Arrow { Up, Down };
-std::optional<std::int32_t> DirSizeArrowStep(std::int32_t value, Arrow arrow);
+std::optional<std::int32_t> DirSizeArrowStep(std::int32_t before, std::int32_t after, Arrow arrow);
 // Only 0 and values above 999 are calculated; 1 to 999 wait for the check on leaving.
 inline bool DirSizeCalculated(std::int32_t value) {
     return value == 0 || value > 999;

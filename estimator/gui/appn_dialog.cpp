@@ -23,10 +23,11 @@ void APPNDlgProc::Control(int id, Notify code) {
     // DIRSIZE is 0 or at least 1000: the arrows step over the gap, a typed value in the gap
     // is checked when the user leaves the field, and only 0 and values from 1000 up are
     // calculated.
+    const std::int32_t before = F(n).Value;
     Read(n);
     if (code == Notify::UpArrow || code == Notify::DownArrow) {
         const Arrow arrow = code == Notify::UpArrow ? Arrow::Up : Arrow::Down;
-        if (const auto stepped = DirSizeArrowStep(F(n).Value, arrow)) {
+        if (const auto stepped = DirSizeArrowStep(before, F(n).Value, arrow)) {
             F(n).Value = *stepped;
             if (SpinButton* spin = Spin(n)) spin->setCurrentValue(*stepped);
         }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <algorithm>
 #include <vector>
 
@@ -25,12 +26,26 @@ std::vector<ButtonChoice> Buttons(std::uint32_t style) {
     const ButtonChoice yes{gui_text::kButtonYes, MBID_YES, R::YesRole};
     const ButtonChoice no{gui_text::kButtonNo, MBID_NO, R::NoRole};
     switch (style & MB_BUTTONS) {
+        case MB_OK: return {ok};
         case MB_OKCANCEL: return {ok, cancel};
         case MB_YESNO: return {yes, no};
         case MB_YESNOCANCEL: return {yes, no, cancel};
-        case MB_CANCEL: return {cancel};
-        default: return {ok};
+        default: return {};
     }
+}
+
+constexpr std::uint32_t kKnownBits =
+    MB_BUTTONS | MB_ICONS | MB_DEFBUTTONS | MB_SYSTEMMODAL | MB_HELP | MB_MOVEABLE;
+
+std::function<void(int)> g_help;
+
+// Refused loudly: a box the program asks for must show the buttons it asks for.
+void Refuse(std::uint32_t style) {
+#ifdef QT_NO_DEBUG
+    qWarning("message box style 0x%04x is not implemented; shown with OK", static_cast<unsigned>(style));
+#else
+    qFatal("message box style 0x%04x is not implemented", static_cast<unsigned>(style));
+#endif
 }
 
 QMessageBox::Icon Icon(std::uint32_t style) {
@@ -51,9 +66,23 @@ public:
         box.setObjectName(QStringLiteral("message_box"));
         box.setTextFormat(Qt::PlainText);
         std::vector<std::pair<QAbstractButton*, int>> results;
-        const auto buttonList = Buttons(r.style);
+        auto buttonList = Buttons(r.style);
+        if (buttonList.empty()) buttonList = Buttons(MB_OK);  // a refused style
         for (const ButtonChoice& b : buttonList)
             results.emplace_back(box.addButton(MnemonicText(b.text), b.role), b.result);
+        if (r.style & MB_HELP) {
+            // Help and F1 ask for the box's help and leave the box open.
+            QPushButton* help = box.addButton(MnemonicText(gui_text::kButtonHelp), QMessageBox::HelpRole);
+            help->setObjectName(QStringLiteral("button_help"));
+            help->disconnect();
+            const int id = r.id;
+            auto ask = [id] {
+                if (g_help) g_help(id);
+            };
+            QObject::connect(help, &QPushButton::clicked, &box, ask);
+            auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
+            QObject::connect(f1, &QShortcut::activated, &box, ask);
+        }
         const std::size_t defaultButton =
             std::min<std::size_t>((r.style & MB_DEFBUTTONS) >> 8, results.size() - 1);
         box.setDefaultButton(static_cast<QPushButton*>(results[defaultButton].first));
@@ -76,13 +105,24 @@ void SetMessageResponder(MessageResponder* responder) {
     g_responder = responder ? responder : &g_dialogResponder;
 }
 
+bool MessageStyleSupported(std::uint32_t style) {
+    if (style & ~kKnownBits) return false;
+    const std::size_t buttons = Buttons(style).size();
+    return buttons > 0 && ((style & MB_DEFBUTTONS) >> 8) < buttons;
+}
+
+void SetMessageHelp(std::function<void(int id)> help) {
+    g_help = std::move(help);
+}
+
 int DisplayMsgBox(QWidget* /*parent*/, QWidget* owner, const QString& text, const QString& title, int id,
                   std::uint32_t style) {
-    return g_responder->Respond({text, title, id, style | MB_SYSTEMMODAL, true, owner});
+    return MessageBox(owner, text, title, id, style | MB_SYSTEMMODAL, true);
 }
 
 int MessageBox(QWidget* owner, const QString& text, const QString& title, int id, std::uint32_t style,
                bool alarm) {
+    if (!MessageStyleSupported(style)) Refuse(style);
     return g_responder->Respond({text, title, id, style, alarm, owner});
 }
 

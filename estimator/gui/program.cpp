@@ -36,9 +36,11 @@ constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Fram
 
 Program::Program() : estimate_(this), metrics_(MeasureFont(QApplication::font())) {
     exitHandler_ = [] { QCoreApplication::quit(); };
+    SetMessageHelp([this](int id) { help_.Panel(id); });  // a box's help panel has its number
 }
 
 Program::~Program() {
+    SetMessageHelp({});
     estimate_.SetDisplay(nullptr);
     delete chart_.data();
     for (QPointer<TaskWindow>& w : frames_) delete w.data();
