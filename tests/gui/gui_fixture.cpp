@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "config_texts.h"
+#include "task_dialog.h"
+#include "task_window.h"
 
 namespace kalmir::gui::test {
 
@@ -104,6 +106,27 @@ void Type(QWidget* spin, const QString& text) {
 void Leave(QWidget* control) {
     QTest::keyClick(control, Qt::Key_Tab);
     QCoreApplication::processEvents();
+}
+
+OpenedTask::OpenedTask(int config, int task) : started(Start(config)) {
+    if (started) window = Open(task);
+}
+
+TaskWindow* OpenedTask::Open(int task) const {
+    TaskWindow* w = started->program->OpenTask(task);
+    return w && QTest::qWaitForWindowActive(w) ? w : nullptr;
+}
+
+SpinButton* OpenedTask::Spin(int n) const {
+    return window->dialog()->Spin(n);
+}
+
+bool OpenedTask::Enabled(int n) const {
+    return Spin(n)->isEnabled() && window->dialog()->Label(n)->isEnabled();
+}
+
+void OpenedTask::Type(int n, const QString& text) const {
+    test::Type(Spin(n), text);
 }
 
 void PinFont() {

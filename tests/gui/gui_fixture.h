@@ -13,6 +13,11 @@
 
 #include "message_box.h"
 #include "program.h"
+#include "spin_button.h"
+
+namespace kalmir::gui {
+class TaskWindow;
+}
 
 namespace kalmir::gui::test {
 
@@ -68,6 +73,23 @@ struct StartedProgram {
     int exits = 0;
 };
 std::unique_ptr<StartedProgram> Start(int config);
+
+// A started program with one task window open and active.
+struct OpenedTask {
+    OpenedTask(int config, int task);
+    Program& program() const { return *started->program; }
+    Estimate& e() const { return started->program->estimate(); }
+    record& F(int n) const { return e().fieldlst[static_cast<std::size_t>(n)]; }
+    SpinButton* Spin(int n) const;  // of the task's window
+    // The field's spin button and its label both enabled.
+    bool Enabled(int n) const;
+    void Type(int n, const QString& text) const;
+    // Opens (or brings back) task `task` and waits until its window is active.
+    TaskWindow* Open(int task) const;
+
+    std::unique_ptr<StartedProgram> started;
+    TaskWindow* window = nullptr;
+};
 
 // The font layout tests rely on, the same on every machine.
 void PinFont();

@@ -23,22 +23,8 @@ using namespace kalmir::gui;
 
 namespace {
 
-// A started program with the Major Node Activation window open.
-struct MajorWindow {
-    explicit MajorWindow(int config) : started(test::Start(config)) {
-        if (!started) return;
-        window = started->program->OpenTask(TASK_MAJOR);
-        if (!QTest::qWaitForWindowActive(window)) window = nullptr;
-    }
-    Program& program() const { return *started->program; }
-    Estimate& e() const { return started->program->estimate(); }
-    record& F(int n) const { return e().fieldlst[static_cast<std::size_t>(n)]; }
-    SpinButton* Spin(int n) const { return window->dialog()->Spin(n); }
-    bool Enabled(int n) const { return Spin(n)->isEnabled() && window->dialog()->Label(n)->isEnabled(); }
-    void Type(int n, const QString& text) const { test::Type(Spin(n), text); }
-
-    std::unique_ptr<test::StartedProgram> started;
-    TaskWindow* window = nullptr;
+struct MajorWindow : test::OpenedTask {
+    explicit MajorWindow(int config) : OpenedTask(config, TASK_MAJOR) {}
 };
 
 }  // namespace
