@@ -65,6 +65,8 @@ DialogClient::DialogClient(const TaskWindowLayout& layout, QWidget* parent)
         Qt::Horizontal, [this](QScrollBar*) { UpdateSteps(); }, this));
     setObjectName(QStringLiteral("client_%1").arg(layout.dialog));
     setFrameShape(QFrame::NoFrame);
+    // The keyboard moves from field to field; the scrolling client is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     verticalScrollBar()->setTracking(layout.trackSlider);
