@@ -1,5 +1,6 @@
 // A task window used with the keyboard alone, and what one edit refreshes.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
@@ -25,6 +26,7 @@ private slots:
     void tabOrderFollowsTheColumns();
     void majorNodeActivationWithKeysOnly();
     void oneEditRefreshesEachLineOnce();
+    void aScreenReaderReadsTheWindowInOrder();
 };
 
 namespace {
@@ -173,6 +175,24 @@ void KeyboardTest::oneEditRefreshesEachLineOnce() {
         QCOMPARE(t.program().taskWindow(f)->statusLine()->text(),
                  QString::fromStdString(Estimate::TaskTotalsLine(common, priv)));
     }
+}
+
+// The totals under the menu bar, then the fields (the rule between the question and the
+// fields a separator, not an empty frame), then the equation.
+void KeyboardTest::aScreenReaderReadsTheWindowInOrder() {
+    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    QVERIFY(t.window);
+    QAccessibleInterface* body = QAccessible::queryAccessibleInterface(t.window->centralWidget());
+    QVERIFY(body);
+    QList<QObject*> order;
+    for (int i = 0; i < body->childCount(); ++i) order << body->child(i)->object();
+    const auto at = [&order](QObject* o) { return order.indexOf(o); };
+    QVERIFY(at(t.window->statusLine()) >= 0);
+    QVERIFY(at(t.window->statusLine()) < at(t.window->client()));
+    QVERIFY(at(t.window->client()) < at(t.window->infoLine()));
+    QAccessibleInterface* rule =
+        QAccessible::queryAccessibleInterface(t.window->dialog()->controls().control(999));
+    QCOMPARE(rule->role(), QAccessible::Separator);
 }
 
 QTEST_MAIN(KeyboardTest)
