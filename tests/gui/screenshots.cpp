@@ -10,6 +10,7 @@
 #include "config_dialog.h"
 #include "gui_fixture.h"
 #include "main_window.h"
+#include "task_dialog.h"
 #include "task_window.h"
 
 using namespace kalmir::gui;
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
             TaskWindow* w = p.OpenTask(task);
             if (!w) continue;
             Save(w, dir, QStringLiteral("task-%1-%2").arg(config).arg(w->objectName()));
+            // The whole dialog, also where the window shows part of it and scrolls.
+            Save(w->dialog(), dir, QStringLiteral("dialog-%1-%2").arg(config).arg(w->windowLayout().dialog));
         }
         if (config == 2) {
             p.ProcessMenuItem(10033);
