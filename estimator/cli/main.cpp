@@ -1,12 +1,13 @@
 // kalmir-cli: the estimating engine without windows.
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
-#include <cstdio>
-#include <iostream>
 #include <optional>
 
 #include "cli_inputs.h"
 #include "cli_output.h"
+#include "cli_print.h"
 #include "file_texts.h"
 #include "format.h"
 #include "host_data.h"
@@ -36,20 +37,11 @@ constexpr const char* kDescription =
     "  kalmir-cli save --config icn --set 2=60 -o estimate.dat\n"
     "  kalmir-cli totals --user-data estimate.dat\n";
 
-void PrintError(const std::string& message) {
-    std::cerr << "kalmir-cli: " << message << "\n";
-}
-void PrintWarning(const std::string& message) {
-    std::cerr << "kalmir-cli: warning: " << message << "\n";
-}
-
 struct FileFailure {
     std::string message;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     using namespace kalmir;
 
     CLI::App app{kDescription, "kalmir-cli"};
@@ -74,7 +66,8 @@ int main(int argc, char** argv) {
                        "Starts from a host data capture (ISTS01I, IST097I, IST350I, IST1345I, then\n"
                        "IST1227I data lines); the capture's node type wins over --config. Values\n"
                        "outside their limits, ignored lines and a node type switch are reported on\n"
-                       "standard error. Example: --host-data capture.txt");
+                       "standard error. '-' reads the capture from standard input (./- names a file\n"
+                       "called -). Example: --host-data capture.txt");
     userOption->excludes(hostOption);
     app.add_option("--set", setTexts,
                    "Sets field N to the integer V; may be repeated; applied after a data file. Values\n"
@@ -108,10 +101,10 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
+        print.Out(app.help());
         return kExitOk;
     } catch (const CLI::ParseError& e) {
-        PrintError(e.what());
+        print.Error(e.what());
         return kExitUsage;
     }
 
@@ -129,29 +122,34 @@ int main(int argc, char** argv) {
                 throw cli::UsageError("-o: the file name is empty");
         }
         if (save->parsed() && savePath.empty()) throw cli::UsageError("-o: the file name is empty");
-        auto warn = [](const std::string& message) { PrintWarning(message); };
+        auto warn = [&](const std::string& message) { print.Warning(message); };
 
         if (userOption->count() > 0) {
             UserData data;
             if (FileResult r = ReadUserDataFile(userDataPath, data); !r) throw FileFailure{r.message};
             if (config && *config != data.config)
-                PrintWarning(std::string(file_text::kUserDataConfigNotice[data.config - 1u]));
+                print.Warning(file_text::kUserDataConfigNotice[data.config - 1u]);
             ApplyUserData(estimate, data);
             if (!settings.empty()) cli::ApplySettings(estimate, settings, warn);
         } else if (hostOption->count() > 0) {
             HostParse parse;
-            if (FileResult r = ReadHostData(hostDataPath, parse); !r) throw FileFailure{r.message};
-            for (const std::string& m : IgnoredLineMessages(hostDataPath, parse)) PrintWarning(m);
+            const bool standardInput = hostDataPath == "-";
+            const std::string hostName =
+                standardInput ? std::string(file_text::kStandardInput) : hostDataPath;
+            const FileResult r = standardInput ? ReadHostData(STDIN_FILENO, hostName, parse)
+                                               : ReadHostData(hostDataPath, parse);
+            if (!r) throw FileFailure{r.message};
+            for (const std::string& m : IgnoredLineMessages(hostName, parse)) print.Warning(m);
             if (!config && !HostNodeType(parse.cmdlst))
-                throw cli::UsageError(Format(file_text::kHostNoNodeType, hostDataPath) + "; give --config");
+                throw cli::UsageError(Format(file_text::kHostNoNodeType, hostName) + "; give --config");
             estimate.config = config ? *config : *HostNodeType(parse.cmdlst);
             estimate.InitializeValues();
             HostTransferReport transfer;
-            transfer.configSwitched = [](std::uint16_t, std::uint16_t now) {
-                PrintWarning(std::string(file_text::kHostDataConfigNotice[now - 1u]));
+            transfer.configSwitched = [&](std::uint16_t, std::uint16_t now) {
+                print.Warning(file_text::kHostDataConfigNotice[now - 1u]);
             };
             transfer.valueReplaced = [&](const RangeCorrection& c) {
-                PrintWarning(RangeMessage(estimate, c));
+                print.Warning(RangeMessage(estimate, c));
             };
             TransferHostData(estimate, parse.cmdlst, transfer);
             if (!settings.empty()) cli::ApplySettings(estimate, settings, warn);
@@ -164,22 +162,22 @@ int main(int argc, char** argv) {
             cli::ApplySettings(estimate, settings, warn);
         }
     } catch (const cli::UsageError& e) {
-        PrintError(e.what());
+        print.Error(e.what());
         return kExitUsage;
     } catch (const FileFailure& f) {
-        PrintError(f.message);
+        print.Error(f.message);
         return kExitFile;
     }
 
     if (totals->parsed()) {
-        std::cout << (json ? cli::TotalsJson(estimate) : cli::TotalsText(estimate));
+        print.Out(json ? cli::TotalsJson(estimate) : cli::TotalsText(estimate));
     } else if (fields->parsed()) {
-        std::cout << (json ? cli::FieldsJson(estimate) : cli::FieldsText(estimate));
+        print.Out(json ? cli::FieldsJson(estimate) : cli::FieldsText(estimate));
     } else if (report->parsed()) {
         std::string problem;
         const auto time = ReportTimeNow(&problem);
         if (!time) {
-            PrintError(problem);
+            print.Error(problem);
             return kExitUsage;
         }
         const std::uint16_t kind = kindText == "breakdown" ? REPORT_BREAKDOWN
@@ -188,22 +186,25 @@ int main(int argc, char** argv) {
         if (!reportPath.empty()) {
             if (ReportFileResult r = CreateFile(estimate, kind, PRINT_FILE, reportPath, description, *time);
                 !r) {
-                PrintError(r.message);
+                print.Error(r.message);
                 return kExitFile;
             }
         } else {
-            std::cout << ReportText(estimate, kind, description, *time);
+            print.Out(ReportText(estimate, kind, description, *time));
         }
     } else if (save->parsed()) {
         if (FileResult r = WriteUserDataFile(savePath, estimate); !r) {
-            PrintError(r.message);
+            print.Error(r.message);
             return kExitFile;
         }
     }
-    std::cout.flush();
-    if (!std::cout) {
-        std::perror("kalmir-cli: writing standard output");
-        return kExitFile;
-    }
     return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kalmir::cli::Printer print;
+    const int status = Run(argc, argv, print);
+    return print.Finish(status);
 }
