@@ -211,14 +211,17 @@ Outcome Writer::FindExisting(int target) {
     if (::fstat(target, &old_) != 0) return Fail(ft::kWriteError, errno);
     if (!S_ISREG(old_.st_mode))
         return Refuse(Format(ft::kNotRegularReplace, path_, FileKindText(old_.st_mode)));
-    if (old_.st_nlink == 0) return Refuse(Format(ft::kTargetDeleted, path_));
-
-    // The folder of the name as given, when the name is the file itself (no link).
+    // The folder of the name as given, when the name is a regular file itself (no link):
+    // the file it names now, should another writer have replaced the one just opened.
     std::string dir, base;
     SplitPath(path_, dir, base);
-    if (auto f = OpenFolder(dir); f && EntryIs(f->fd.get(), base, old_)) {
-        folder_ = std::move(*f);
+    auto given = OpenFolder(dir);
+    struct stat entry {};
+    if (given && ::fstatat(given->fd.get(), base.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(entry.st_mode)) {
+        folder_ = std::move(*given);
         name_ = base;
+        old_ = entry;
     } else {
         // A link: the real path of the file, as the kernel found it.
         std::vector<char> buf(4096);
@@ -230,13 +233,11 @@ Outcome Writer::FindExisting(int target) {
         const std::string real(buf.data(), static_cast<std::size_t>(n));
         // Anything else than a path ("pipe:[…]", "/memfd:… (deleted)") is a descriptor.
         if (real.empty() || real[0] != '/') return Refuse(Format(ft::kDescriptorLink, path_));
+        // Replaced or removed by another program since it was opened: looked at afresh.
+        if (::fstat(target, &old_) != 0 || old_.st_nlink == 0) return Outcome::Again;
         SplitPath(real, dir, base);
         auto g = OpenFolder(dir);
-        if (!g || !EntryIs(g->fd.get(), base, old_)) {
-            if (::fstat(target, &old_) == 0 && old_.st_nlink == 0)
-                return Refuse(Format(ft::kTargetDeleted, path_));
-            return Outcome::Again;
-        }
+        if (!g || !EntryIs(g->fd.get(), base, old_)) return Outcome::Again;
         folder_ = std::move(*g);
         name_ = base;
     }
@@ -341,8 +342,11 @@ Outcome Writer::Write() {
                 return fail(ft::kCannotCreate, err);
             }
         }
-        // The name must still be the file that was checked.
-        if (!EntryIs(folder, name_, old_)) {
+        // The name must still be a regular file (another writer may have replaced the one
+        // that was checked by its own) or gone; anything else is looked at afresh.
+        struct stat now {};
+        if (::fstatat(folder, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 ? !S_ISREG(now.st_mode)
+                                                                             : errno != ENOENT) {
             fail(ft::kCannotReplace, EEXIST);
             return Outcome::Again;
         }
@@ -366,7 +370,7 @@ FileResult WriteFileAtomically(const std::string& path, std::span<const std::uin
     Writer w(path, bytes, options);
     // A name that keeps changing between the steps (another program at work on the same
     // name) is given up after a few tries.
-    for (int attempt = 0; attempt < 3; ++attempt)
+    for (int attempt = 0; attempt < 5; ++attempt)
         if (w.Try() == Outcome::Done) return w.result;
     return {false, Format(ft::kTargetChanged, path)};
 }

@@ -16,7 +16,8 @@
 // - The kernel resolves the path: it is opened (O_PATH), never resolved by hand, so the
 //   kernel's rules for links in sticky world-writable folders (fs.protected_symlinks) apply.
 //   The new file goes into the folder of the file the kernel found, taken from the
-//   descriptor and checked again by its inode just before the rename.
+//   descriptor and checked by its inode; just before the rename the name is checked to be
+//   a regular file still (or gone), else everything is looked at afresh.
 // - A file the caller may not write is refused ("Permission denied"), even when its folder
 //   would let the caller replace it.
 // - A replaced file keeps its permission bits, its owner and its group (owner and group as
@@ -30,6 +31,9 @@
 //   file is flushed to disk (fsync), given the target's name (a rename over an old file; a
 //   new name never replaces a file that appeared meanwhile), and then the folder is
 //   flushed, so the new name survives a power cut.
+//
+// Several writers of one name at once all succeed, in some order: the name ends up holding
+// the complete file of one of them.
 //
 // On failure `message` names `path` and the problem and the old file is as it was, with
 // one exception that says so in its words: "was written, but its folder could not be

@@ -33,8 +33,6 @@ inline constexpr std::string_view kDanglingLink =
     "%s: cannot be written: it is a symbolic link to a file that does not exist";
 inline constexpr std::string_view kDescriptorLink =
     "%s: cannot be written: it leads to an open file descriptor under /proc, not to a file in a folder";
-inline constexpr std::string_view kTargetDeleted =
-    "%s: cannot be replaced: the file it names has been deleted";
 inline constexpr std::string_view kTargetChanged =
     "%s: cannot be replaced: another program changed it at the same time; nothing was written";
 inline constexpr std::string_view kFolderNotSynced =
