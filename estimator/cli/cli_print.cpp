@@ -2,30 +2,14 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
+#include "file_io.h"
 #include "file_texts.h"
 #include "format.h"
 
 namespace kalmir::cli {
 namespace {
-
-// Writes all of `text`; 0, or the errno of the failure.
-int WriteAll(int fd, std::string_view text) {
-    const char* p = text.data();
-    std::size_t n = text.size();
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return 0;
-}
 
 constexpr std::string_view kPrefix = "kalmir-cli: ";
 constexpr std::string_view kWarning = "warning: ";
@@ -33,11 +17,11 @@ constexpr std::string_view kWarning = "warning: ";
 }  // namespace
 
 void Printer::Out(std::string_view text) {
-    if (outError_ == 0) outError_ = WriteAll(STDOUT_FILENO, text);
+    if (outError_ == 0) outError_ = WriteFully(STDOUT_FILENO, text.data(), text.size());
 }
 
 void Printer::Err(std::string_view text) {
-    if (errError_ == 0) errError_ = WriteAll(STDERR_FILENO, text);
+    if (errError_ == 0) errError_ = WriteFully(STDERR_FILENO, text.data(), text.size());
 }
 
 void Printer::Error(std::string_view message) {

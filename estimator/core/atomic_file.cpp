@@ -15,9 +15,9 @@
 #include <optional>
 #include <vector>
 
+#include "file_io.h"
 #include "file_texts.h"
 #include "format.h"
-#include "read_file.h"
 
 namespace kalmir {
 namespace {
@@ -127,19 +127,6 @@ std::string TemporaryName() {
     std::string name = ".kalmir-";
     for (unsigned char r : random) name += kChars[r % (sizeof kChars - 1)];
     return name;
-}
-
-bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
 }
 
 // Gives the unnamed file `tmp` the name `name` in `folder`; fails with EEXIST when the name
@@ -308,7 +295,8 @@ Outcome Writer::Write() {
             (void)::fchown(tmp.get(), static_cast<uid_t>(-1), old_.st_gid);
         if (::fchmod(tmp.get(), old_.st_mode & 0777) != 0) return fail(ft::kWriteError, errno);
     }
-    if (!WriteAll(tmp.get(), bytes_.data(), bytes_.size())) return fail(ft::kWriteError, errno);
+    if (const int err = WriteFully(tmp.get(), bytes_.data(), bytes_.size()); err != 0)
+        return fail(ft::kWriteError, err);
     if (::fsync(tmp.get()) != 0) return fail(ft::kWriteError, errno);
 
     if (!replace_) {

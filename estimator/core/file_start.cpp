@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "read_file.h"
+#include "file_io.h"
 
 namespace kalmir {
 

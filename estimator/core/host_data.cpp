@@ -14,7 +14,7 @@
 #include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
-#include "read_file.h"
+#include "file_io.h"
 
 namespace kalmir {
 namespace {

@@ -1,4 +1,4 @@
-#include "read_file.h"
+#include "file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,6 +67,20 @@ ssize_t ReadFully(int fd, void* buffer, std::size_t size) {
         got += static_cast<std::size_t>(r);
     }
     return static_cast<ssize_t>(got);
+}
+
+int WriteFully(int fd, const void* data, std::size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t w = ::write(fd, p, size);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += w;
+        size -= static_cast<std::size_t>(w);
+    }
+    return 0;
 }
 
 }  // namespace kalmir

@@ -1,7 +1,9 @@
 #pragma once
-// Opening a data file to read it: once, without blocking, and only when it is a regular
-// file. A FIFO, a device, a socket or a folder given as a data file is refused with the
-// reason instead of hanging the program or feeding it endless bytes.
+// Descriptor-level file work shared by the readers, the atomic writer and kalmir-cli:
+// opening a data file to read it (once, without blocking, and only when it is a regular
+// file: a FIFO, a device, a socket or a folder given as a data file is refused with the
+// reason instead of hanging the program or feeding it endless bytes), and reads and writes
+// that go on until they are done.
 
 #include <sys/types.h>
 
@@ -27,5 +29,9 @@ std::string_view FileKindText(mode_t mode);
 // Reads until `size` bytes are in `buffer` or the end of the file; EINTR is retried.
 // Returns the count read, or -1 with errno set.
 ssize_t ReadFully(int fd, void* buffer, std::size_t size);
+
+// Writes all `size` bytes; EINTR and short writes are retried. 0, or the errno of the
+// failure.
+int WriteFully(int fd, const void* data, std::size_t size);
 
 }  // namespace kalmir
