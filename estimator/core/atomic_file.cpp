@@ -181,13 +181,13 @@ Outcome Writer::Try() {
     if (target) {
         const Outcome o = FindExisting(target.get());
         if (o == Outcome::Again || !result) return o;
-    } else if (errno == ENOENT) {
+    } else if (const int err = errno; err == ENOENT) {
         const Outcome o = FindNew();
         if (o == Outcome::Again || !result) return o;
-    } else if (errno == ELOOP && Fd(::open(path_.c_str(), O_PATH | O_CLOEXEC))) {
-        return Refuse(Format(ft::kDescriptorLink, path_));
+    } else if (err == ELOOP && Fd(::open(path_.c_str(), O_PATH | O_CLOEXEC))) {
+        return Refuse(Format(ft::kDescriptorLink, path_));  // a plain open would go through
     } else {
-        return Fail(ft::kWriteError, errno);
+        return Fail(ft::kWriteError, err);
     }
     return Write();
 }
@@ -245,9 +245,10 @@ Outcome Writer::FindNew() {
     if (base.empty()) return Fail(ft::kCannotCreate, ENOENT);
     auto f = OpenFolder(dir);
     if (!f) {
-        if (errno == ELOOP && Fd(::open(dir.c_str(), O_PATH | O_CLOEXEC)))
+        const int err = errno;
+        if (err == ELOOP && Fd(::open(dir.c_str(), O_PATH | O_CLOEXEC)))
             return Refuse(Format(ft::kDescriptorLink, path_));
-        return Fail(ft::kCannotCreate, errno);
+        return Fail(ft::kCannotCreate, err);
     }
     struct stat e {};
     if (::fstatat(f->fd.get(), base.c_str(), &e, AT_SYMLINK_NOFOLLOW) == 0) {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "field_table.h"
+#include "file_io.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
-#include "file_io.h"
 
 namespace kalmir {
 namespace {
