@@ -4,27 +4,35 @@
 
 namespace kalmir {
 
-std::array<BreakdownFigure, 14> BreakdownFigures(const Estimate& e) {
-    return {{
-        {18065, e.dynprivate},
-        {18085, e.ptotal - e.dynprivate},
-        {18175, e.ptotal},
-        {18055, 0.0},
-        {18075, e.ptotalb},
-        {18185, e.ptotalb},
-        {18025, e.dyncommon},
-        {18045, e.ctotal - e.dyncommon},
-        {18155, e.ctotal},
-        {18015, 0.0},
-        {18035, e.ctotalb},
-        {18165, e.ctotalb},
-        {18485, e.ctotal + e.ctotalb},
-        {18495, e.ptotal + e.ptotalb},
-    }};
+StorageBreakdown BreakdownOf(const Estimate& e) {
+    // The dynamic part is the Dynamic Definition task's storage, all of it above the line;
+    // below the line there is only a constant part.
+    StorageBreakdown b;
+    b.common.aboveDynamic = e.dyncommon;
+    b.common.aboveConstant = e.ctotal - e.dyncommon;
+    b.common.aboveTotal = e.ctotal;
+    b.common.belowDynamic = 0.0;
+    b.common.belowConstant = e.ctotalb;
+    b.common.belowTotal = e.ctotalb;
+    b.common.total = e.ctotal + e.ctotalb;
+    b.priv.aboveDynamic = e.dynprivate;
+    b.priv.aboveConstant = e.ptotal - e.dynprivate;
+    b.priv.aboveTotal = e.ptotal;
+    b.priv.belowDynamic = 0.0;
+    b.priv.belowConstant = e.ptotalb;
+    b.priv.belowTotal = e.ptotalb;
+    b.priv.total = e.ptotal + e.ptotalb;
+    b.dsdbBlocks = e.DSDBtotal;
+    b.trsdbBlocks = e.TRSDBtotal;
+    return b;
 }
 
-std::string BreakdownText(double kilobytes) { return Format("%1.3f MB", kilobytes / 1024); }
+std::string BreakdownText(double kilobytes) {
+    return Format("%1.3f MB", kilobytes / 1024);
+}
 
-std::string BlockText(double blocks) { return Format("%1.0f", blocks); }
+std::string BlockText(double blocks) {
+    return Format("%1.0f", blocks);
+}
 
 }  // namespace kalmir
