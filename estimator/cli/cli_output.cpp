@@ -106,25 +106,6 @@ std::string TotalsJson(const Estimate& e) {
     return j.dump(2) + "\n";
 }
 
-std::vector<FieldRow> WindowFields(std::uint16_t config) {
-    std::vector<FieldRow> rows;
-    auto add = [&](auto const& list, int task) {
-        for (int n : list) rows.push_back({n, task});
-    };
-    add(MAJind, TASK_MAJOR);
-    add(NETind, TASK_NETWORK);
-    if (config == 3)
-        add(SESSind, TASK_SESSION);
-    else
-        add(SESS2ind, TASK_SESSION);
-    add(DYNind, TASK_DYNAMIC);
-    if (config == 2 || config == 4)
-        add(APPNind, TASK_APPN);
-    else if (config != 3)
-        add(APPN2ind, TASK_APPN);
-    return rows;
-}
-
 std::string FieldsText(const Estimate& e) {
     std::string out = PadLeft("Field", 5) + "  " + Pad("Task", 23) + Pad("Label", 50) + PadLeft("Value", 11) +
                       PadLeft("Min", 11) + PadLeft("Max", 11) + PadLeft("Default", 11) +

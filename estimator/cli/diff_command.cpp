@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "breakdown.h"
 #include "capacity_texts.h"
 #include "config_texts.h"
 #include "field_table.h"
@@ -55,12 +56,9 @@ std::vector<AmountChange> AmountChanges(const Estimate& a, const Estimate& b) {
                            task(b, t, common)});
     }
     if (subarea) {
-        // The amounts a Subarea node's totals hold in place of the APPN task.
         auto fixed = [](const Estimate& e, bool common) {
-            if (e.config != CONFIG_SUBAREA) return 0.0;
-            double tasks = 0;
-            for (const TaskStorage& s : TasksOfNodeType(e)) tasks += common ? s.common : s.priv;
-            return (common ? e.totalcommon : e.totalprivate) - tasks;
+            const FixedAmounts f = FixedAmountsOf(e);
+            return common ? f.common : f.priv;
         };
         for (bool common : {true, false})
             out.push_back({ct::kFixedAmounts, "fixed", common, fixed(a, common), fixed(b, common)});

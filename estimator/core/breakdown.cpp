@@ -1,8 +1,14 @@
 #include "breakdown.h"
 
+#include "config_texts.h"
 #include "format.h"
 
 namespace kalmir {
+
+FixedAmounts FixedAmountsOf(const Estimate& e) {
+    if (e.config != CONFIG_SUBAREA) return {};
+    return {kSubareaFixedCommon, kSubareaFixedPrivate};
+}
 
 StorageBreakdown BreakdownOf(const Estimate& e) {
     // The dynamic part is the Dynamic Definition task's storage, all of it above the line;

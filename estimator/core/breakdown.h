@@ -23,6 +23,15 @@ struct StorageBreakdown {
     double trsdbBlocks = 0;  // TRSDB
 };
 
+// The storage a Subarea node's overall totals hold in place of the APPN task, kilobytes.
+inline constexpr double kSubareaFixedCommon = 2392.0, kSubareaFixedPrivate = 3580.0;
+
+// The fixed amounts in the estimate's overall totals: those of a Subarea node, else none.
+struct FixedAmounts {
+    double common = 0, priv = 0;
+};
+FixedAmounts FixedAmountsOf(const Estimate& e);
+
 // The breakdown of the estimate's last overall totals (ShowOverallTotals).
 StorageBreakdown BreakdownOf(const Estimate& e);
 

@@ -43,6 +43,25 @@ std::int32_t SweepValues::operator[](std::int64_t i) const {
     return static_cast<std::int32_t>(from_ + direction_ * offset);
 }
 
+std::vector<FieldRow> WindowFields(std::uint16_t config) {
+    std::vector<FieldRow> rows;
+    auto add = [&](auto const& list, int task) {
+        for (int n : list) rows.push_back({n, task});
+    };
+    add(MAJind, TASK_MAJOR);
+    add(NETind, TASK_NETWORK);
+    if (config == CONFIG_SUBAREA)
+        add(SESSind, TASK_SESSION);
+    else
+        add(SESS2ind, TASK_SESSION);
+    add(DYNind, TASK_DYNAMIC);
+    if (config == CONFIG_NN || config == CONFIG_ICN)
+        add(APPNind, TASK_APPN);
+    else if (config != CONFIG_SUBAREA)
+        add(APPN2ind, TASK_APPN);
+    return rows;
+}
+
 std::vector<TaskStorage> TasksOfNodeType(const Estimate& e) {
     std::vector<TaskStorage> tasks = {{TASK_MAJOR, e.majcommon, e.majprivate},
                                       {TASK_NETWORK, e.netcommon, e.netprivate},

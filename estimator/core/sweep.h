@@ -39,6 +39,13 @@ private:
     std::int64_t count_ = 1;
 };
 
+// The used fields of the node type's windows, task by task in window order.
+struct FieldRow {
+    int field;
+    int task;
+};
+std::vector<FieldRow> WindowFields(std::uint16_t config);
+
 // One task's storage, kilobytes.
 struct TaskStorage {
     int task;  // TASK_MAJOR ... TASK_APPN

@@ -17,14 +17,16 @@
 #include "message_box.h"
 #include "product_info.h"
 #include "qt_text.h"
+#include "screen_fit.h"
+#include "storage_chart.h"
 #include "task_dialog.h"
 #include "task_texts.h"
 #include "task_window.h"
 #include "temp_folder.h"
+#include "what_if.h"
 
 namespace kalmir::gui {
 namespace {
-
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
@@ -47,6 +49,8 @@ Program::Program() : estimate_(this), metrics_(MeasureFont(QApplication::font())
 Program::~Program() {
     estimate_.SetDisplay(nullptr);
     delete chart_.data();
+    delete storageChart_.data();
+    delete whatIf_.data();
     for (TaskWindow*& w : frames_) {
         delete w;
         w = nullptr;
@@ -121,8 +125,9 @@ TaskWindow* Program::OpenTask(int index) {
         w = new TaskWindow(*this, f);
         w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
-        w->setWindowTitle(ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
-                                   text ? text->titleSuffix : std::string_view{})));
+        w->setWindowTitle(
+            ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
+                             text ? text->titleSuffix : std::string_view{})));
         w->show();
         PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y);
         w->raise();
@@ -149,6 +154,45 @@ void Program::OpenBreakdown() {
     chart_ = new ChartDlgProc(*this, main_);
     estimate_.ShowOverallTotals();  // fills the new window
     chart_->show();
+}
+
+StorageChartWindow* Program::storageChartWindow() const {
+    return storageChart_;
+}
+WhatIfWindow* Program::whatIfWindow() const {
+    return whatIf_;
+}
+
+// A window of its own opened from the View menu: brought to the front when it is open.
+template <typename Window, typename Make>
+void OpenOwnWindow(QPointer<Window>& w, QWidget* owner, Make&& make) {
+    if (w) {
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    w = make();
+    w->show();
+    PlaceNear(w, owner);
+    w->raise();
+    w->activateWindow();
+}
+
+void Program::OpenStorageChart() {
+    OpenOwnWindow(storageChart_, main_, [this] {
+        auto* w = new StorageChartWindow(main_);
+        w->Fill(estimate_);
+        return w;
+    });
+}
+
+void Program::OpenWhatIf() {
+    OpenOwnWindow(whatIf_, main_, [this] {
+        auto* w = new WhatIfWindow(estimate_, main_);
+        w->Run();
+        return w;
+    });
 }
 
 void Program::ProcessMenuItem(int id) {
@@ -188,13 +232,15 @@ void Program::ProcessMenuItem(int id) {
             break;
         }
         case 10033: OpenBreakdown(); break;
+        case IDM_STORAGE_CHART: OpenStorageChart(); break;
+        case IDM_WHAT_IF: OpenWhatIf(); break;
         default: break;  // the file, edit, configuration and help commands are not handled yet
     }
 }
 
 bool Program::RequestExit() {
-    const int answer =
-        MessageBox(nullptr, ToQString(gui_text::kExitQuestion), ToQString(gui_text::kExitTitle), 0, kExitBoxStyle);
+    const int answer = MessageBox(nullptr, ToQString(gui_text::kExitQuestion),
+                                  ToQString(gui_text::kExitTitle), 0, kExitBoxStyle);
     if (answer != MBID_YES) return false;
     Shutdown();
     return true;
@@ -204,6 +250,8 @@ void Program::Shutdown() {
     if (ended_) return;
     ended_ = true;
     if (chart_) chart_->deleteLater();
+    if (storageChart_) storageChart_->deleteLater();
+    if (whatIf_) whatIf_->deleteLater();
     for (TaskWindow*& w : frames_) {
         if (w) {
             w->hide();
@@ -277,6 +325,8 @@ void Program::SetMainTotalsLine(std::string_view text) {
 
 void Program::RefreshBreakdown(const Estimate& e) {
     if (chart_) chart_->Fill(e);
+    if (storageChart_) storageChart_->Fill(e);
+    if (whatIf_) whatIf_->EstimateChanged();
 }
 
 }  // namespace kalmir::gui

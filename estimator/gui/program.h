@@ -19,6 +19,8 @@ namespace kalmir::gui {
 
 class ChartDlgProc;
 class MainWindow;
+class StorageChartWindow;
+class WhatIfWindow;
 class MenuSet;
 class TaskWindow;
 
@@ -40,6 +42,8 @@ public:
     // The help instance: every F1 and Help menu request goes through it.
     HelpRouter& help() { return help_; }
     ChartDlgProc* breakdownWindow() const { return chart_; }
+    StorageChartWindow* storageChartWindow() const;
+    WhatIfWindow* whatIfWindow() const;
 
     // 1 while the program itself sets a spin button's value.
     std::uint16_t update = 0;
@@ -52,6 +56,8 @@ public:
     // Main menu commands.
     void ProcessMenuItem(int id);
     void OpenBreakdown();
+    void OpenStorageChart();
+    void OpenWhatIf();
 
     // The main window was asked to close: the exit question, and on Yes the end.
     bool RequestExit();
@@ -82,6 +88,8 @@ private:
     MainWindow* main_ = nullptr;
     std::array<TaskWindow*, 8> frames_{};
     QPointer<ChartDlgProc> chart_;
+    QPointer<StorageChartWindow> storageChart_;
+    QPointer<WhatIfWindow> whatIf_;
     std::array<bool, 8> restore_{};  // task windows hidden by minimising the main window
     bool minimized_ = false;
     bool ended_ = false;

@@ -81,8 +81,8 @@ inline constexpr std::string_view kSegmentTip = "%s, %s: %1.3f MB";
 // The line under the chart that names the segment chosen with the keyboard.
 inline constexpr std::string_view kChartKeysHint = "Arrow keys choose a segment.";
 // Accessible descriptions of the charts list every figure.
-inline constexpr std::string_view kDescribeTaskBar = "%s: common %1.3f MB, private %1.3f MB.";
-inline constexpr std::string_view kDescribeLineBar = "%s: constant %1.3f MB, dynamic %1.3f MB.";
+// One part of a bar in the description: the part's name and its amount.
+inline constexpr std::string_view kDescribePart = "%s %1.3f MB";
 inline constexpr std::string_view kCommonAbove = "Common above 16 MB";
 inline constexpr std::string_view kCommonBelow = "Common below 16 MB";
 inline constexpr std::string_view kPrivateAbove = "Private above 16 MB";
@@ -99,15 +99,18 @@ inline constexpr std::string_view kWhatIfExport = "~Export CSV...";
 inline constexpr std::string_view kWhatIfClose = "~Close";
 inline constexpr std::string_view kWhatIfFieldEntry = "%s - %s (field %d)";
 inline constexpr std::string_view kWhatIfChartTitle = "%s: total storage (MB)";
-inline constexpr std::string_view kWhatIfCommonSeries = "Total common storage";
-inline constexpr std::string_view kWhatIfPrivateSeries = "Total private storage";
+inline constexpr std::string_view kWhatIfCommonSeries = "Total common";
+inline constexpr std::string_view kWhatIfPrivateSeries = "Total private";
 inline constexpr std::string_view kWhatIfTaskCommon = "%s common";
 inline constexpr std::string_view kWhatIfTaskPrivate = "%s private";
 inline constexpr std::string_view kWhatIfCurrent = "Current value %d";
 inline constexpr std::string_view kWhatIfSummary =
-    "%d values from %d to %d. Total common storage %1.3f MB to %1.3f MB, total private storage %1.3f MB to "
-    "%1.3f MB. The current value %d gives %1.3f MB common and %1.3f MB private.";
-inline constexpr std::string_view kWhatIfMovedNote = "%d values were moved by the limits (%d to %d).";
+    "%d values from %d to %d: total common storage %1.3f MB to %1.3f MB, total private storage %1.3f MB to "
+    "%1.3f MB.";
+inline constexpr std::string_view kWhatIfCurrentNote =
+    "The current value %d gives %1.3f MB common and %1.3f MB private storage.";
+inline constexpr std::string_view kWhatIfMovedNote = "The limits moved %d of the values.";
+inline constexpr std::string_view kWhatIfStale = "The estimate has changed since this sweep: run it again.";
 inline constexpr std::string_view kWhatIfTooMany =
     "The range from %d to %d in steps of %d has %d values; a sweep in this window takes at most %d.";
 inline constexpr std::string_view kWhatIfExportTitle = "Export the sweep as CSV";

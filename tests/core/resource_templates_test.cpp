@@ -277,6 +277,8 @@ TEST(MenuTemplates, MainMenu) {
                           {1, 10032, "~Equation"},
                           {1, 0, ""},
                           {1, 10033, "Storage ~breakdown..."},
+                          {1, 10034, "Storage ~chart..."},
+                          {1, 10036, "~What if..."},
                           {0, 10040, "~Configuration"},
                           {1, 10041, "~Interchange node"},
                           {1, 10042, "~Migration data host"},
