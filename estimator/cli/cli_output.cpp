@@ -27,6 +27,8 @@ std::vector<TaskTotals> TasksOf(const Estimate& e) {
             {"appn", TASK_APPN, e.appncommon, e.appnprivate}};
 }
 
+}  // namespace
+
 std::string Pad(std::string_view s, std::size_t width) {
     std::string out(s);
     if (out.size() < width) out.append(width - out.size(), ' ');
@@ -38,8 +40,6 @@ std::string PadLeft(std::string_view s, std::size_t width) {
     if (out.size() < width) out.insert(0, width - out.size(), ' ');
     return out;
 }
-
-}  // namespace
 
 std::string TotalsText(const Estimate& e) {
     namespace bt = breakdown_text;

@@ -9,6 +9,10 @@
 
 namespace kalmir::cli {
 
+// `s` filled with blanks on the right / the left to `width` characters.
+std::string Pad(std::string_view s, std::size_t width);
+std::string PadLeft(std::string_view s, std::size_t width);
+
 std::string TotalsText(const Estimate& e);
 std::string TotalsJson(const Estimate& e);
 

@@ -4,6 +4,7 @@
 
 #include "breakdown.h"
 #include "capacity_texts.h"
+#include "cli_output.h"
 #include "config_texts.h"
 #include "field_table.h"
 #include "format.h"
@@ -79,17 +80,6 @@ std::string Signed(double v, int decimals) {
     return s;
 }
 
-std::string PadRight(std::string_view s, std::size_t width) {
-    std::string out(s);
-    if (out.size() < width) out.append(width - out.size(), ' ');
-    return out;
-}
-std::string PadLeft(std::string_view s, std::size_t width) {
-    std::string out(s);
-    if (out.size() < width) out.insert(0, width - out.size(), ' ');
-    return out;
-}
-
 std::string_view KindName(DataFileKind k) {
     return k == DataFileKind::UserData ? ct::kKindUserData : ct::kKindHostData;
 }
@@ -110,24 +100,23 @@ std::string Text(const Side& a, const Side& b, const std::vector<FieldChange>& f
         out += std::string(ct::kDiffNoFields) + "\n";
     } else {
         out += std::string(ct::kDiffFieldsHead) + "\n";
-        out += PadLeft(ct::kDiffField, 5) + "  " + PadRight(ct::kDiffLabel, 50) + PadLeft(ct::kDiffA, 11) +
+        out += PadLeft(ct::kDiffField, 5) + "  " + Pad(ct::kDiffLabel, 50) + PadLeft(ct::kDiffA, 11) +
                PadLeft(ct::kDiffB, 11) + PadLeft(ct::kDiffChange, 12) + "\n";
         for (const FieldChange& f : fields) {
             const std::int64_t change = std::int64_t{f.b} - f.a;
-            out += PadLeft(std::to_string(f.field), 5) + "  " +
-                   PadRight(LoadString(kLabelBase + f.field), 50) + PadLeft(std::to_string(f.a), 11) +
-                   PadLeft(std::to_string(f.b), 11) +
+            out += PadLeft(std::to_string(f.field), 5) + "  " + Pad(LoadString(kLabelBase + f.field), 50) +
+                   PadLeft(std::to_string(f.a), 11) + PadLeft(std::to_string(f.b), 11) +
                    PadLeft((change > 0 ? "+" : "") + std::to_string(change), 12) + "\n";
         }
     }
 
-    out += "\n" + PadRight(ct::kDiffTotalsHead, 32) + PadLeft(ct::kDiffA, 14) + PadLeft(ct::kDiffB, 14) +
+    out += "\n" + Pad(ct::kDiffTotalsHead, 32) + PadLeft(ct::kDiffA, 14) + PadLeft(ct::kDiffB, 14) +
            PadLeft(ct::kDiffChange, 14) + PadLeft(ct::kDiffPercent, 10) + "\n";
     for (const AmountChange& m : amounts) {
         const std::string name =
             std::string(m.name) + " " + std::string(m.common ? ct::kCommon : ct::kPrivate);
         const auto pct = Percent(m.a, m.b);
-        out += PadRight(name, 32) + PadLeft(FixedHalfUp(m.a, 2), 14) + PadLeft(FixedHalfUp(m.b, 2), 14) +
+        out += Pad(name, 32) + PadLeft(FixedHalfUp(m.a, 2), 14) + PadLeft(FixedHalfUp(m.b, 2), 14) +
                PadLeft(Signed(m.b - m.a, 2), 14) +
                PadLeft(pct ? Signed(*pct, 2) : std::string(ct::kDiffNoPercent), 10) + "\n";
     }

@@ -4,6 +4,7 @@
 
 #include "breakdown.h"
 #include "capacity_texts.h"
+#include "cli_output.h"
 #include "config_texts.h"
 #include "field_table.h"
 #include "format.h"
@@ -19,29 +20,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kColumn = 11;
 
-void PadLeftTo(std::string& out, std::string_view s, std::size_t width) {
-    if (s.size() < width) out.append(width - s.size(), ' ');
-    out += s;
-}
-
 std::string Megabytes(double kilobytes) {
     return FixedHalfUp(kilobytes / 1024, 3);
-}
-
-// The amounts of a row in column order: totals, tasks, above and below the line.
-template <typename Each>
-void EachAmount(const Estimate& e, Each&& each) {
-    each(e.totalcommon);
-    each(e.totalprivate);
-    for (const TaskStorage& t : TasksOfNodeType(e)) {
-        each(t.common);
-        each(t.priv);
-    }
-    const StorageBreakdown b = BreakdownOf(e);
-    each(b.common.aboveTotal);
-    each(b.priv.aboveTotal);
-    each(b.common.belowTotal);
-    each(b.priv.belowTotal);
 }
 
 std::string TableHead(const Estimate& e, int field) {
@@ -62,10 +42,10 @@ std::string TableHead(const Estimate& e, int field) {
     out += groups + "\n";
 
     std::string heads;
-    PadLeftTo(heads, ct::kTableValue, kColumn);
-    PadLeftTo(heads, ct::kTableUsed, kColumn);
-    EachAmount(e, [&, i = 0](double) mutable {
-        PadLeftTo(heads, i++ % 2 == 0 ? ct::kCommon : ct::kPrivate, kColumn);
+    heads += PadLeft(ct::kTableValue, kColumn);
+    heads += PadLeft(ct::kTableUsed, kColumn);
+    ForEachRowAmount(e, [&, i = 0](double) mutable {
+        heads += PadLeft(i++ % 2 == 0 ? ct::kCommon : ct::kPrivate, kColumn);
     });
     heads += "  ";
     heads += ct::kTableMoved;
@@ -74,9 +54,9 @@ std::string TableHead(const Estimate& e, int field) {
 
 std::string TableLine(const SweepRow& row, int field) {
     std::string out;
-    PadLeftTo(out, std::to_string(row.requested), kColumn);
-    PadLeftTo(out, std::to_string(row.value), kColumn);
-    EachAmount(row.estimate, [&](double k) { PadLeftTo(out, Megabytes(k), kColumn); });
+    out += PadLeft(std::to_string(row.requested), kColumn);
+    out += PadLeft(std::to_string(row.value), kColumn);
+    ForEachRowAmount(row.estimate, [&](double k) { out += PadLeft(Megabytes(k), kColumn); });
     std::string notes;
     for (const RangeCorrection& c : row.moved) {
         if (!notes.empty()) notes += "; ";

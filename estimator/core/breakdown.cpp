@@ -10,24 +10,28 @@ FixedAmounts FixedAmountsOf(const Estimate& e) {
     return {kSubareaFixedCommon, kSubareaFixedPrivate};
 }
 
+namespace {
+
+// The dynamic part is the Dynamic Definition task's storage, all of it above the line;
+// below the line there is only a constant part.
+StorageSplit SplitOf(double above, double dynamic, double below) {
+    StorageSplit s;
+    s.aboveDynamic = dynamic;
+    s.aboveConstant = above - dynamic;
+    s.aboveTotal = above;
+    s.belowDynamic = 0.0;
+    s.belowConstant = below;
+    s.belowTotal = below;
+    s.total = above + below;
+    return s;
+}
+
+}  // namespace
+
 StorageBreakdown BreakdownOf(const Estimate& e) {
-    // The dynamic part is the Dynamic Definition task's storage, all of it above the line;
-    // below the line there is only a constant part.
     StorageBreakdown b;
-    b.common.aboveDynamic = e.dyncommon;
-    b.common.aboveConstant = e.ctotal - e.dyncommon;
-    b.common.aboveTotal = e.ctotal;
-    b.common.belowDynamic = 0.0;
-    b.common.belowConstant = e.ctotalb;
-    b.common.belowTotal = e.ctotalb;
-    b.common.total = e.ctotal + e.ctotalb;
-    b.priv.aboveDynamic = e.dynprivate;
-    b.priv.aboveConstant = e.ptotal - e.dynprivate;
-    b.priv.aboveTotal = e.ptotal;
-    b.priv.belowDynamic = 0.0;
-    b.priv.belowConstant = e.ptotalb;
-    b.priv.belowTotal = e.ptotalb;
-    b.priv.total = e.ptotal + e.ptotalb;
+    b.common = SplitOf(e.ctotal, e.dyncommon, e.ctotalb);
+    b.priv = SplitOf(e.ptotal, e.dynprivate, e.ptotalb);
     b.dsdbBlocks = e.DSDBtotal;
     b.trsdbBlocks = e.TRSDBtotal;
     return b;

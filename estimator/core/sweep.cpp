@@ -123,8 +123,8 @@ std::string SweepCsvHead(const Estimate& e) {
         add(std::string(key) + std::string(ct::kCsvPrivateSuffix));
     }
     add(ct::kCsvCommonAbove);
-    add(ct::kCsvCommonBelow);
     add(ct::kCsvPrivateAbove);
+    add(ct::kCsvCommonBelow);
     add(ct::kCsvPrivateBelow);
     return out + "\r\n";
 }
@@ -137,21 +137,10 @@ std::string SweepCsvLine(const SweepRow& row) {
         if (i > 0) out += ' ';
         out += Format(ct::kMovedEntry, row.moved[i].field, row.moved[i].entered, row.moved[i].corrected);
     }
-    auto add = [&](double k) {
+    ForEachRowAmount(e, [&](double k) {
         out += ',';
         out += ShortestRoundTrip(k);
-    };
-    add(e.totalcommon);
-    add(e.totalprivate);
-    for (const TaskStorage& t : TasksOfNodeType(e)) {
-        add(t.common);
-        add(t.priv);
-    }
-    const StorageBreakdown b = BreakdownOf(e);
-    add(b.common.aboveTotal);
-    add(b.common.belowTotal);
-    add(b.priv.aboveTotal);
-    add(b.priv.belowTotal);
+    });
     return out + "\r\n";
 }
 

@@ -73,9 +73,35 @@ void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int fi
               const SweepValues& values, const SettingMovedFunction& settingMoved,
               const std::function<void(const SweepRow&)>& row);
 
+// The amounts of a sweep row in column order, kilobytes: total common and private, each
+// task's common and private, common and private above the 16 MB line, then below it.
+template <typename Each>
+void ForEachRowAmount(const Estimate& e, Each&& each);
+
 // The sweep as CSV (RFC 4180 lines with CRLF), amounts in kilobytes written exactly: the head
 // for the node type of `e`, and the line of a row.
 std::string SweepCsvHead(const Estimate& e);
 std::string SweepCsvLine(const SweepRow& row);
+
+}  // namespace kalmir
+
+#include "breakdown.h"
+
+namespace kalmir {
+
+template <typename Each>
+void ForEachRowAmount(const Estimate& e, Each&& each) {
+    each(e.totalcommon);
+    each(e.totalprivate);
+    for (const TaskStorage& t : TasksOfNodeType(e)) {
+        each(t.common);
+        each(t.priv);
+    }
+    const StorageBreakdown b = BreakdownOf(e);
+    each(b.common.aboveTotal);
+    each(b.priv.aboveTotal);
+    each(b.common.belowTotal);
+    each(b.priv.belowTotal);
+}
 
 }  // namespace kalmir
