@@ -75,7 +75,6 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner) : QDialog(o
     showTask_->setObjectName(QStringLiteral("what_if_show_task"));
     task_ = new QComboBox(this);
     task_->setObjectName(QStringLiteral("what_if_task"));
-    task_->setAccessibleName(showTask_->text().remove(QLatin1Char('&')));
     task_->setEnabled(false);
     for (QSpinBox* s : {from_, to_, step_}) {
         s->setAlignment(Qt::AlignRight);
@@ -95,6 +94,7 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner) : QDialog(o
     form->addRow(range);
     auto* taskRow = new QHBoxLayout;
     taskRow->addWidget(showTask_);
+    taskRow->addWidget(BuddyLabel(ct::kWhatIfTask, task_, this));
     taskRow->addWidget(task_, 1);
     form->addRow(taskRow);
 
@@ -208,9 +208,11 @@ void WhatIfWindow::FieldChosen() {
     const Limits widest = WidestLimits(n);
     const record& r = estimate_.fieldlst[static_cast<std::size_t>(n)];
     for (QSpinBox* s : {from_, to_}) s->setRange(widest.min, widest.max);
-    from_->setValue(r.Min);
-    to_->setValue(r.Max);
-    const std::int64_t span = std::int64_t{r.Max} - r.Min;
+    // The present limits, or the widest where those leave nothing to sweep.
+    const std::int32_t low = r.Max > r.Min ? r.Min : widest.min, high = r.Max > r.Min ? r.Max : widest.max;
+    from_->setValue(low);
+    to_->setValue(high);
+    const std::int64_t span = std::int64_t{high} - low;
     step_->setValue(static_cast<int>(std::max<std::int64_t>(1, span / 100)));
 }
 
@@ -289,8 +291,10 @@ bool WhatIfWindow::Run() {
     const QString title = ToQString(Format(ct::kWhatIfChartTitle, LoadString(kLabelBase + n)));
     view_->chart()->setTitle(title);
 
-    std::string text = Format(ct::kWhatIfSummary, values.size(), from, values[values.size() - 1],
-                              common.front().y(), common.back().y(), priv.front().y(), priv.back().y());
+    std::string text = values.size() == 1
+                           ? Format(ct::kWhatIfSummaryOne, from, common.front().y(), priv.front().y())
+                           : Format(ct::kWhatIfSummary, values.size(), from, values[values.size() - 1],
+                                    common.front().y(), common.back().y(), priv.front().y(), priv.back().y());
     text += " " + Format(ct::kWhatIfCurrentNote, now, Megabytes(estimate_.totalcommon),
                          Megabytes(estimate_.totalprivate));
     if (moved > 0) text += " " + Format(ct::kWhatIfMovedNote, moved);

@@ -93,7 +93,8 @@ inline constexpr std::string_view kWhatIfField = "~Field:";
 inline constexpr std::string_view kWhatIfFrom = "F~rom:";
 inline constexpr std::string_view kWhatIfTo = "~To:";
 inline constexpr std::string_view kWhatIfStep = "~Step:";
-inline constexpr std::string_view kWhatIfShowTask = "Also show ~one task:";
+inline constexpr std::string_view kWhatIfShowTask = "Also show ~one task";
+inline constexpr std::string_view kWhatIfTask = "T~ask:";
 inline constexpr std::string_view kWhatIfRun = "~Run";
 inline constexpr std::string_view kWhatIfExport = "~Export CSV...";
 inline constexpr std::string_view kWhatIfClose = "~Close";
@@ -104,6 +105,8 @@ inline constexpr std::string_view kWhatIfPrivateSeries = "Total private";
 inline constexpr std::string_view kWhatIfTaskCommon = "%s common";
 inline constexpr std::string_view kWhatIfTaskPrivate = "%s private";
 inline constexpr std::string_view kWhatIfCurrent = "Current value %d";
+inline constexpr std::string_view kWhatIfSummaryOne =
+    "One value, %d: total common storage %1.3f MB, total private storage %1.3f MB.";
 inline constexpr std::string_view kWhatIfSummary =
     "%d values from %d to %d: total common storage %1.3f MB to %1.3f MB, total private storage %1.3f MB to "
     "%1.3f MB.";
