@@ -9,6 +9,7 @@
 #include "chart_dialog.h"
 #include "config_dialog.h"
 #include "config_texts.h"
+#include "export_pdf_dialog.h"
 #include "format.h"
 #include "gui_texts.h"
 #include "main_window.h"
@@ -188,6 +189,7 @@ void Program::ProcessMenuItem(int id) {
             break;
         }
         case 10033: OpenBreakdown(); break;
+        case IDM_EXPORT_PDF: ExportPdf(*this); break;
         default: break;  // the file, edit, configuration and help commands are not handled yet
     }
 }

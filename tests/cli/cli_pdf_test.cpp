@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
+#include "pdf_check.h"
 #include "run_process.h"
 
 namespace kalmir::test {
@@ -34,49 +34,8 @@ ProcessResult Cli(const std::vector<std::string>& args, const std::vector<std::s
 
 #ifdef KALMIR_CLI_HAS_PDF
 
-// The printed words of each line, one blank between them; empty lines left out. A carriage
-// return counts as a blank: the reports never print over a character that is already there.
-std::vector<std::string> PrintedLines(const std::string& page) {
-    std::vector<std::string> lines;
-    std::istringstream in(page);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string word, joined;
-        while (words >> word) joined += (joined.empty() ? "" : " ") + word;
-        if (!joined.empty()) lines.push_back(joined);
-    }
-    return lines;
-}
-
-// Pages of a text split at form feeds; the text after the last one is a page when it prints.
-std::vector<std::vector<std::string>> Pages(const std::string& text) {
-    std::vector<std::vector<std::string>> pages;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t ff = text.find('\f', start);
-        std::string page = text.substr(start, ff == std::string::npos ? std::string::npos : ff - start);
-        for (char& c : page)
-            if (c == '\r') c = ' ';
-        if (ff != std::string::npos || !PrintedLines(page).empty()) pages.push_back(PrintedLines(page));
-        if (ff == std::string::npos) break;
-        start = ff + 1;
-    }
-    return pages;
-}
-
-// pdfinfo's value of `key` ("Pages", "Title", "Page size").
-std::string PdfInfo(const std::string& pdf, const std::string& key) {
-    const ProcessResult r = RunProcess(PDFINFO, {pdf});
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::istringstream in(r.out);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(key + ":", 0) != 0) continue;
-        const std::size_t value = line.find_first_not_of(' ', key.size() + 1);
-        return value == std::string::npos ? std::string() : line.substr(value);
-    }
-    return {};
+std::string Info(const std::string& pdf, const std::string& key) {
+    return PdfInfo(PDFINFO, pdf, key);
 }
 
 struct Report {
@@ -106,14 +65,12 @@ TEST_F(CliPdf, EveryPageAndLineOfTheReportIsInThePdf) {
         EXPECT_EQ(pdf.out, "");
         EXPECT_EQ(pdf.err, text.err);  // the same range warnings, nothing from the toolkit
 
-        const auto expected = Pages(text.out);
-        EXPECT_EQ(PdfInfo(Path("report.pdf"), "Pages"), std::to_string(expected.size()));
-        EXPECT_EQ(PdfInfo(Path("report.pdf"), "Title"), report.title);
-        EXPECT_EQ(PdfInfo(Path("report.pdf"), "Page size"), "595 x 842 pts (A4)");
+        const auto expected = ReportTextPages(text.out);
+        EXPECT_EQ(Info(Path("report.pdf"), "Pages"), std::to_string(expected.size()));
+        EXPECT_EQ(Info(Path("report.pdf"), "Title"), report.title);
+        EXPECT_EQ(Info(Path("report.pdf"), "Page size"), "595 x 842 pts (A4)");
 
-        const ProcessResult layout = RunProcess(PDFTOTEXT, {"-layout", Path("report.pdf"), "-"});
-        ASSERT_EQ(layout.status, 0) << layout.err;
-        const auto got = Pages(layout.out);
+        const auto got = PdfTextPages(PDFTOTEXT, Path("report.pdf"));
         ASSERT_EQ(got.size(), expected.size());
         for (std::size_t p = 0; p < got.size(); ++p) EXPECT_EQ(got[p], expected[p]) << "page " << p + 1;
     }
@@ -144,7 +101,7 @@ TEST_F(CliPdf, ThePaperIsTheLocalesAndNoDisplayIsNeeded) {
         env.insert(env.end(), {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
         const ProcessResult r = Cli({"report", "--config", "nn", "--pdf", "-o", Path("paper.pdf")}, env);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(PdfInfo(Path("paper.pdf"), "Page size"), c.size) << c.env.back();
+        EXPECT_EQ(Info(Path("paper.pdf"), "Page size"), c.size) << c.env.back();
     }
 }
 
@@ -154,8 +111,8 @@ TEST_F(CliPdf, AnOldPdfIsReplacedWholeAndAFailureNamesTheFile) {
         old << "an older report";
     }
     ASSERT_EQ(Cli({"report", "--config", "nn", "--pdf", "-o", Path("report.pdf")}).status, 0);
-    EXPECT_EQ(PdfInfo(Path("report.pdf"), "Pages"),
-              std::to_string(Pages(Cli({"report", "--config", "nn"}).out).size()));
+    EXPECT_EQ(Info(Path("report.pdf"), "Pages"),
+              std::to_string(ReportTextPages(Cli({"report", "--config", "nn"}).out).size()));
 
     const struct {
         std::vector<std::string> args;
