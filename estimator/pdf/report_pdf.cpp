@@ -75,7 +75,10 @@ QList<ReportPage> ReportPages(std::string_view text) {
                 EndPage(pages, page);
                 column = 0;
                 break;
-            case '\n': EndLine(page, line); break;
+            case '\n':
+                EndLine(page, line);
+                column = 0;
+                break;
             case '\r': column = 0; break;
             case '\t': column = (column / kTabColumns + 1) * kTabColumns; break;
             default:

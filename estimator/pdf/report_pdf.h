@@ -21,10 +21,11 @@ namespace kalmir {
 
 // One page of a report as it stands on paper: its lines, top to bottom, each holding the
 // character left in every column. A carriage return goes back to the start of the line and
-// what follows prints over it (a blank leaves what is there); a line feed moves down one
-// line and keeps the column, as on the printer; a form feed ends the page; a tab moves to
-// the next multiple of eight columns; other control characters print nothing. Blanks at the
-// end of a line and empty lines at the end of a page are dropped.
+// what follows prints over it (a blank leaves what is there); a line feed starts the next
+// line at its left margin (the report description follows one without a carriage return);
+// a form feed ends the page; a tab moves to the next multiple of eight columns; other
+// control characters print nothing. Blanks at the end of a line and empty lines at the end
+// of a page are dropped.
 using ReportPage = QStringList;
 
 // Every page ended by a form feed, and the text after the last form feed when it prints

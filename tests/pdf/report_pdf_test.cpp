@@ -23,7 +23,7 @@ TEST(ReportPages, FollowTheReportsPrinterControls) {
         {"a blank leaves the character under it",
          "Report Description: X\r      \n",
          {{"Report Description: X"}}},
-        {"a line feed keeps the column", "ab\ncd\n", {{"ab", "  cd"}}},
+        {"a line feed starts at the left margin", "ab\ncd\n", {{"ab", "cd"}}},
         {"blanks at the end of a line print nothing", "\rab   \n\r   \n", {{"ab"}}},
         {"one page per form feed", "\ra\n\f\rb\n\f", {{"a"}, {"b"}}},
         {"an empty page between two form feeds stays", "\ra\f\f", {{"a"}, {}}},
