@@ -97,7 +97,10 @@ std::uint16_t ExportPdfDialog::filetype() const {
 }
 
 QString ExportPdfDialog::description() const {
-    return description_->text();
+    // The report holds at most 60 bytes of description: cut whole characters, never a part.
+    QString text = description_->text();
+    while (text.toUtf8().size() > static_cast<qsizetype>(kReportTitleMax)) text.chop(1);
+    return text;
 }
 
 QString ExportPdfDialog::fileName() const {

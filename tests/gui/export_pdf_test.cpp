@@ -12,9 +12,9 @@
 #include <QTest>
 
 #include "config_texts.h"
+#include "export_pdf_dialog.h"
 #include "gui_fixture.h"
 #include "main_window.h"
-#include "export_pdf_dialog.h"
 #include "menus.h"
 #include "pdf_check.h"
 #include "reports.h"
@@ -96,6 +96,11 @@ void ExportPdfTest::exportWritesTheReportTextAsPdf_data() {
                                       << "Subarea plan";
     QTest::newRow("end node, breakdown")
         << int(CONFIG_EN) << true << false << QString() << "Storage Breakdown";
+    // "a" and 30 characters of two bytes each: 61 bytes, of which the 60 a description holds
+    // take "a" and 29 of them, not half of the 30th.
+    QTest::newRow("description cut at a character")
+        << int(CONFIG_ICN) << false << true << QStringLiteral("a") + QString(30, QChar(0xe9))
+        << QStringLiteral("a") + QString(29, QChar(0xe9));
 }
 
 void ExportPdfTest::exportWritesTheReportTextAsPdf() {
@@ -118,11 +123,13 @@ void ExportPdfTest::exportWritesTheReportTextAsPdf() {
 
     const std::uint16_t kind = (breakdown ? REPORT_BREAKDOWN : 0) | (summary ? REPORT_SUMMARY : 0);
     Estimate copy = s->program->estimate();
+    const QString written = description.isEmpty() ? QString() : title;  // the description as it fits
     const auto expected =
-        kalmir::test::ReportTextPages(ReportText(copy, kind, description.toStdString(), *ReportTimeNow()));
+        kalmir::test::ReportTextPages(ReportText(copy, kind, written.toStdString(), *ReportTimeNow()));
     QCOMPARE(kalmir::test::PdfInfo(PDFINFO, file.toStdString(), "Pages"), std::to_string(expected.size()));
     QCOMPARE(kalmir::test::PdfInfo(PDFINFO, file.toStdString(), "Title"), title.toStdString());
-    QCOMPARE(kalmir::test::PdfInfo(PDFINFO, file.toStdString(), "Page size"), std::string("595 x 842 pts (A4)"));
+    QCOMPARE(kalmir::test::PdfInfo(PDFINFO, file.toStdString(), "Page size"),
+             std::string("595 x 842 pts (A4)"));
     QVERIFY(kalmir::test::PdfTextPages(PDFTOTEXT, file.toStdString()) == expected);
 }
 
