@@ -9,6 +9,7 @@
 #include "chart_dialog.h"
 #include "config_dialog.h"
 #include "config_texts.h"
+#include "export_pdf_dialog.h"
 #include "format.h"
 #include "gui_texts.h"
 #include "main_window.h"
@@ -21,10 +22,10 @@
 #include "task_texts.h"
 #include "task_window.h"
 #include "temp_folder.h"
+#include "window_geometry.h"
 
 namespace kalmir::gui {
 namespace {
-
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
@@ -88,7 +89,7 @@ bool Program::StartUp() {
     main_->show();
     estimate_.ShowOverallTotals();
 
-    PlaceFromBottom(main_, kMainX, kMainY);
+    PlaceWindow(main_, main_->objectName(), false, [this] { PlaceFromBottom(main_, kMainX, kMainY); });
     main_->raise();
     main_->activateWindow();
     return true;
@@ -121,10 +122,12 @@ TaskWindow* Program::OpenTask(int index) {
         w = new TaskWindow(*this, f);
         w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
-        w->setWindowTitle(ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
-                                   text ? text->titleSuffix : std::string_view{})));
+        w->setWindowTitle(
+            ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
+                             text ? text->titleSuffix : std::string_view{})));
         w->show();
-        PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y);
+        PlaceWindow(w, w->objectName(), w->windowLayout().sizable,
+                    [w] { PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y); });
         w->raise();
         w->activateWindow();
         QApplication::restoreOverrideCursor();
@@ -188,13 +191,14 @@ void Program::ProcessMenuItem(int id) {
             break;
         }
         case 10033: OpenBreakdown(); break;
+        case IDM_EXPORT_PDF: ExportPdf(*this); break;
         default: break;  // the file, edit, configuration and help commands are not handled yet
     }
 }
 
 bool Program::RequestExit() {
-    const int answer =
-        MessageBox(nullptr, ToQString(gui_text::kExitQuestion), ToQString(gui_text::kExitTitle), 0, kExitBoxStyle);
+    const int answer = MessageBox(nullptr, ToQString(gui_text::kExitQuestion),
+                                  ToQString(gui_text::kExitTitle), 0, kExitBoxStyle);
     if (answer != MBID_YES) return false;
     Shutdown();
     return true;
@@ -203,6 +207,10 @@ bool Program::RequestExit() {
 void Program::Shutdown() {
     if (ended_) return;
     ended_ = true;
+    // The next run opens the windows where they stand now.
+    if (main_) SaveWindowGeometry(main_, main_->objectName(), false);
+    for (TaskWindow* w : frames_)
+        if (w) SaveWindowGeometry(w, w->objectName(), w->windowLayout().sizable);
     if (chart_) chart_->deleteLater();
     for (TaskWindow*& w : frames_) {
         if (w) {
