@@ -9,6 +9,7 @@
 #include "chart_dialog.h"
 #include "config_dialog.h"
 #include "config_texts.h"
+#include "export_pdf_dialog.h"
 #include "format.h"
 #include "gui_texts.h"
 #include "main_window.h"
@@ -24,6 +25,7 @@
 #include "task_window.h"
 #include "temp_folder.h"
 #include "what_if.h"
+#include "window_geometry.h"
 
 namespace kalmir::gui {
 namespace {
@@ -92,7 +94,7 @@ bool Program::StartUp() {
     main_->show();
     estimate_.ShowOverallTotals();
 
-    PlaceFromBottom(main_, kMainX, kMainY);
+    PlaceWindow(main_, main_->objectName(), false, [this] { PlaceFromBottom(main_, kMainX, kMainY); });
     main_->raise();
     main_->activateWindow();
     return true;
@@ -129,7 +131,8 @@ TaskWindow* Program::OpenTask(int index) {
             ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
                              text ? text->titleSuffix : std::string_view{})));
         w->show();
-        PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y);
+        PlaceWindow(w, w->objectName(), w->windowLayout().sizable,
+                    [w] { PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y); });
         w->raise();
         w->activateWindow();
         QApplication::restoreOverrideCursor();
@@ -234,6 +237,7 @@ void Program::ProcessMenuItem(int id) {
         case 10033: OpenBreakdown(); break;
         case IDM_STORAGE_CHART: OpenStorageChart(); break;
         case IDM_WHAT_IF: OpenWhatIf(); break;
+        case IDM_EXPORT_PDF: ExportPdf(*this); break;
         default: break;  // the file, edit, configuration and help commands are not handled yet
     }
 }
@@ -249,6 +253,10 @@ bool Program::RequestExit() {
 void Program::Shutdown() {
     if (ended_) return;
     ended_ = true;
+    // The next run opens the windows where they stand now.
+    if (main_) SaveWindowGeometry(main_, main_->objectName(), false);
+    for (TaskWindow* w : frames_)
+        if (w) SaveWindowGeometry(w, w->objectName(), w->windowLayout().sizable);
     if (chart_) chart_->deleteLater();
     if (storageChart_) storageChart_->deleteLater();
     if (whatIf_) whatIf_->deleteLater();
