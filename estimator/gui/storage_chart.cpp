@@ -146,16 +146,16 @@ QString SegmentChart::SegmentText(int part, int bar) const {
 }
 
 QString SegmentChart::Description() const {
-    QStringList sentences;
-    sentences << chart()->title() + QStringLiteral(".");
+    std::string text = Format(ct::kDescribeTitle, chart()->title().toStdString());
     for (int b = 0; b < bars_.size(); ++b) {
-        QStringList parts;
-        for (int p = 0; p < parts_.size(); ++p)
-            parts << ToQString(
-                Format(ct::kDescribePart, parts_[p].toLower().toStdString(), ShownMegabytes(p, b)));
-        sentences << bars_[b] + QStringLiteral(": ") + parts.join(QStringLiteral(", ")) + QStringLiteral(".");
+        std::string parts;
+        for (int p = 0; p < parts_.size(); ++p) {
+            if (p > 0) parts += ct::kDescribeJoin;
+            parts += Format(ct::kDescribePart, parts_[p].toLower().toStdString(), ShownMegabytes(p, b));
+        }
+        text += Format(ct::kDescribeBar, bars_[b].toStdString(), parts);
     }
-    return sentences.join(QLatin1Char(' '));
+    return ToQString(text);
 }
 
 void SegmentChart::ChooseSegment(int part, int bar) {

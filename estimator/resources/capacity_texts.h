@@ -81,8 +81,11 @@ inline constexpr std::string_view kSegmentTip = "%s, %s: %1.3f MB";
 // The line under the chart that names the segment chosen with the keyboard.
 inline constexpr std::string_view kChartKeysHint = "Arrow keys choose a segment.";
 // Accessible descriptions of the charts list every figure.
-// One part of a bar in the description: the part's name and its amount.
+// The description: the chart's title, then a sentence a bar naming each part's amount.
+inline constexpr std::string_view kDescribeTitle = "%s.";
+inline constexpr std::string_view kDescribeBar = " %s: %s.";
 inline constexpr std::string_view kDescribePart = "%s %1.3f MB";
+inline constexpr std::string_view kDescribeJoin = ", ";
 inline constexpr std::string_view kCommonAbove = "Common above 16 MB";
 inline constexpr std::string_view kCommonBelow = "Common below 16 MB";
 inline constexpr std::string_view kPrivateAbove = "Private above 16 MB";
