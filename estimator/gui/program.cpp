@@ -1,10 +1,9 @@
 #include "program.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
+#include <utility>
 
 #include "chart_dialog.h"
 #include "config_dialog.h"
@@ -23,21 +22,16 @@
 #include "task_window.h"
 #include "temp_folder.h"
 #include "window_geometry.h"
+#include "window_placement.h"
 
 namespace kalmir::gui {
 namespace {
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
-constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
+// No is the default: one stray Enter must not end the program and lose the estimate.
+constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2;
 constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Frame::Network, Frame::Session,
                                               Frame::Dynamic, Frame::APPN2, Frame::Session2};
-
-// Places a window given in desktop pixels from the lower left corner.
-void PlaceFromBottom(QWidget* w, int x, int y) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int desktopHeight = screen ? screen->availableGeometry().height() : 768;
-    w->move(x, std::max(0, desktopHeight - y - w->frameGeometry().height()));
-}
 
 }  // namespace
 
@@ -48,10 +42,7 @@ Program::Program() : estimate_(this), metrics_(MeasureFont(QApplication::font())
 Program::~Program() {
     estimate_.SetDisplay(nullptr);
     delete chart_.data();
-    for (TaskWindow*& w : frames_) {
-        delete w;
-        w = nullptr;
-    }
+    for (QPointer<TaskWindow>& w : frames_) delete w.data();
     delete main_;
 }
 
@@ -89,7 +80,7 @@ bool Program::StartUp() {
     main_->show();
     estimate_.ShowOverallTotals();
 
-    PlaceWindow(main_, main_->objectName(), false, [this] { PlaceFromBottom(main_, kMainX, kMainY); });
+    PlaceWindow(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     main_->raise();
     main_->activateWindow();
     return true;
@@ -116,7 +107,7 @@ TaskWindow* Program::OpenTask(int index) {
     bool exists = false;
     const Frame f = TaskFrame(index, estimate_.config, &exists);
     if (!exists || index < 0 || index >= static_cast<int>(kTaskNames.size())) return nullptr;
-    TaskWindow*& w = frames_[static_cast<std::size_t>(f)];
+    QPointer<TaskWindow>& w = frames_[static_cast<std::size_t>(f)];
     if (!w) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         w = new TaskWindow(*this, f);
@@ -127,7 +118,7 @@ TaskWindow* Program::OpenTask(int index) {
                              text ? text->titleSuffix : std::string_view{})));
         w->show();
         PlaceWindow(w, w->objectName(), w->windowLayout().sizable,
-                    [w] { PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y); });
+                    [w] { PlaceByFrame(w, w->windowLayout().x, w->windowLayout().y); });
         w->raise();
         w->activateWindow();
         QApplication::restoreOverrideCursor();
@@ -152,6 +143,7 @@ void Program::OpenBreakdown() {
     chart_ = new ChartDlgProc(*this, main_);
     estimate_.ShowOverallTotals();  // fills the new window
     chart_->show();
+    KeepInsideScreen(chart_);
 }
 
 void Program::ProcessMenuItem(int id) {
@@ -212,7 +204,7 @@ void Program::Shutdown() {
     for (TaskWindow* w : frames_)
         if (w) SaveWindowGeometry(w, w->objectName(), w->windowLayout().sizable);
     if (chart_) chart_->deleteLater();
-    for (TaskWindow*& w : frames_) {
+    for (QPointer<TaskWindow>& w : frames_) {
         if (w) {
             w->hide();
             w->deleteLater();
@@ -234,7 +226,7 @@ void Program::MinRestoreDlgWindows(bool minimized) {
     minimized_ = minimized;
     for (Frame f : kTaskFrames) {
         const auto i = static_cast<std::size_t>(f);
-        TaskWindow* w = frames_[i];
+        TaskWindow* w = frames_[i].data();
         if (minimized) {
             restore_[i] = w && w->isVisible();
             if (restore_[i]) w->hide();
@@ -242,6 +234,12 @@ void Program::MinRestoreDlgWindows(bool minimized) {
             restore_[i] = false;
             if (w) w->show();
         }
+    }
+    if (minimized) {
+        restoreBreakdown_ = chart_ && chart_->isVisible();
+        if (restoreBreakdown_) chart_->hide();
+    } else if (std::exchange(restoreBreakdown_, false) && chart_) {
+        chart_->show();
     }
 }
 
@@ -258,6 +256,10 @@ std::pair<double, double> Program::TaskTotals(Frame f) const {
         case Frame::Main: break;
     }
     return {e.totalcommon, e.totalprivate};
+}
+
+TaskWindow* Program::taskWindow(Frame f) const {
+    return frames_[static_cast<std::size_t>(f)].data();
 }
 
 MenuSet* Program::menus(Frame f) const {
