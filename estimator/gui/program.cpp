@@ -1,10 +1,9 @@
 #include "program.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
+#include <utility>
 
 #include "chart_dialog.h"
 #include "config_dialog.h"
@@ -18,7 +17,6 @@
 #include "message_box.h"
 #include "product_info.h"
 #include "qt_text.h"
-#include "screen_fit.h"
 #include "storage_chart.h"
 #include "task_dialog.h"
 #include "task_texts.h"
@@ -26,21 +24,16 @@
 #include "temp_folder.h"
 #include "what_if.h"
 #include "window_geometry.h"
+#include "window_placement.h"
 
 namespace kalmir::gui {
 namespace {
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
-constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
+// No is the default: one stray Enter must not end the program and lose the estimate.
+constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2;
 constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Frame::Network, Frame::Session,
                                               Frame::Dynamic, Frame::APPN2, Frame::Session2};
-
-// Places a window given in desktop pixels from the lower left corner.
-void PlaceFromBottom(QWidget* w, int x, int y) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int desktopHeight = screen ? screen->availableGeometry().height() : 768;
-    w->move(x, std::max(0, desktopHeight - y - w->frameGeometry().height()));
-}
 
 }  // namespace
 
@@ -53,10 +46,7 @@ Program::~Program() {
     delete chart_.data();
     delete storageChart_.data();
     delete whatIf_.data();
-    for (TaskWindow*& w : frames_) {
-        delete w;
-        w = nullptr;
-    }
+    for (QPointer<TaskWindow>& w : frames_) delete w.data();
     delete main_;
 }
 
@@ -94,7 +84,7 @@ bool Program::StartUp() {
     main_->show();
     estimate_.ShowOverallTotals();
 
-    PlaceWindow(main_, main_->objectName(), false, [this] { PlaceFromBottom(main_, kMainX, kMainY); });
+    PlaceWindow(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     main_->raise();
     main_->activateWindow();
     return true;
@@ -121,7 +111,7 @@ TaskWindow* Program::OpenTask(int index) {
     bool exists = false;
     const Frame f = TaskFrame(index, estimate_.config, &exists);
     if (!exists || index < 0 || index >= static_cast<int>(kTaskNames.size())) return nullptr;
-    TaskWindow*& w = frames_[static_cast<std::size_t>(f)];
+    QPointer<TaskWindow>& w = frames_[static_cast<std::size_t>(f)];
     if (!w) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         w = new TaskWindow(*this, f);
@@ -132,7 +122,7 @@ TaskWindow* Program::OpenTask(int index) {
                              text ? text->titleSuffix : std::string_view{})));
         w->show();
         PlaceWindow(w, w->objectName(), w->windowLayout().sizable,
-                    [w] { PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y); });
+                    [w] { PlaceByFrame(w, w->windowLayout().x, w->windowLayout().y); });
         w->raise();
         w->activateWindow();
         QApplication::restoreOverrideCursor();
@@ -157,6 +147,7 @@ void Program::OpenBreakdown() {
     chart_ = new ChartDlgProc(*this, main_);
     estimate_.ShowOverallTotals();  // fills the new window
     chart_->show();
+    KeepInsideScreen(chart_);
 }
 
 StorageChartWindow* Program::storageChartWindow() const {
@@ -176,8 +167,10 @@ void OpenOwnWindow(QPointer<Window>& w, QWidget* owner, Make&& make) {
         return;
     }
     w = make();
+    // A little below and right of the main window, wholly on the screen.
+    if (owner) w->move(owner->frameGeometry().topLeft() + QPoint(40, 40));
     w->show();
-    PlaceNear(w, owner);
+    KeepInsideScreen(w);
     w->raise();
     w->activateWindow();
 }
@@ -260,7 +253,7 @@ void Program::Shutdown() {
     if (chart_) chart_->deleteLater();
     if (storageChart_) storageChart_->deleteLater();
     if (whatIf_) whatIf_->deleteLater();
-    for (TaskWindow*& w : frames_) {
+    for (QPointer<TaskWindow>& w : frames_) {
         if (w) {
             w->hide();
             w->deleteLater();
@@ -282,13 +275,23 @@ void Program::MinRestoreDlgWindows(bool minimized) {
     minimized_ = minimized;
     for (Frame f : kTaskFrames) {
         const auto i = static_cast<std::size_t>(f);
-        TaskWindow* w = frames_[i];
+        TaskWindow* w = frames_[i].data();
         if (minimized) {
             restore_[i] = w && w->isVisible();
             if (restore_[i]) w->hide();
         } else if (restore_[i]) {
             restore_[i] = false;
             if (w) w->show();
+        }
+    }
+    QWidget* const views[] = {chart_, storageChart_, whatIf_};
+    for (std::size_t i = 0; i < restoreViews_.size(); ++i) {
+        QWidget* w = views[i];
+        if (minimized) {
+            restoreViews_[i] = w && w->isVisible();
+            if (restoreViews_[i]) w->hide();
+        } else if (std::exchange(restoreViews_[i], false) && w) {
+            w->show();
         }
     }
 }
@@ -306,6 +309,10 @@ std::pair<double, double> Program::TaskTotals(Frame f) const {
         case Frame::Main: break;
     }
     return {e.totalcommon, e.totalprivate};
+}
+
+TaskWindow* Program::taskWindow(Frame f) const {
+    return frames_[static_cast<std::size_t>(f)].data();
 }
 
 MenuSet* Program::menus(Frame f) const {

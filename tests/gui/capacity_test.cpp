@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScreen>
@@ -86,6 +87,8 @@ private slots:
     void chartSegmentsEqualTheBreakdownFiguresAfterAnEdit_data();
     void chartSegmentsEqualTheBreakdownFiguresAfterAnEdit();
     void chartSegmentsTellTheirValuesToPointerAndKeyboard();
+
+    void windowsGoAndComeBackWithTheMainWindow();
 
     void whatIfPlotsTheFullCalculationForEachValue();
     void whatIfLeavesTheEstimateAsItWas();
@@ -220,6 +223,23 @@ void CapacityTest::chartSegmentsTellTheirValuesToPointerAndKeyboard() {
     QCOMPARE(w->views()->currentIndex(), 1);
     QTest::keyClick(w, Qt::Key_Escape);
     QVERIFY(!w->isVisible());
+}
+
+void CapacityTest::windowsGoAndComeBackWithTheMainWindow() {
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    Trigger(p, IDM_STORAGE_CHART);
+    Trigger(p, IDM_WHAT_IF);
+    QPointer<QWidget> chart = p.storageChartWindow(), whatIf = p.whatIfWindow();
+    QVERIFY(InsideScreen(chart) && InsideScreen(whatIf));
+    whatIf->close();
+    p.mainWindow()->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    QVERIFY(chart && !chart->isVisible());
+    p.mainWindow()->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    QVERIFY(chart && chart->isVisible());
+    QVERIFY(!whatIf || !whatIf->isVisible());  // closed before: it stays closed
 }
 
 void CapacityTest::whatIfPlotsTheFullCalculationForEachValue() {

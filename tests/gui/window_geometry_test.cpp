@@ -2,6 +2,7 @@
 // Runs on two screens side by side: "left" (0, 0, 1280 x 800) and "right" (1280, 0, 1024 x 768).
 
 #include "window_geometry.h"
+#include "window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
