@@ -35,16 +35,11 @@ PrintService::~PrintService() {
 // One connection to the print service that CUPS_SERVER (or the client configuration) names.
 http_t* PrintService::Connect(std::string* reason) {
     timedOut_ = false;
-    errno = 0;
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                 static_cast<int>(timeout_.count()), nullptr);
     if (!http) {
-        if (reason) {
-            const int err = errno;
-            *reason = err != 0
-                          ? Format(print_text::kOnPrinter, cupsServer(), std::strerror(err))
-                          : Format(print_text::kOnPrinter, cupsServer(), print_text::kServiceGaveNoReason);
-        }
+        // The connection's own error is gone with it; the library keeps its reason.
+        if (reason) *reason = Format(print_text::kOnPrinter, cupsServer(), Reason(nullptr));
         return nullptr;
     }
     httpSetTimeout(http, static_cast<double>(timeout_.count()) / 1000.0, GiveUp, &timedOut_);
