@@ -1,8 +1,5 @@
 #include "print_thread.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -100,13 +97,6 @@ void PrintThread::Settle(const PrinterStatus& status) {
 }
 
 void PrintThread::PMGPrintThread() {
-    // A print service that goes away while a job is sent must give an error on this thread,
-    // not a broken-pipe signal that ends the program.
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-
     PrintService service(timeout_);
     const PrinterLookup found = service.FindDefault();
     PrinterStatus status;

@@ -331,8 +331,7 @@ TEST(PrintThread, ServiceStoppedWhilePrintingIsReported) {
     PrintThread thread(events);
     thread.PMGPrintOpen();
     ASSERT_EQ(thread.WaitSettled(kLimit).state, PrinterStatus::State::Ready);
-    // The writes below must not end the test when the printing thread stops reading; the
-    // printing thread itself got its signal mask before this.
+    // The writes below must not end the test when the printing thread stops reading.
     const PipeSignalBlocked blocked;
 
     const std::string fifo = p.server.folder() + "/report-pipe";
