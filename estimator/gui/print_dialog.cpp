@@ -191,8 +191,9 @@ bool PrintDlgProc::Checked(int id) const {
     return box && box->isChecked();
 }
 
+// The focus moves as the keyboard would move it, so that its mark shows where it went.
 void PrintDlgProc::Focus(int id) {
-    if (QWidget* w = controls_.control(id)) w->setFocus(Qt::OtherFocusReason);
+    if (QWidget* w = controls_.control(id)) w->setFocus(Qt::TabFocusReason);
 }
 
 int PrintDlgProc::ControlId(const QWidget* w) const {
@@ -209,6 +210,16 @@ void PrintDlgProc::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+// The dialog is worked from the keyboard: whenever it becomes active, its focus is marked,
+// also when it opens and after a message box.
+void PrintDlgProc::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* w = focusWidget()) w->update();
+    }
 }
 
 void PrintDlgProc::closeEvent(QCloseEvent* e) {

@@ -87,30 +87,37 @@ TEST(DialogTemplates, EveryFieldHasItsSpinButtonAndLabel) {
     }
 }
 
+// A control as its template must give it.
+struct ControlCase {
+    int id;
+    ControlKind kind;
+    std::string_view text;
+    int x, y, cx, cy;
+    std::uint32_t flags;
+};
+
+void ExpectControl(const ControlTemplate& c, const ControlCase& tc) {
+    SCOPED_TRACE(tc.id);
+    EXPECT_EQ(c.id, tc.id);
+    EXPECT_EQ(c.kind, tc.kind);
+    EXPECT_EQ(c.text, tc.text);
+    EXPECT_EQ((std::vector<int>{c.x, c.y, c.cx, c.cy}), (std::vector<int>{tc.x, tc.y, tc.cx, tc.cy}));
+    EXPECT_EQ(c.flags, tc.flags);
+}
+
 TEST(DialogTemplates, SessionManagerQuestion) {
     const DialogTemplate& d = Dlg(11000);
-    struct Case {
-        int id;
-        ControlKind kind;
-        std::string_view text;
-        int x, y, cx, cy;
-        std::uint32_t flags;
-    };
-    const Case cases[] = {
+    const ControlCase cases[] = {
         {925, ControlKind::Static, "", 5, 295, 230, 10, CF_NONE},
         {11025, ControlKind::RadioButton, "No", 5, 280, 33, 15, CF_GROUP},
         {11015, ControlKind::RadioButton, "Yes", 40, 280, 33, 15, CF_NONE},
         {926, ControlKind::Static, "", 85, 281, 110, 10, CF_NONE},
         {999, ControlKind::Rectangle, "", 5, 274, 330, 1, CF_HALFTONE},
     };
-    for (const Case& tc : cases) {
-        SCOPED_TRACE(tc.id);
+    for (const ControlCase& tc : cases) {
         const ControlTemplate* c = FindControl(d, tc.id);
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->kind, tc.kind);
-        EXPECT_EQ(c->text, tc.text);
-        EXPECT_EQ((std::vector<int>{c->x, c->y, c->cx, c->cy}), (std::vector<int>{tc.x, tc.y, tc.cx, tc.cy}));
-        EXPECT_EQ(c->flags, tc.flags);
+        ASSERT_NE(c, nullptr) << tc.id;
+        ExpectControl(*c, tc);
     }
     const ControlTemplate* acb = FindControl(d, 626);
     ASSERT_NE(acb, nullptr);
@@ -199,14 +206,7 @@ TEST(DialogTemplates, ReportTypeDialog) {
     EXPECT_EQ((std::vector<int>{d.x, d.y, d.cx, d.cy}), (std::vector<int>{61, 187, 291, 159}));
     EXPECT_TRUE(d.border);
     using K = ControlKind;
-    struct Case {
-        int id;
-        ControlKind kind;
-        std::string_view text;
-        int x, y, cx, cy;
-        std::uint32_t flags;
-    };
-    const Case cases[] = {
+    const ControlCase cases[] = {
         {20015, K::Static, "Select the type of report to print:", 29, 135, 153, 12, CF_NONE},
         {20025, K::CheckBox, "Storage breakdown (above and below 16MB)", 29, 120, 211, 13,
          CF_GROUP | CF_TABSTOP},
@@ -224,16 +224,7 @@ TEST(DialogTemplates, ReportTypeDialog) {
         {20105, K::PushButton, "Help", 155, 8, 40, 15, CF_HELP | CF_TABSTOP},
     };
     ASSERT_EQ(d.controls.size(), std::size(cases));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case& tc = cases[i];
-        const ControlTemplate& c = d.controls[i];
-        SCOPED_TRACE(tc.id);
-        EXPECT_EQ(c.id, tc.id);
-        EXPECT_EQ(c.kind, tc.kind);
-        EXPECT_EQ(c.text, tc.text);
-        EXPECT_EQ((std::vector<int>{c.x, c.y, c.cx, c.cy}), (std::vector<int>{tc.x, tc.y, tc.cx, tc.cy}));
-        EXPECT_EQ(c.flags, tc.flags);
-    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) ExpectControl(d.controls[i], cases[i]);
 }
 
 // The figures the breakdown fills in, at their columns and rows.

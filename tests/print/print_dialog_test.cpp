@@ -97,9 +97,8 @@ private slots:
     void opensAsTheProgramLeftIt();
     void okChecksInOrderAndWritesNothing_data();
     void okChecksInOrderAndWritesNothing();
-    void printerOnlyPrintsTheTemporaryFileUnderItsName_data();
-    void printerOnlyPrintsTheTemporaryFileUnderItsName();
-    void fileAndPrinterPrintsTheNamedFile();
+    void printedReportArrivesWholeAsOneJob_data();
+    void printedReportArrivesWholeAsOneJob();
     void withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly_data();
     void withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly();
     void reportFileThatCannotBeCreatedIsReportedAndTheDialogStaysOpen();
@@ -239,81 +238,70 @@ void PrintDialogTest::okChecksInOrderAndWritesNothing() {
     QVERIFY(service.server.Jobs().empty());
 }
 
-void PrintDialogTest::printerOnlyPrintsTheTemporaryFileUnderItsName_data() {
+void PrintDialogTest::printedReportArrivesWholeAsOneJob_data() {
+    QTest::addColumn<int>("config");
     QTest::addColumn<bool>("breakdown");
     QTest::addColumn<bool>("summary");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("breakdown") << true << false << "$$brk99.dat";
-    QTest::newRow("summary") << false << true << "$$sum99.dat";
-    QTest::newRow("both") << true << true << "$$both99.dat";
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("job");
+    // Printer only: the temporary file of the kind, whatever name was typed.
+    QTest::newRow("printer only, breakdown") << 2 << true << false << false << "Printer only"
+                                             << "$$brk99.dat";
+    QTest::newRow("printer only, summary") << 5 << false << true << false << ""
+                                           << "$$sum99.dat";
+    QTest::newRow("printer only, both") << 3 << true << true << false << "Both"
+                                        << "$$both99.dat";
+    // File and printer: the file under the name typed, which is the job's name too.
+    QTest::newRow("file and printer, both") << 4 << true << true << true << ""
+                                            << "weekly.rep";
 }
 
-void PrintDialogTest::printerOnlyPrintsTheTemporaryFileUnderItsName() {
+void PrintDialogTest::printedReportArrivesWholeAsOneJob() {
+    QFETCH(int, config);
     QFETCH(bool, breakdown);
     QFETCH(bool, summary);
-    QFETCH(QString, name);
+    QFETCH(bool, file);
+    QFETCH(QString, description);
+    QFETCH(QString, job);
     Service service(Service::Ready);
     QVERIFY(service.ok);
-    auto s = ui::Start(2);
+    auto s = ui::Start(config);
     QVERIFY(s);
     QSignalSpy done(s->program.get(), &Program::printDone);
-    // A name typed while "File" is not checked is not used.
-    const QString typed = QStringLiteral("typed.rep");
+    const QString typed = QStringLiteral("weekly.rep");
     RunDialog(*s, [&](D* d) {
-        Choose(d, breakdown, summary, false, true, typed);
-        Entry(d, D::ID_DESCRIPTION)->setText(QStringLiteral("Printer only"));
+        Choose(d, breakdown, summary, file, true, typed);
+        Entry(d, D::ID_DESCRIPTION)->setText(description);
         Press(d, D::ID_OK);
         QVERIFY(!d->isVisible());
         QCOMPARE(d->result(), int(D::ID_OK));
     });
     QVERIFY(done.count() == 1 || done.wait(kLimitMs));
-    QCOMPARE(done[0][0].toString(), name);
+    QCOMPARE(done[0][0].toString(), job);
     QVERIFY(done[0][2].toBool());
-    const auto path = TempFolder::Instance().FilePath(name.toStdString());
-    QVERIFY(path);
-    const std::string written = ReadAll(*path);
-    QVERIFY(written.find("Report Description: Printer only") != std::string::npos);
-    QCOMPARE(written.find("Storage Breakdown") != std::string::npos, breakdown);
-    QCOMPARE(written.find("Summary Report") != std::string::npos, summary);
-    const std::vector<std::string> arrived = service.listener.WaitFor(1, std::chrono::milliseconds(kLimitMs));
-    QCOMPARE(arrived.size(), std::size_t(1));
-    QVERIFY(arrived[0] == written);
-    const auto jobs = service.server.WaitForCompletedJobs(1, std::chrono::milliseconds(kLimitMs));
-    QCOMPARE(jobs.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(jobs[0].title), name);
-    QCOMPARE(done[0][1].toInt(), jobs[0].id);
-    QVERIFY(!QFile::exists(typed));
-    QVERIFY(s->boxes.shown.isEmpty());
-}
 
-void PrintDialogTest::fileAndPrinterPrintsTheNamedFile() {
-    Service service(Service::Ready);
-    QVERIFY(service.ok);
-    auto s = ui::Start(4);
-    QVERIFY(s);
-    QSignalSpy done(s->program.get(), &Program::printDone);
-    const QString name = QStringLiteral("weekly.rep");
-    RunDialog(*s, [&](D* d) {
-        Choose(d, true, true, true, true, name);
-        Press(d, D::ID_OK);
-        QVERIFY(!d->isVisible());
-    });
-    QVERIFY(done.count() == 1 || done.wait(kLimitMs));
-    QVERIFY(done[0][2].toBool());
-    const std::string written = ReadAll(name.toStdString());
-    QVERIFY(written.find("Storage Breakdown") < written.find("Summary Report"));
-    QVERIFY(written.find("Report Description") == std::string::npos);
+    std::string problem;
+    const auto temporary = TempFolder::Instance().FilePath(job.toStdString(), &problem);
+    QVERIFY2(temporary, problem.c_str());
+    QCOMPARE(QFile::exists(typed), file);
+    QCOMPARE(QFile::exists(QString::fromStdString(*temporary)), !file);
+    const std::string written = ReadAll(file ? typed.toStdString() : *temporary);
+    QCOMPARE(written.find("Report Description: " + description.toStdString()) != std::string::npos,
+             !description.isEmpty());
+    const std::size_t brk = written.find("Storage Breakdown"), sum = written.find("Summary Report");
+    QCOMPARE(brk != std::string::npos, breakdown);
+    QCOMPARE(sum != std::string::npos, summary);
+    if (breakdown && summary) QVERIFY(brk < sum);
+
     const std::vector<std::string> arrived = service.listener.WaitFor(1, std::chrono::milliseconds(kLimitMs));
     QCOMPARE(arrived.size(), std::size_t(1));
     QVERIFY(arrived[0] == written);
     const auto jobs = service.server.WaitForCompletedJobs(1, std::chrono::milliseconds(kLimitMs));
     QCOMPARE(jobs.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(jobs[0].title), name);
-    // Nothing went to the temporary names.
-    std::string problem;
-    const auto folder = TempFolder::Instance().Path(&problem);
-    QVERIFY(folder);
-    QVERIFY(std::filesystem::is_empty(*folder));
+    QCOMPARE(QString::fromStdString(jobs[0].title), job);
+    QCOMPARE(done[0][1].toInt(), jobs[0].id);
+    QVERIFY(s->boxes.shown.isEmpty());
 }
 
 void PrintDialogTest::withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly_data() {

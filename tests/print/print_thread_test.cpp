@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 #include "print_server.h"
@@ -85,17 +87,26 @@ std::string WriteFile(const std::string& path, const std::string& bytes) {
     return path;
 }
 
-// A server with one queue `q1` on a listener, the server's default.
+// A server with one queue `q1` on a listener, the server's default, and a printing thread
+// that has found it.
 struct OnePrinter {
     PrintServer server;
     CaptureListener listener;
+    Recorder events;
+    std::unique_ptr<PrintThread> thread;
     bool ready = false;
-    OnePrinter() {
+    explicit OnePrinter(std::chrono::milliseconds timeout = 10s) {
         std::string why;
-        EXPECT_EQ(server.problem(), "");
-        if (!server.problem().empty()) return;
-        ready = server.AddQueue("q1", listener.port(), &why) && server.SetServerDefault("q1", &why);
-        EXPECT_TRUE(ready) << why;
+        if (!server.problem().empty() || !server.AddQueue("q1", listener.port(), &why) ||
+            !server.SetServerDefault("q1", &why)) {
+            ADD_FAILURE() << server.problem() << why;
+            return;
+        }
+        thread = std::make_unique<PrintThread>(events, timeout);
+        thread->PMGPrintOpen();
+        const PrinterStatus status = thread->WaitSettled(kLimit);
+        ready = status.state == PrinterStatus::State::Ready && status.printer == "q1";
+        EXPECT_TRUE(ready) << status.reason;
     }
 };
 
@@ -142,7 +153,7 @@ TEST(PrintPieces, EndAtALineFeedOrAtThe79thByte) {
 }
 
 // Every request arrives whole and unchanged, as one job named as the request says, in the
-// order the requests were posted.
+// order the requests were posted, also when the end is posted right after them.
 TEST(PrintThread, RequestsPrintInPostingOrderEachAsOneJobByteForByte) {
     SKIP_WITHOUT_PRINT_SERVER();
     OnePrinter p;
@@ -157,16 +168,15 @@ TEST(PrintThread, RequestsPrintInPostingOrderEachAsOneJobByteForByte) {
         {"$$sum99.dat", "\r" + std::string(200, 'x') + "\n\r" + std::string(79, 'y') + "\n\f"},
         {"long line without end.txt", std::string(81, 'z')},
     };
-    Recorder events;
-    PrintThread thread(events);
-    thread.PMGPrintOpen();
-    const PrinterStatus status = thread.WaitSettled(kLimit);
-    ASSERT_EQ(status.state, PrinterStatus::State::Ready) << status.reason;
-    EXPECT_EQ(status.printer, "q1");
+    Recorder& events = p.events;
+    PrintThread& thread = *p.thread;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const std::string path = WriteFile(dir + "/request" + std::to_string(i), requests[i].bytes);
         ASSERT_TRUE(thread.PMGPrintFile(path, requests[i].jobName));
     }
+    // The program's exit: what was posted before it is still printed, whole.
+    thread.PMGClosePrinter();
+    EXPECT_FALSE(thread.PMGPrintFile(dir + "/request0", "after the end"));
 
     const std::vector<DoneEvent> done = events.WaitDone(requests.size());
     ASSERT_EQ(done.size(), requests.size());
@@ -270,10 +280,8 @@ TEST(PrintThread, FileThatCannotBeOpenedIsReportedAndTheNextOnePrints) {
     SKIP_WITHOUT_PRINT_SERVER();
     OnePrinter p;
     ASSERT_TRUE(p.ready);
-    Recorder events;
-    PrintThread thread(events);
-    thread.PMGPrintOpen();
-    ASSERT_EQ(thread.WaitSettled(kLimit).state, PrinterStatus::State::Ready);
+    Recorder& events = p.events;
+    PrintThread& thread = *p.thread;
     const std::string missing = p.server.folder() + "/no such report";
     const std::string present = WriteFile(p.server.folder() + "/report", "\rafter\n\f");
     ASSERT_TRUE(thread.PMGPrintFile(missing, "no such report"));
@@ -327,10 +335,8 @@ TEST(PrintThread, ServiceStoppedWhilePrintingIsReported) {
     SKIP_WITHOUT_PRINT_SERVER();
     OnePrinter p;
     ASSERT_TRUE(p.ready);
-    Recorder events;
-    PrintThread thread(events);
-    thread.PMGPrintOpen();
-    ASSERT_EQ(thread.WaitSettled(kLimit).state, PrinterStatus::State::Ready);
+    Recorder& events = p.events;
+    PrintThread& thread = *p.thread;
     // The writes below must not end the test when the printing thread stops reading.
     const PipeSignalBlocked blocked;
 
@@ -360,12 +366,10 @@ TEST(PrintThread, ServiceStoppedWhilePrintingIsReported) {
 // A service that stops answering gives an error after the wait, not a hang.
 TEST(PrintThread, ServiceThatStopsAnsweringTimesOut) {
     SKIP_WITHOUT_PRINT_SERVER();
-    OnePrinter p;
+    OnePrinter p(500ms);
     ASSERT_TRUE(p.ready);
-    Recorder events;
-    PrintThread thread(events, 500ms);
-    thread.PMGPrintOpen();
-    ASSERT_EQ(thread.WaitSettled(kLimit).state, PrinterStatus::State::Ready);
+    Recorder& events = p.events;
+    PrintThread& thread = *p.thread;
     const std::string report = WriteFile(p.server.folder() + "/report", "\rstill\n\f");
     p.server.Pause(true);
     ASSERT_TRUE(thread.PMGPrintFile(report, "report"));
