@@ -71,20 +71,19 @@ PrinterLookup PrintService::FindDefault() {
     }
     // No default: either the service has no printer to offer, or it did not answer at all.
     // Only the list of its destinations tells which.
-    const std::string why = Reason(http);
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(http, &dests);
     const ipp_status_t status = cupsLastError();
-    const bool answered = count > 0 || Succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND;
-    const std::string listWhy = Reason(http);
-    cupsFreeDests(count, dests);
-    httpClose(http);
-    if (answered && !timedOut_) {
+    const bool answered =
+        !timedOut_ && (count > 0 || Succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND);
+    if (answered) {
         found.result = PrinterLookup::Result::NoDefault;
         found.printers = count;
     } else {
-        found.reason = Format(print_text::kOnPrinter, cupsServer(), listWhy.empty() ? why : listWhy);
+        found.reason = Format(print_text::kOnPrinter, cupsServer(), Reason(http));
     }
+    cupsFreeDests(count, dests);
+    httpClose(http);
     return found;
 }
 
