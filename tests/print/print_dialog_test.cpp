@@ -369,6 +369,7 @@ void PrintDialogTest::reportFileThatCannotBeCreatedIsReportedAndTheDialogStaysOp
     QVERIFY(service.ok);
     auto s = ui::Start(3);
     QVERIFY(s);
+    QSignalSpy done(s->program.get(), &Program::printDone);
     const QString name = QStringLiteral("no such folder/x.rep");
     s->boxes.Expect(MBID_OK);
     RunDialog(*s, [&](D* d) {
@@ -376,6 +377,10 @@ void PrintDialogTest::reportFileThatCannotBeCreatedIsReportedAndTheDialogStaysOp
         Press(d, D::ID_OK);
         QVERIFY(d->isVisible());
         QCOMPARE(FocusedId(d), int(D::ID_FILE_NAME));
+        // Corrected to the printer only, the report goes out.
+        Box(d, D::ID_FILE)->setChecked(false);
+        Press(d, D::ID_OK);
+        QVERIFY(!d->isVisible());
     });
     QCOMPARE(s->boxes.shown.size(), 1);
     const QString text = s->boxes.shown[0].text;
@@ -383,9 +388,13 @@ void PrintDialogTest::reportFileThatCannotBeCreatedIsReportedAndTheDialogStaysOp
     QVERIFY2(text.contains(name) && text.contains(QStringLiteral("No such file or directory")),
              qPrintable(text));
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Report File"));
-    // Nothing was handed to the printer.
-    QTest::qWait(200);
-    QVERIFY(service.server.Jobs().empty());
+    // Requests are printed in posting order, so one from the failed attempt would have come
+    // first: there was none.
+    QVERIFY(done.count() == 1 || done.wait(kLimitMs));
+    const auto jobs = service.server.WaitForCompletedJobs(1, std::chrono::milliseconds(kLimitMs));
+    QCOMPARE(jobs.size(), std::size_t(1));
+    QCOMPARE(jobs[0].title, std::string("$$brk99.dat"));
+    QCOMPARE(done.count(), 1);
 }
 
 void PrintDialogTest::serviceStoppedAfterStartUpIsReportedByThePrintingThread() {

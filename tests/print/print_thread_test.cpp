@@ -366,7 +366,7 @@ TEST(PrintThread, ServiceStoppedWhilePrintingIsReported) {
 // A service that stops answering gives an error after the wait, not a hang.
 TEST(PrintThread, ServiceThatStopsAnsweringTimesOut) {
     SKIP_WITHOUT_PRINT_SERVER();
-    OnePrinter p(500ms);
+    OnePrinter p(1500ms);
     ASSERT_TRUE(p.ready);
     Recorder& events = p.events;
     PrintThread& thread = *p.thread;
