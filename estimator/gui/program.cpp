@@ -1,8 +1,10 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
+#include <cstdio>
 #include <utility>
 
 #include "chart_dialog.h"
@@ -15,6 +17,8 @@
 #include "menu_ids.h"
 #include "menus.h"
 #include "message_box.h"
+#include "print_dialog.h"
+#include "print_texts.h"
 #include "product_info.h"
 #include "qt_text.h"
 #include "storage_chart.h"
@@ -37,11 +41,16 @@ constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Fram
 
 }  // namespace
 
-Program::Program() : estimate_(this), metrics_(MeasureFont(QApplication::font())) {
+Program::Program()
+    : estimate_(this),
+      metrics_(MeasureFont(QApplication::font())),
+      printer_(std::make_unique<print::PrintThread>(*this)) {
     exitHandler_ = [] { QCoreApplication::quit(); };
 }
 
 Program::~Program() {
+    windowsGone_ = true;
+    printer_->PMGClosePrinter();
     estimate_.SetDisplay(nullptr);
     delete chart_.data();
     delete storageChart_.data();
@@ -83,6 +92,7 @@ bool Program::StartUp() {
     estimate_.CalcAPPN();
     main_->show();
     estimate_.ShowOverallTotals();
+    printer_->PMGPrintOpen();
 
     PlaceWindow(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     main_->raise();
@@ -227,6 +237,7 @@ void Program::ProcessMenuItem(int id) {
             }
             break;
         }
+        case 10015: PrintReport(); break;
         case 10033: OpenBreakdown(); break;
         case IDM_STORAGE_CHART: OpenStorageChart(); break;
         case IDM_WHAT_IF: OpenWhatIf(); break;
@@ -266,8 +277,61 @@ void Program::Shutdown() {
         main_ = nullptr;
     }
     estimate_.SetDisplay(nullptr);
+    // Requests posted before the exit are still printed; their errors can no longer be shown
+    // in a window.
+    windowsGone_ = true;
+    printer_->PMGClosePrinter();
     TempFolder::Instance().RemoveAll();
     exitHandler_();
+}
+
+print::PrinterStatus Program::SettledPrinter() {
+    printer_->PMGPrintOpen();  // started by StartUp already; this only guards against a lost start
+    print::PrinterStatus status = printer_->Status();
+    if (status.state != print::PrinterStatus::State::Starting) return status;
+    // The thread tells when it has settled; the windows stay alive meanwhile.
+    QEventLoop loop;
+    connect(this, &Program::printerSettled, &loop, &QEventLoop::quit);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while ((status = printer_->Status()).state == print::PrinterStatus::State::Starting) loop.exec();
+    QApplication::restoreOverrideCursor();
+    return status;
+}
+
+void Program::PrintReport() {
+    if (waitingForPrinter_ || !main_) return;
+    waitingForPrinter_ = true;
+    const print::PrinterStatus status = SettledPrinter();
+    waitingForPrinter_ = false;
+    if (ended_ || !main_) return;
+    PrintDlgProc dialog(*this, status, main_);
+    dialog.exec();
+}
+
+void Program::PMGPrnDispErrorMsg(const QString& text) {
+    MessageBox(main_, text, ToQString(print_text::kErrorTitle), 0,
+               MB_OK | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE, true);
+}
+
+void Program::Settled(const print::PrinterStatus& /*status*/) {
+    QMetaObject::invokeMethod(
+        this, [this] { emit printerSettled(); }, Qt::QueuedConnection);
+}
+
+void Program::Error(const std::string& text) {
+    if (windowsGone_) {
+        const std::string line = Format(print_text::kStderrFormat, text);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return;
+    }
+    const QString message = ToQString(text);
+    QMetaObject::invokeMethod(this, [this, message] { PMGPrnDispErrorMsg(message); }, Qt::QueuedConnection);
+}
+
+void Program::Done(const std::string& jobName, int jobId, bool printed) {
+    const QString name = ToQString(jobName);
+    QMetaObject::invokeMethod(
+        this, [this, name, jobId, printed] { emit printDone(name, jobId, printed); }, Qt::QueuedConnection);
 }
 
 void Program::MinRestoreDlgWindows(bool minimized) {
