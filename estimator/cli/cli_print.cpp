@@ -16,9 +16,32 @@ constexpr std::string_view kWarning = "warning: ";
 
 }  // namespace
 
-void Printer::Out(std::string_view text) {
-    if (outError_ == 0) outError_ = WriteFully(STDOUT_FILENO, text.data(), text.size());
+Printer::Buffer::Buffer() {
+    setp(data_.data(), data_.data() + data_.size());
 }
+
+bool Printer::Buffer::Drain() {
+    const auto n = static_cast<std::size_t>(pptr() - pbase());
+    // After a failure the rest is dropped: it could not follow what was lost anyway.
+    if (error == 0 && n > 0) error = WriteFully(STDOUT_FILENO, pbase(), n);
+    setp(data_.data(), data_.data() + data_.size());
+    return error == 0;
+}
+
+Printer::Buffer::int_type Printer::Buffer::overflow(int_type c) {
+    if (!Drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int Printer::Buffer::sync() {
+    return Drain() ? 0 : -1;
+}
+
+Printer::Printer() : out_(&buffer_) {}
 
 void Printer::Err(std::string_view text) {
     if (errError_ == 0) errError_ = WriteFully(STDERR_FILENO, text.data(), text.size());
@@ -29,12 +52,19 @@ void Printer::Error(std::string_view message) {
 }
 
 void Printer::Warning(std::string_view message) {
+    // Standard output first, so that the two read in the order they were written.
+    out_.flush();
     Err(std::string(kPrefix).append(kWarning).append(message).append("\n"));
 }
 
+bool Printer::Flush() {
+    out_.flush();
+    return buffer_.error == 0;
+}
+
 int Printer::Finish(int status) {
-    if (outError_ != 0) {
-        Error(Format(file_text::kWriteError, file_text::kStandardOutput, std::strerror(outError_)));
+    if (!Flush()) {
+        Error(Format(file_text::kWriteError, file_text::kStandardOutput, std::strerror(buffer_.error)));
         if (status == 0) status = 1;
     }
     if (errError_ != 0 && status == 0) status = 1;

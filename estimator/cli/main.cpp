@@ -1,18 +1,23 @@
 // kalmir-cli: the estimating engine without windows.
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <optional>
 
 #include "cli_inputs.h"
+#include "cli_load.h"
 #include "cli_output.h"
 #include "cli_print.h"
+#include "diff_command.h"
 #include "file_texts.h"
 #include "format.h"
 #include "host_data.h"
+#include "pdf_texts.h"
 #include "reports.h"
+#include "sweep_command.h"
 #include "user_data_file.h"
+#ifdef KALMIR_HAVE_PDF
+#include "report_pdf.h"
+#endif
 
 namespace {
 
@@ -34,12 +39,11 @@ constexpr const char* kDescription =
     "  kalmir-cli totals --config subarea --set 48=200 --set 50=4000 --json\n"
     "  kalmir-cli fields --config en --set 125=1 --set 126=40\n"
     "  kalmir-cli report --host-data capture.txt --kind both -o report.txt\n"
+    "  kalmir-cli report --user-data estimate.dat --pdf -o report.pdf\n"
     "  kalmir-cli save --config icn --set 2=60 -o estimate.dat\n"
-    "  kalmir-cli totals --user-data estimate.dat\n";
-
-struct FileFailure {
-    std::string message;
-};
+    "  kalmir-cli totals --user-data estimate.dat\n"
+    "  kalmir-cli sweep --config nn --field 48 --from 100 --to 2000 --step 100\n"
+    "  kalmir-cli diff last-year.dat capture.txt\n";
 
 int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     using namespace kalmir;
@@ -75,7 +79,7 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
                    "125=1 answers the session manager question with yes. Example: --set 2=60 --set 48=120")
         ->type_name("N=V")
         ->take_all();
-    app.add_flag("--json", json, "Print JSON instead of text (totals and fields)");
+    app.add_flag("--json", json, "Print JSON instead of text (totals, fields, sweep and diff)");
 
     auto* totals = app.add_subcommand("totals",
                                       "Print the overall totals, each task's totals, the storage\n"
@@ -93,6 +97,14 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
         ->check(CLI::IsMember({"breakdown", "summary", "both"}));
     report->add_option("--description", description, "Report description, at most 60 characters");
     report->add_option("-o,--output", reportPath, "File to write (default: standard output)");
+    bool pdf = false;
+    report->add_flag("--pdf", pdf,
+                     "Write the report as a PDF (needs -o): the same text in a monospaced font, one\n"
+                     "page per form feed, on A4 or Letter as the locale's paper (LC_PAPER) says");
+    cli::SweepOptions sweepOptions;
+    auto* sweep = cli::AddSweepCommand(app, sweepOptions);
+    cli::DiffOptions diffOptions;
+    auto* diff = cli::AddDiffCommand(app, diffOptions);
     auto* save = app.add_subcommand("save", "Save the estimate as a user data file (18905 bytes)");
     std::string savePath;
     save->add_option("-o,--output", savePath, "User data file to write; replaced only once complete")
@@ -101,7 +113,7 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        print.Out(app.help());
+        print.Print(app.help());
         return kExitOk;
     } catch (const CLI::ParseError& e) {
         print.Error(e.what());
@@ -120,59 +132,58 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
                                       " characters; a report description has at most 60");
             if (report->count("-o") > 0 && reportPath.empty())
                 throw cli::UsageError("-o: the file name is empty");
+#ifndef KALMIR_HAVE_PDF
+            if (pdf) throw cli::UsageError(std::string(pdf_text::kNoPdfBuild));
+#endif
+            if (pdf && reportPath.empty()) throw cli::UsageError(std::string(pdf_text::kPdfNeedsFile));
         }
         if (save->parsed() && savePath.empty()) throw cli::UsageError("-o: the file name is empty");
-        auto warn = [&](const std::string& message) { print.Warning(message); };
+        const cli::WarnFunction warn = [&](const std::string& message) { print.Warning(message); };
 
+        if (diff->parsed()) {
+            if (userOption->count() > 0 || hostOption->count() > 0 || !settings.empty())
+                throw cli::UsageError(
+                    "diff compares the two files it is given; --user-data, --host-data and "
+                    "--set do not apply");
+            const int status = cli::RunDiffCommand(diffOptions, config, json, print.Out(), warn);
+            // Output that cannot be written is trouble, not "different" (said by Finish).
+            return print.Flush() ? status : kExitUsage;
+        }
+        if (sweep->parsed()) cli::CheckSweepOptions(sweepOptions, json);
+
+        const bool fromFile = userOption->count() > 0 || hostOption->count() > 0;
         if (userOption->count() > 0) {
-            UserData data;
-            if (FileResult r = ReadUserDataFile(userDataPath, data); !r) throw FileFailure{r.message};
-            if (config && *config != data.config)
-                print.Warning(file_text::kUserDataConfigNotice[data.config - 1u]);
-            ApplyUserData(estimate, data);
-            if (!settings.empty()) cli::ApplySettings(estimate, settings, warn);
+            cli::LoadUserDataInput(estimate, userDataPath, config, warn);
         } else if (hostOption->count() > 0) {
-            HostParse parse;
-            const bool standardInput = hostDataPath == "-";
-            const std::string hostName =
-                standardInput ? std::string(file_text::kStandardInput) : hostDataPath;
-            const FileResult r = standardInput ? ReadHostData(STDIN_FILENO, hostName, parse)
-                                               : ReadHostData(hostDataPath, parse);
-            if (!r) throw FileFailure{r.message};
-            for (const std::string& m : IgnoredLineMessages(hostName, parse)) print.Warning(m);
-            if (!config && !HostNodeType(parse.cmdlst))
-                throw cli::UsageError(Format(file_text::kHostNoNodeType, hostName) + "; give --config");
-            estimate.config = config ? *config : *HostNodeType(parse.cmdlst);
-            estimate.InitializeValues();
-            HostTransferReport transfer;
-            transfer.configSwitched = [&](std::uint16_t, std::uint16_t now) {
-                print.Warning(file_text::kHostDataConfigNotice[now - 1u]);
-            };
-            transfer.valueReplaced = [&](const RangeCorrection& c) {
-                print.Warning(RangeMessage(estimate, c));
-            };
-            TransferHostData(estimate, parse.cmdlst, transfer);
-            if (!settings.empty()) cli::ApplySettings(estimate, settings, warn);
+            cli::LoadHostDataInput(estimate, hostDataPath, config, warn);
         } else {
             if (!config)
                 throw cli::UsageError(
                     "--config is required unless --user-data or --host-data names the node type");
             estimate.config = *config;
             estimate.InitializeValues();
-            cli::ApplySettings(estimate, settings, warn);
         }
+        // The range pass after a data file runs only for values given with --set; a sweep
+        // applies the --set values itself, to each value anew.
+        if (sweep->parsed())
+            cli::RunSweepCommand(estimate, settings, sweepOptions, json, print.Out(), warn);
+        else if (!fromFile || !settings.empty())
+            cli::ApplySettings(estimate, settings, warn);
     } catch (const cli::UsageError& e) {
         print.Error(e.what());
         return kExitUsage;
-    } catch (const FileFailure& f) {
+    } catch (const cli::FileFailure& f) {
         print.Error(f.message);
-        return kExitFile;
+        // diff, as diff(1) does, keeps 1 for "different" and says 2 for trouble.
+        return diff->parsed() ? kExitUsage : kExitFile;
     }
 
-    if (totals->parsed()) {
-        print.Out(json ? cli::TotalsJson(estimate) : cli::TotalsText(estimate));
+    if (sweep->parsed()) {
+        // Written while it ran.
+    } else if (totals->parsed()) {
+        print.Print(json ? cli::TotalsJson(estimate) : cli::TotalsText(estimate));
     } else if (fields->parsed()) {
-        print.Out(json ? cli::FieldsJson(estimate) : cli::FieldsText(estimate));
+        print.Print(json ? cli::FieldsJson(estimate) : cli::FieldsText(estimate));
     } else if (report->parsed()) {
         std::string problem;
         const auto time = ReportTimeNow(&problem);
@@ -183,14 +194,25 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
         const std::uint16_t kind = kindText == "breakdown" ? REPORT_BREAKDOWN
                                    : kindText == "both"    ? REPORT_BOTH
                                                            : REPORT_SUMMARY;
-        if (!reportPath.empty()) {
+        if (pdf) {
+#ifdef KALMIR_HAVE_PDF
+            PdfApplication application("kalmir-cli");
+            const std::string text = ReportText(estimate, kind, description, *time);
+            if (FileResult r =
+                    WriteReportPdf(reportPath, text, ReportPdfTitle(kind, description), LocalePaperSize());
+                !r) {
+                print.Error(r.message);
+                return kExitFile;
+            }
+#endif
+        } else if (!reportPath.empty()) {
             if (ReportFileResult r = CreateFile(estimate, kind, PRINT_FILE, reportPath, description, *time);
                 !r) {
                 print.Error(r.message);
                 return kExitFile;
             }
         } else {
-            print.Out(ReportText(estimate, kind, description, *time));
+            print.Print(ReportText(estimate, kind, description, *time));
         }
     } else if (save->parsed()) {
         if (FileResult r = WriteUserDataFile(savePath, estimate); !r) {
