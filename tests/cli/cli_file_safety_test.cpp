@@ -76,15 +76,23 @@ protected:
 
 TEST_F(CliFileSafety, OutputThatCannotBeWrittenEndsWithStatusOne) {
     const std::string full = "kalmir-cli: standard output: cannot be written: No space left on device\n";
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--help"},
-             {"totals", "--config", "nn"},
-             {"fields", "--config", "en", "--json"},
-             {"report", "--config", "subarea", "--kind", "both"},
-         }) {
-        const auto r = Shell("exec \"$0\" \"$@\" >/dev/full", args);
-        EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_EQ(r.err, full) << args[0];
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--help"}, 1},
+        {{"totals", "--config", "nn"}, 1},
+        {{"fields", "--config", "en", "--json"}, 1},
+        {{"report", "--config", "subarea", "--kind", "both"}, 1},
+        {{"sweep", "--config", "nn", "--field", "48", "--from", "100", "--to", "2000", "--step", "100"}, 1},
+        // diff keeps 1 for "different": trouble is 2.
+        {{"diff", Fixture("user_data/subarea.dat"), Fixture("user_data/subarea.dat")}, 2},
+    };
+    for (const Case& c : cases) {
+        const auto r = Shell("exec \"$0\" \"$@\" >/dev/full", c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_EQ(r.err, full) << c.args[0];
     }
     // Warnings that cannot be written fail too (there is nowhere left to say so).
     const auto r = Shell("exec \"$0\" \"$@\" 2>/dev/full",
