@@ -12,6 +12,7 @@ namespace kalmir::gui {
 namespace {
 constexpr int kBreakdownDialog = 18000;
 constexpr int kOk = 18455;
+constexpr int kHelp = 18465;
 }  // namespace
 
 ChartDlgProc::ChartDlgProc(Program& program, QWidget* owner) : QDialog(owner) {
@@ -24,6 +25,14 @@ ChartDlgProc::ChartDlgProc(Program& program, QWidget* owner) : QDialog(owner) {
     }
     setFixedSize(controls_.size());
     if (auto* ok = controls_.as<QPushButton>(kOk)) connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // Help shows the window's extended help.
+    if (auto* help = controls_.as<QPushButton>(kHelp)) {
+        help->setFocusPolicy(Qt::NoFocus);
+        connect(help, &QPushButton::clicked, this, [&program] {
+            program.help().SetActiveWindow(kBreakdownDialog, kHelp);
+            program.help().Extended();
+        });
+    }
 }
 
 void ChartDlgProc::Fill(const Estimate& e) {

@@ -11,6 +11,9 @@
 #include "config_texts.h"
 #include "format.h"
 #include "gui_texts.h"
+#include "help_system.h"
+#include "help_tables.h"
+#include "help_texts.h"
 #include "main_window.h"
 #include "menu_ids.h"
 #include "menus.h"
@@ -27,6 +30,7 @@ namespace {
 
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
+constexpr int kMainWindowHelp = 10000, kBreakdownDialog = 18000, kConfigDialog = 19000;  // help windows
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
 constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Frame::Network, Frame::Session,
                                               Frame::Dynamic, Frame::APPN2, Frame::Session2};
@@ -55,7 +59,7 @@ Program::~Program() {
 }
 
 void Program::ShowProductInfo() {
-    ProductInfoBox box;
+    ProductInfoBox box(main_);
     box.exec();
 }
 
@@ -63,8 +67,12 @@ bool Program::StartUp() {
     ShowProductInfo();
 
     main_ = new MainWindow(*this);  // created hidden
+    helpSystem_ = InitializeIPF(help_, main_, help::kHelpTable, ToQString(help_text::kLibraryName),
+                                ToQString(help_text::kWindowTitle));
 
     ConfigDlgProc config(metrics_, [this] { return RequestExit(); });
+    config.SetHelp(&help_);
+    if (helpSystem_) helpSystem_->Associate(&config, kConfigDialog);
     config.exec();
     if (config.exitChosen()) return false;
 
@@ -119,6 +127,7 @@ TaskWindow* Program::OpenTask(int index) {
     if (!w) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         w = new TaskWindow(*this, f);
+        if (helpSystem_) helpSystem_->Associate(w, w->windowLayout().dialog);
         w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
         w->setWindowTitle(ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
@@ -147,6 +156,7 @@ void Program::OpenBreakdown() {
         return;
     }
     chart_ = new ChartDlgProc(*this, main_);
+    if (helpSystem_) helpSystem_->Associate(chart_, kBreakdownDialog);
     estimate_.ShowOverallTotals();  // fills the new window
     chart_->show();
 }
@@ -188,7 +198,27 @@ void Program::ProcessMenuItem(int id) {
             break;
         }
         case 10033: OpenBreakdown(); break;
-        default: break;  // the file, edit, configuration and help commands are not handled yet
+        case IDM_HELP_INDEX:
+        case IDM_GENERAL_HELP:
+        case IDM_USING_HELP:
+        case IDM_GETTING_STARTED:
+        case IDM_KEYS_HELP:
+        case IDM_PRODUCT_INFO: ProcessHelpItem(id); break;
+        default: break;  // the file, edit and configuration commands are not handled yet
+    }
+}
+
+// The Help menu of the main window: help is asked from the main window.
+void Program::ProcessHelpItem(int id) {
+    help_.SetActiveWindow(kMainWindowHelp, kMainWindowHelp);
+    switch (id) {
+        case IDM_HELP_INDEX: help_.Index(); break;
+        case IDM_GENERAL_HELP: help_.Extended(); break;
+        case IDM_USING_HELP: help_.UsingHelp(); break;
+        case IDM_GETTING_STARTED: help_.Panel(help::kGettingStartedPanel); break;
+        case IDM_KEYS_HELP: help_.Panel(help::kKeysHelpPanel); break;
+        case IDM_PRODUCT_INFO: ShowProductInfo(); break;
+        default: break;
     }
 }
 
@@ -203,6 +233,7 @@ bool Program::RequestExit() {
 void Program::Shutdown() {
     if (ended_) return;
     ended_ = true;
+    helpSystem_.reset();
     if (chart_) chart_->deleteLater();
     for (TaskWindow*& w : frames_) {
         if (w) {

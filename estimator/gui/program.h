@@ -18,6 +18,7 @@
 namespace kalmir::gui {
 
 class ChartDlgProc;
+class HelpSystem;
 class MainWindow;
 class MenuSet;
 class TaskWindow;
@@ -39,6 +40,8 @@ public:
     MenuSet* menus(Frame f) const;
     // The help instance: every F1 and Help menu request goes through it.
     HelpRouter& help() { return help_; }
+    // What answers the requests: nullptr when help could not be created.
+    HelpSystem* helpSystem() const { return helpSystem_.get(); }
     ChartDlgProc* breakdownWindow() const { return chart_; }
 
     // 1 while the program itself sets a spin button's value.
@@ -74,11 +77,13 @@ public:
 
 private:
     void ShowProductInfo();
+    void ProcessHelpItem(int id);
     void Shutdown();
 
     Estimate estimate_;
     CharMetrics metrics_;
     HelpRouter help_;
+    std::unique_ptr<HelpSystem> helpSystem_;  // after help_, which it answers for
     MainWindow* main_ = nullptr;
     std::array<TaskWindow*, 8> frames_{};
     QPointer<ChartDlgProc> chart_;

@@ -103,6 +103,7 @@ protected:
 
 private:
     void LayOutLines();
+    void ProcessHelpItem(int id);
 
     Program& program_;
     const TaskWindowLayout& windowLayout_;
