@@ -414,6 +414,9 @@ TEST(HelpPanels, FormulaLanguage) {
     EXPECT_EQ(RenderCondition("config in 1,5 and f140 >= 1000", nullptr),
               "the node type is End Node or Migration Data Host and DIRSIZE \u2265 1000");
     EXPECT_EQ(RenderCondition("config != 3", nullptr), "the node type is not Subarea");
+    EXPECT_EQ(RenderCondition("f125 = 1 and f120 > 0", nullptr),
+              "the session manager question is answered Yes and MPC major nodes > 0");
+    EXPECT_EQ(RenderCondition("f125 != 1", nullptr), "the session manager question is answered No");
 }
 
 // What a page makes of a source: placeholders from the program's own tables, formulas in

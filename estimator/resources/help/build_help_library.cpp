@@ -150,8 +150,11 @@ int main(int argc, char** argv) {
             errors.push_back({(output / file).string(), 0, "cannot be written"});
         resources.push_back(file);
         panelTable += p.name + "\t" + title + "\n";
+        // A panel is listed under its title and its own terms, each once.
+        std::set<std::string> terms{Lower(title)};
         index.push_back({title, p.name, title});
-        for (const std::string& term : p.indexTerms) index.push_back({term, p.name, title});
+        for (const std::string& term : p.indexTerms)
+            if (terms.insert(Lower(term)).second) index.push_back({term, p.name, title});
     }
 
     std::stable_sort(index.begin(), index.end(),

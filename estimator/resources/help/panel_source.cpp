@@ -71,7 +71,22 @@ const TotalName* FindTotal(std::string_view name) {
 // Expressions
 
 struct Token {
-    enum Kind { Number, Field, Storage, Total, Config, Func, Op, LParen, RParen, Comma, And, In, End } kind;
+    enum Kind {
+        Number,
+        Field,
+        Storage,
+        Total,
+        Words,
+        Config,
+        Func,
+        Op,
+        LParen,
+        RParen,
+        Comma,
+        And,
+        In,
+        End
+    } kind;
     std::string text;
     double number = 0;
     int field = -1;
@@ -340,8 +355,26 @@ std::string NodeTypeName(double code) {
     return c ? std::string(c->nodeType) : std::string("?");
 }
 
+constexpr int kYesNoField = 125;
+
 // Writes the tokens of an expression or condition in words.
-std::string RenderTokens(const std::vector<Token>& tokens) {
+std::string RenderTokens(std::vector<Token> tokens) {
+    // The answer to the yes/no question reads as the answer, not as a number.
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+        const Token& f = tokens[i];
+        const Token& op = tokens[i + 1];
+        const Token& n = tokens[i + 2];
+        if (f.kind != Token::Field || f.field != kYesNoField || op.kind != Token::Op ||
+            n.kind != Token::Number)
+            continue;
+        if ((op.text != "=" && op.text != "!=") || (n.number != 0 && n.number != 1)) continue;
+        const bool yes = (n.number == 1) == (op.text == "=");
+        Token words{Token::Words, yes ? "the session manager question is answered Yes"
+                                      : "the session manager question is answered No"};
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                     tokens.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i), words);
+    }
     std::string out;
     Token::Kind previous = Token::End;
     std::string previousText;
@@ -378,6 +411,7 @@ std::string RenderTokens(const std::vector<Token>& tokens) {
             case Token::Field: out += Label(t.field); break;
             case Token::Storage: out += "storage of " + Label(t.field); break;
             case Token::Total: out += std::string(FindTotal(t.text)->words); break;
+            case Token::Words: out += t.text; break;
             case Token::Config: afterConfig = true; break;
             case Token::Func: out += t.text; break;
             case Token::LParen: out += "("; break;
