@@ -47,7 +47,6 @@ QLineEdit* LabelledField(QWidget* parent, const char* objectName, std::string_vi
                          QVBoxLayout* layout) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::fromLatin1(objectName));
-    field->setClearButtonEnabled(true);
     auto* l = new QLabel(MnemonicText(label), parent);
     l->setBuddy(field);
     QString name = MnemonicText(label);
@@ -79,6 +78,9 @@ HelpWindow::HelpWindow(const HelpLibrary& library, const QString& title) : libra
     QAction* usingHelp = Command(this, "help_using", help_text::kUsingHelp, QKeySequence(Qt::Key_F1));
     QAction* close = Command(this, "help_close", help_text::kClose, {});
     for (QAction* a : {back_, forward_, index, search, contents, keys, usingHelp, close}) tools->addAction(a);
+    // The toolbar's button for the commands that do not fit needs a name to be announced by.
+    if (auto* more = tools->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(ToQString(help_text::kMoreCommands));
     back_->setEnabled(false);
     forward_->setEnabled(false);
 
@@ -130,9 +132,13 @@ HelpWindow::HelpWindow(const HelpLibrary& library, const QString& title) : libra
     split->setStretchFactor(1, 3);
     setCentralWidget(split);
 
+    // Room for a panel's formulas on one or two lines, and for the index entries beside it.
     const QFontMetrics fm(font());
-    resize(fm.averageCharWidth() * 110, fm.height() * 36);
-    split->setSizes({fm.averageCharWidth() * 28, fm.averageCharWidth() * 82});
+    const int side = fm.horizontalAdvance(QLatin1Char('x')) * 34;
+    const int panel = fm.horizontalAdvance(QLatin1Char('x')) * 96;
+    resize(side + panel, std::max(fm.height() * 40, 560));
+    side_->setMinimumWidth(fm.horizontalAdvance(QLatin1Char('x')) * 20);
+    split->setSizes({side, panel});
 
     connect(back_, &QAction::triggered, browser_, &QTextBrowser::backward);
     connect(forward_, &QAction::triggered, browser_, &QTextBrowser::forward);

@@ -24,6 +24,7 @@ inline constexpr std::string_view kKeys = "~Keys";
 inline constexpr std::string_view kUsingHelp = "~Using help";
 inline constexpr std::string_view kClose = "~Close";
 inline constexpr std::string_view kToolBar = "Help commands";
+inline constexpr std::string_view kMoreCommands = "More help commands";
 inline constexpr std::string_view kPanel = "Help panel";
 inline constexpr std::string_view kIndexFilter = "~Look for:";
 inline constexpr std::string_view kIndexList = "Index entries";

@@ -456,6 +456,11 @@ TEST(HelpPanels, SourcesBecomePages) {
         std::string::npos)
         << body;
 
+    const PanelSource menu =
+        ParsePanel("10011", "10011.html", "<title>File &gt; Open &amp; {{label:3}}</title>\n", errors);
+    EXPECT_EQ(RenderTitle(menu, errors), "File > Open & IOBUF size (bytes)");
+    EXPECT_TRUE(errors.empty());
+
     const PanelSource bad = ParsePanel("1", "1.html",
                                        "<title>T</title>\n<p>{{label:4}} {{nothing:2}}</p>\n"
                                        "<formula q=\"storage:4\">1</formula>\n<formula>1 +</formula>\n",

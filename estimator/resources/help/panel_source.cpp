@@ -557,8 +557,9 @@ std::map<std::string, std::string> Attributes(const std::string& text, std::stri
 }
 
 std::string Unescape(std::string s) {
+    // &amp; last, so that an escaped entity stays one.
     const std::pair<std::string_view, std::string_view> kEntities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&hellip;", "\u2026"}, {"&amp;", "&"}};
     for (const auto& [entity, c] : kEntities)
         for (std::size_t p = s.find(entity); p != std::string::npos; p = s.find(entity, p + 1))
             s.replace(p, entity.size(), c);
@@ -680,9 +681,9 @@ PanelSource ParsePanel(std::string name, std::string file, std::string_view text
 }
 
 std::string RenderTitle(const PanelSource& panel, std::vector<SourceError>& errors) {
-    return FillPlaceholders(panel.title, [&](std::size_t, std::string message) {
+    return Unescape(FillPlaceholders(panel.title, [&](std::size_t, std::string message) {
         errors.push_back({panel.file, 1, "title: " + message});
-    });
+    }));
 }
 
 std::string RenderBody(const PanelSource& panel, std::vector<SourceError>& errors) {

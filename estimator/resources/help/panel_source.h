@@ -70,7 +70,7 @@ PanelSource ParsePanel(std::string name, std::string file, std::string_view text
 // The body of the page: placeholders filled, formulas written out. Adds to `errors` every
 // placeholder or formula that cannot be filled.
 std::string RenderBody(const PanelSource& panel, std::vector<SourceError>& errors);
-// The title with its placeholders filled.
+// The title with its placeholders filled, as plain text.
 std::string RenderTitle(const PanelSource& panel, std::vector<SourceError>& errors);
 
 // The whole page of a panel.
