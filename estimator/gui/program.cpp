@@ -1,14 +1,16 @@
 #include "program.h"
 
 #include <QApplication>
-#include <QGuiApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
+#include <cstdio>
+#include <utility>
 
 #include "chart_dialog.h"
 #include "config_dialog.h"
 #include "config_texts.h"
+#include "export_pdf_dialog.h"
 #include "format.h"
 #include "gui_texts.h"
 #include "help_system.h"
@@ -18,43 +20,46 @@
 #include "menu_ids.h"
 #include "menus.h"
 #include "message_box.h"
+#include "print_dialog.h"
+#include "print_texts.h"
 #include "product_info.h"
 #include "qt_text.h"
+#include "storage_chart.h"
 #include "task_dialog.h"
 #include "task_texts.h"
 #include "task_window.h"
 #include "temp_folder.h"
+#include "what_if.h"
+#include "window_geometry.h"
+#include "window_placement.h"
 
 namespace kalmir::gui {
 namespace {
 
-
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
 constexpr int kMainWindowHelp = 10000, kBreakdownDialog = 18000, kConfigDialog = 19000;  // help windows
-constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
+// No is the default: one stray Enter must not end the program and lose the estimate.
+constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2;
 constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Frame::Network, Frame::Session,
                                               Frame::Dynamic, Frame::APPN2, Frame::Session2};
 
-// Places a window given in desktop pixels from the lower left corner.
-void PlaceFromBottom(QWidget* w, int x, int y) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int desktopHeight = screen ? screen->availableGeometry().height() : 768;
-    w->move(x, std::max(0, desktopHeight - y - w->frameGeometry().height()));
-}
-
 }  // namespace
 
-Program::Program() : estimate_(this), metrics_(MeasureFont(QApplication::font())) {
+Program::Program()
+    : estimate_(this),
+      metrics_(MeasureFont(QApplication::font())),
+      printer_(std::make_unique<print::PrintThread>(*this)) {
     exitHandler_ = [] { QCoreApplication::quit(); };
 }
 
 Program::~Program() {
+    windowsGone_ = true;
+    printer_->PMGClosePrinter();
     estimate_.SetDisplay(nullptr);
     delete chart_.data();
-    for (TaskWindow*& w : frames_) {
-        delete w;
-        w = nullptr;
-    }
+    delete storageChart_.data();
+    delete whatIf_.data();
+    for (QPointer<TaskWindow>& w : frames_) delete w.data();
     delete main_;
 }
 
@@ -95,8 +100,9 @@ bool Program::StartUp() {
     estimate_.CalcAPPN();
     main_->show();
     estimate_.ShowOverallTotals();
+    printer_->PMGPrintOpen();
 
-    PlaceFromBottom(main_, kMainX, kMainY);
+    PlaceWindow(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     main_->raise();
     main_->activateWindow();
     return true;
@@ -123,17 +129,19 @@ TaskWindow* Program::OpenTask(int index) {
     bool exists = false;
     const Frame f = TaskFrame(index, estimate_.config, &exists);
     if (!exists || index < 0 || index >= static_cast<int>(kTaskNames.size())) return nullptr;
-    TaskWindow*& w = frames_[static_cast<std::size_t>(f)];
+    QPointer<TaskWindow>& w = frames_[static_cast<std::size_t>(f)];
     if (!w) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         w = new TaskWindow(*this, f);
         if (helpSystem_) helpSystem_->Associate(w, w->windowLayout().dialog);
         w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
-        w->setWindowTitle(ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
-                                   text ? text->titleSuffix : std::string_view{})));
+        w->setWindowTitle(
+            ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
+                             text ? text->titleSuffix : std::string_view{})));
         w->show();
-        PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y);
+        PlaceWindow(w, w->objectName(), w->windowLayout().sizable,
+                    [w] { PlaceByFrame(w, w->windowLayout().x, w->windowLayout().y); });
         w->raise();
         w->activateWindow();
         QApplication::restoreOverrideCursor();
@@ -159,6 +167,48 @@ void Program::OpenBreakdown() {
     if (helpSystem_) helpSystem_->Associate(chart_, kBreakdownDialog);
     estimate_.ShowOverallTotals();  // fills the new window
     chart_->show();
+    KeepInsideScreen(chart_);
+}
+
+StorageChartWindow* Program::storageChartWindow() const {
+    return storageChart_;
+}
+WhatIfWindow* Program::whatIfWindow() const {
+    return whatIf_;
+}
+
+// A window of its own opened from the View menu: brought to the front when it is open.
+template <typename Window, typename Make>
+void OpenOwnWindow(QPointer<Window>& w, QWidget* owner, Make&& make) {
+    if (w) {
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    w = make();
+    // A little below and right of the main window, wholly on the screen.
+    if (owner) w->move(owner->frameGeometry().topLeft() + QPoint(40, 40));
+    w->show();
+    KeepInsideScreen(w);
+    w->raise();
+    w->activateWindow();
+}
+
+void Program::OpenStorageChart() {
+    OpenOwnWindow(storageChart_, main_, [this] {
+        auto* w = new StorageChartWindow(main_);
+        w->Fill(estimate_);
+        return w;
+    });
+}
+
+void Program::OpenWhatIf() {
+    OpenOwnWindow(whatIf_, main_, [this] {
+        auto* w = new WhatIfWindow(estimate_, main_);
+        w->Run();
+        return w;
+    });
 }
 
 void Program::ProcessMenuItem(int id) {
@@ -197,7 +247,11 @@ void Program::ProcessMenuItem(int id) {
             }
             break;
         }
+        case 10015: PrintReport(); break;
         case 10033: OpenBreakdown(); break;
+        case IDM_STORAGE_CHART: OpenStorageChart(); break;
+        case IDM_WHAT_IF: OpenWhatIf(); break;
+        case IDM_EXPORT_PDF: ExportPdf(*this); break;
         case IDM_HELP_INDEX:
         case IDM_GENERAL_HELP:
         case IDM_USING_HELP:
@@ -223,8 +277,8 @@ void Program::ProcessHelpItem(int id) {
 }
 
 bool Program::RequestExit() {
-    const int answer =
-        MessageBox(nullptr, ToQString(gui_text::kExitQuestion), ToQString(gui_text::kExitTitle), 0, kExitBoxStyle);
+    const int answer = MessageBox(nullptr, ToQString(gui_text::kExitQuestion),
+                                  ToQString(gui_text::kExitTitle), 0, kExitBoxStyle);
     if (answer != MBID_YES) return false;
     Shutdown();
     return true;
@@ -233,9 +287,15 @@ bool Program::RequestExit() {
 void Program::Shutdown() {
     if (ended_) return;
     ended_ = true;
+    // The next run opens the windows where they stand now.
+    if (main_) SaveWindowGeometry(main_, main_->objectName(), false);
+    for (TaskWindow* w : frames_)
+        if (w) SaveWindowGeometry(w, w->objectName(), w->windowLayout().sizable);
     helpSystem_.reset();
     if (chart_) chart_->deleteLater();
-    for (TaskWindow*& w : frames_) {
+    if (storageChart_) storageChart_->deleteLater();
+    if (whatIf_) whatIf_->deleteLater();
+    for (QPointer<TaskWindow>& w : frames_) {
         if (w) {
             w->hide();
             w->deleteLater();
@@ -248,8 +308,61 @@ void Program::Shutdown() {
         main_ = nullptr;
     }
     estimate_.SetDisplay(nullptr);
+    // Requests posted before the exit are still printed; their errors can no longer be shown
+    // in a window.
+    windowsGone_ = true;
+    printer_->PMGClosePrinter();
     TempFolder::Instance().RemoveAll();
     exitHandler_();
+}
+
+print::PrinterStatus Program::SettledPrinter() {
+    printer_->PMGPrintOpen();  // started by StartUp already; this only guards against a lost start
+    print::PrinterStatus status = printer_->Status();
+    if (status.state != print::PrinterStatus::State::Starting) return status;
+    // The thread tells when it has settled; the windows stay alive meanwhile.
+    QEventLoop loop;
+    connect(this, &Program::printerSettled, &loop, &QEventLoop::quit);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while ((status = printer_->Status()).state == print::PrinterStatus::State::Starting) loop.exec();
+    QApplication::restoreOverrideCursor();
+    return status;
+}
+
+void Program::PrintReport() {
+    if (waitingForPrinter_ || !main_) return;
+    waitingForPrinter_ = true;
+    const print::PrinterStatus status = SettledPrinter();
+    waitingForPrinter_ = false;
+    if (ended_ || !main_) return;
+    PrintDlgProc dialog(*this, status, main_);
+    dialog.exec();
+}
+
+void Program::PMGPrnDispErrorMsg(const QString& text) {
+    MessageBox(main_, text, ToQString(print_text::kErrorTitle), 0,
+               MB_OK | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE, true);
+}
+
+void Program::Settled(const print::PrinterStatus& /*status*/) {
+    QMetaObject::invokeMethod(
+        this, [this] { emit printerSettled(); }, Qt::QueuedConnection);
+}
+
+void Program::Error(const std::string& text) {
+    if (windowsGone_) {
+        const std::string line = Format(print_text::kStderrFormat, text);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return;
+    }
+    const QString message = ToQString(text);
+    QMetaObject::invokeMethod(this, [this, message] { PMGPrnDispErrorMsg(message); }, Qt::QueuedConnection);
+}
+
+void Program::Done(const std::string& jobName, int jobId, bool printed) {
+    const QString name = ToQString(jobName);
+    QMetaObject::invokeMethod(
+        this, [this, name, jobId, printed] { emit printDone(name, jobId, printed); }, Qt::QueuedConnection);
 }
 
 void Program::MinRestoreDlgWindows(bool minimized) {
@@ -257,13 +370,23 @@ void Program::MinRestoreDlgWindows(bool minimized) {
     minimized_ = minimized;
     for (Frame f : kTaskFrames) {
         const auto i = static_cast<std::size_t>(f);
-        TaskWindow* w = frames_[i];
+        TaskWindow* w = frames_[i].data();
         if (minimized) {
             restore_[i] = w && w->isVisible();
             if (restore_[i]) w->hide();
         } else if (restore_[i]) {
             restore_[i] = false;
             if (w) w->show();
+        }
+    }
+    QWidget* const views[] = {chart_, storageChart_, whatIf_};
+    for (std::size_t i = 0; i < restoreViews_.size(); ++i) {
+        QWidget* w = views[i];
+        if (minimized) {
+            restoreViews_[i] = w && w->isVisible();
+            if (restoreViews_[i]) w->hide();
+        } else if (std::exchange(restoreViews_[i], false) && w) {
+            w->show();
         }
     }
 }
@@ -281,6 +404,10 @@ std::pair<double, double> Program::TaskTotals(Frame f) const {
         case Frame::Main: break;
     }
     return {e.totalcommon, e.totalprivate};
+}
+
+TaskWindow* Program::taskWindow(Frame f) const {
+    return frames_[static_cast<std::size_t>(f)].data();
 }
 
 MenuSet* Program::menus(Frame f) const {
@@ -308,6 +435,8 @@ void Program::SetMainTotalsLine(std::string_view text) {
 
 void Program::RefreshBreakdown(const Estimate& e) {
     if (chart_) chart_->Fill(e);
+    if (storageChart_) storageChart_->Fill(e);
+    if (whatIf_) whatIf_->EstimateChanged();
 }
 
 }  // namespace kalmir::gui

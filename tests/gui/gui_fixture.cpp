@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFont>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
 #include "config_texts.h"
 #include "help_library.h"
+#include "window_geometry.h"
 
 namespace kalmir::gui::test {
 
@@ -50,8 +52,9 @@ void Click(QWidget* w, const QString& objectName) {
     button->click();
 }
 
-std::unique_ptr<StartedProgram> Start(int config, std::function<void(QDialog*)> inConfigDialog,
+std::unique_ptr<StartedProgram> Start(int config, bool keepSettings, std::function<void(QDialog*)> inConfigDialog,
                                       const QString& helpLibrary) {
+    if (!keepSettings) UserSettings()->clear();
     auto s = std::make_unique<StartedProgram>();
     s->modals.Expect(QStringLiteral("product_info"), [](QDialog* d) { d->accept(); });
     const int radio = FindConfigText(static_cast<std::uint16_t>(config))->radioButton;

@@ -279,7 +279,7 @@ void HelpTest::configurationDialogHelpShowsTheChosenNodeType() {
             if (auto* h = qobject_cast<HelpWindow*>(w); h && h->isVisible()) return h->currentPanel();
         return QStringLiteral("none");
     };
-    auto s = test::Start(2, [&](QDialog* d) {
+    auto s = test::Start(2, false, [&](QDialog* d) {
         // Before a node type is chosen Help shows nothing.
         test::Click(d, QStringLiteral("button_19085"));
         seen << shown();
@@ -372,7 +372,7 @@ void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
         {damaged, QStringLiteral("Help Creation Error"), QStringLiteral("Help terminated due to error")},
     };
     for (const Case& c : cases) {
-        auto s = test::Start(2, {}, c.library);
+        auto s = test::Start(2, false, {}, c.library);
         QVERIFY(s);
         Program& p = *s->program;
         QCOMPARE(s->boxes.shown.size(), 1);
