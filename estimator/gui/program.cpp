@@ -198,6 +198,7 @@ void OpenOwnWindow(QPointer<Window>& w, QWidget* owner, Make&& make) {
 void Program::OpenStorageChart() {
     OpenOwnWindow(storageChart_, main_, [this] {
         auto* w = new StorageChartWindow(main_);
+        if (helpSystem_) helpSystem_->Associate(w, IDM_STORAGE_CHART);
         w->Fill(estimate_);
         return w;
     });
@@ -206,6 +207,7 @@ void Program::OpenStorageChart() {
 void Program::OpenWhatIf() {
     OpenOwnWindow(whatIf_, main_, [this] {
         auto* w = new WhatIfWindow(estimate_, main_);
+        if (helpSystem_) helpSystem_->Associate(w, IDM_WHAT_IF);
         w->Run();
         return w;
     });

@@ -43,6 +43,8 @@ Items& TaskMenuPanels(Items& i) {
 }
 
 constexpr int kMessageBoxes[] = {5000, 5002, 5003, 5004, 5005, 5007, 5009, 5010, 5011, 5013};
+// File > Export PDF, View > Storage chart and View > What if: one panel for each window.
+constexpr int kCommandWindows[] = {10016, 10034, 10036};
 
 struct Tables {
     std::vector<HelpWindow> windows;
@@ -69,15 +71,16 @@ const Tables& TheTables() {
         };
         // A message box asks for help under its own identifier.
         for (int box : kMessageBoxes) t.windows.push_back({box, box, box});
+        // So do the windows of the commands whose controls have no identifiers.
+        for (int window : kCommandWindows) t.windows.push_back({window, window, window});
 
         auto add = [&t](int id, Items& items) { t.storage.emplace_back(id, items.Take()); };
         {
             Items i;
-            i.Range(10010, 10015)
-                .Range(10020, 10022)
-                .Range(10030, 10033)
-                .Range(10040, 10045)
-                .Range(10050, 10056);
+            // The main menu, with the commands that came after the first ones: Export PDF
+            // (10016), Storage chart (10034) and What if (10036).
+            i.Range(10010, 10016).Range(10020, 10022).Range(10030, 10034).Same({10036});
+            i.Range(10040, 10045).Range(10050, 10056);
             i.Same({10025, 10035, 19000, 20000, 7002, 5000, 5001, 5002, 5003, 5004, 5007, 5013});
             add(10000, i);
         }
@@ -144,6 +147,11 @@ const Tables& TheTables() {
             Items i;
             i.Same({box});
             add(box, i);
+        }
+        for (int window : kCommandWindows) {
+            Items i;
+            i.Same({window});
+            add(window, i);
         }
         for (const auto& [id, items] : t.storage) t.subtables.push_back({id, items});
         return t;

@@ -27,8 +27,10 @@
 #include "main_window.h"
 #include "menus.h"
 #include "spin_button.h"
+#include "storage_chart.h"
 #include "task_dialog.h"
 #include "task_window.h"
+#include "what_if.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;
@@ -79,6 +81,7 @@ private slots:
     void productInformationShowsTheBoxAgain();
     void configurationDialogHelpShowsTheChosenNodeType();
     void breakdownWindowHelp();
+    void f1InTheWindowsOfLaterCommands();
     void messageBoxHelpKeepsTheBoxOpen();
     void missingOrDamagedLibraryLeavesTheProgramWithoutHelp();
     void helpWindowFromTheKeyboard();
@@ -321,6 +324,54 @@ void HelpTest::breakdownWindowHelp() {
     ok->setFocus();
     F1(ok);
     QCOMPARE(PanelShown(p), QStringLiteral("18000"));
+}
+
+// The storage chart, the what-if window and the PDF export have one panel each, reached by F1
+// anywhere in them and on their menu items.
+void HelpTest::f1InTheWindowsOfLaterCommands() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    Program& p = *s->program;
+    p.ProcessMenuItem(10034);
+    StorageChartWindow* chart = p.storageChartWindow();
+    QVERIFY(chart);
+    chart->byTask()->setFocus();
+    F1(chart->byTask());
+    QCOMPARE(PanelShown(p), QStringLiteral("10034"));
+    CloseHelp(p);
+
+    p.ProcessMenuItem(10036);
+    WhatIfWindow* whatIf = p.whatIfWindow();
+    QVERIFY(whatIf);
+    whatIf->fromBox()->setFocus();
+    F1(whatIf->fromBox());
+    QCOMPARE(PanelShown(p), QStringLiteral("10036"));
+    CloseHelp(p);
+
+    QString inDialog;
+    s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
+        auto* file = d->findChild<QWidget*>(QStringLiteral("edit_file"));
+        file->setFocus();
+        F1(file);
+        inDialog = PanelShown(p);
+        d->reject();
+    });
+    p.ProcessMenuItem(10016);
+    QVERIFY(s->modals.allSeen());
+    QCOMPARE(inDialog, QStringLiteral("10016"));
+    CloseHelp(p);
+
+    for (int item : {10016, 10034, 10036}) {
+        auto* menu = p.mainWindow()->findChild<QMenu*>(item == 10016 ? QStringLiteral("menu_10010")
+                                                                     : QStringLiteral("menu_10030"));
+        menu->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
+        menu->setActiveAction(p.mainWindow()->menus().item(item));
+        F1(menu);
+        menu->hide();
+        QCOMPARE(PanelShown(p), QString::number(item));
+        CloseHelp(p);
+    }
+    QVERIFY(s->boxes.shown.isEmpty());
 }
 
 void HelpTest::messageBoxHelpKeepsTheBoxOpen() {
