@@ -163,6 +163,10 @@ void HelpSystem::Handle(const HelpRequest& r) {
             if (window_) window_->hide();
             return;
     }
+    if (!panel && r.kind == K::Context) {
+        const help::HelpWindow* w = help::FindHelpWindow(r.window);
+        if (w && !w->reportsUnlistedItems) return;
+    }
     if (!panel || !library_->Has(HelpLibrary::PanelName(*panel))) {
         Error();
         return;

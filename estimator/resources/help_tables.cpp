@@ -56,18 +56,18 @@ const Tables& TheTables() {
     static const Tables tables = [] {
         Tables t;
         t.windows = {
-            {10000, 10000, 10000},  // main window
-            {11000, 11000, 11000},  // Major Node Activation
-            {12000, 12000, 12000},  // Network Activation
-            {13000, 13000, 13000},  // Session Establishment (Subarea)
-            {14000, 13000, 13000},  // Session Establishment (the other node types)
-            {15000, 15000, 15000},  // Dynamic Definition
-            {16000, 16000, 16000},  // APPN Network Setup (Network Node)
-            {17000, 16000, 16000},  // APPN Network Setup (End Node)
-            {256, 256, 256},        // the file dialogs
-            {18000, 18000, 18000},  // Storage Breakdown
-            {19000, 19000, 19000},  // configuration dialog
-            {20000, 20000, 20000},  // Report Type
+            {10000, 10000, 10000},         // main window
+            {11000, 11000, 11000},         // Major Node Activation
+            {12000, 12000, 12000},         // Network Activation
+            {13000, 13000, 13000},         // Session Establishment (Subarea)
+            {14000, 13000, 13000},         // Session Establishment (the other node types)
+            {15000, 15000, 15000},         // Dynamic Definition
+            {16000, 16000, 16000},         // APPN Network Setup (Network Node)
+            {17000, 16000, 16000},         // APPN Network Setup (End Node)
+            {256, 256, 256},               // the file dialogs
+            {18000, 18000, 18000, false},  // Storage Breakdown
+            {19000, 19000, 19000, false},  // configuration dialog
+            {20000, 20000, 20000, false},  // Report Type
         };
         // A message box asks for help under its own identifier.
         for (int box : kMessageBoxes) t.windows.push_back({box, box, box});

@@ -17,6 +17,9 @@ struct HelpWindow {
     int window;
     int subtable;
     int extendedPanel;
+    // F1 on an item the subtable does not list shows the Help Error box; the configuration,
+    // Storage Breakdown and Report Type dialogs show nothing instead.
+    bool reportsUnlistedItems = true;
 };
 
 // One entry of a help subtable.

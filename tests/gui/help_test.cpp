@@ -212,6 +212,16 @@ void HelpTest::requestWithoutAPanelShowsTheHelpErrorBox() {
         QCOMPARE(PanelShown(p), QStringLiteral("none"));
     }
     QVERIFY(s->boxes.unexpected.isEmpty());
+
+    // The configuration, Storage Breakdown and Report Type dialogs show nothing for an item
+    // they have no entry for.
+    s->boxes.shown.clear();
+    for (int dialog : {18000, 19000, 20000}) {
+        help.SetActiveWindow(dialog, 999);
+        help.Context();
+    }
+    QVERIFY(s->boxes.shown.isEmpty());
+    QCOMPARE(PanelShown(p), QStringLiteral("none"));
 }
 
 void HelpTest::helpMenuItemsOpenWhatTheyShould_data() {
