@@ -406,12 +406,30 @@ void HelpTest::messageBoxHelpKeepsTheBoxOpen() {
     const int answer =
         DisplayMsgBox(nullptr, p.mainWindow(), QStringLiteral("Change it?"),
                       QStringLiteral("Change Configuration"), 5013, MB_OK | MB_HELP | MB_ICONEXCLAMATION);
-    SetMessageResponder(&s->boxes);
     QVERIFY(s->modals.allSeen());
     QCOMPARE(answer, int(MBID_OK));
     QCOMPARE(seen, (QStringList{QStringLiteral("5013"), QStringLiteral("5013")}));
     QVERIFY(stillOpen);
     QVERIFY(usable);
+
+    // F1 in a box that has no help (the exit question, identifier 0) shows the Help Error box.
+    CloseHelp(p);
+    QString error;
+    s->modals.Expect(QStringLiteral("message_box"), [&](QDialog* d) {
+        s->modals.Expect(QStringLiteral("message_box"), [&](QDialog* e) {
+            error = e->windowTitle() + QLatin1Char('|') +
+                    e->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            e->accept();
+        });
+        F1(d);
+        for (auto* b : d->findChildren<QPushButton*>())
+            if (b->text().remove(QLatin1Char('&')) == QLatin1String("No")) b->click();
+    });
+    QVERIFY(!p.RequestExit());
+    SetMessageResponder(&s->boxes);
+    QVERIFY(s->modals.allSeen());
+    QCOMPARE(error, QStringLiteral("Help Error|No help panel exists for this item."));
+    QCOMPARE(PanelShown(p), QStringLiteral("none"));
 }
 
 void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
