@@ -122,6 +122,8 @@ HelpWindow::HelpWindow(const HelpLibrary& library, const QString& title) : libra
 
     browser_ = new QTextBrowser(split);
     browser_->setObjectName(QStringLiteral("help_browser"));
+    // Links lead to panels of the library only; anything else a page might name is not opened.
+    browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
     browser_->setTextInteractionFlags(Qt::TextBrowserInteraction);
     browser_->document()->setDefaultStyleSheet(library_.StyleSheet());
@@ -145,6 +147,10 @@ HelpWindow::HelpWindow(const HelpLibrary& library, const QString& title) : libra
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { SourceChanged(); });
+    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        const QString name = library_.NameOf(browser_->source().resolved(link));
+        if (!name.isEmpty()) ShowPanel(name);
+    });
     connect(index, &QAction::triggered, this, &HelpWindow::ShowIndex);
     connect(search, &QAction::triggered, this, &HelpWindow::ShowSearch);
     connect(contents, &QAction::triggered, this,
