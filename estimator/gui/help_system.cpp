@@ -99,6 +99,8 @@ HelpSystem::~HelpSystem() {
 
 void HelpSystem::Associate(QWidget* window, int helpWindow) {
     if (!window) return;
+    // Windows that were closed for good (the chart and what-if windows, dialogs) are gone.
+    std::erase_if(associations_, [](const Association& a) { return !a.object; });
     auto add = [&](QObject* o, bool menu) {
         if (Find(o)) return;
         associations_.push_back({o, helpWindow, menu});
