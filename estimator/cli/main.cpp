@@ -1,17 +1,23 @@
 // kalmir-cli: the estimating engine without windows.
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
-#include <iostream>
 #include <optional>
 
 #include "cli_inputs.h"
+#include "cli_load.h"
 #include "cli_output.h"
+#include "cli_print.h"
+#include "diff_command.h"
 #include "file_texts.h"
 #include "format.h"
 #include "host_data.h"
+#include "pdf_texts.h"
 #include "reports.h"
+#include "sweep_command.h"
 #include "user_data_file.h"
+#ifdef KALMIR_HAVE_PDF
+#include "report_pdf.h"
+#endif
 
 namespace {
 
@@ -33,23 +39,13 @@ constexpr const char* kDescription =
     "  kalmir-cli totals --config subarea --set 48=200 --set 50=4000 --json\n"
     "  kalmir-cli fields --config en --set 125=1 --set 126=40\n"
     "  kalmir-cli report --host-data capture.txt --kind both -o report.txt\n"
+    "  kalmir-cli report --user-data estimate.dat --pdf -o report.pdf\n"
     "  kalmir-cli save --config icn --set 2=60 -o estimate.dat\n"
-    "  kalmir-cli totals --user-data estimate.dat\n";
+    "  kalmir-cli totals --user-data estimate.dat\n"
+    "  kalmir-cli sweep --config nn --field 48 --from 100 --to 2000 --step 100\n"
+    "  kalmir-cli diff last-year.dat capture.txt\n";
 
-void PrintError(const std::string& message) {
-    std::cerr << "kalmir-cli: " << message << "\n";
-}
-void PrintWarning(const std::string& message) {
-    std::cerr << "kalmir-cli: warning: " << message << "\n";
-}
-
-struct FileFailure {
-    std::string message;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     using namespace kalmir;
 
     CLI::App app{kDescription, "kalmir-cli"};
@@ -74,7 +70,8 @@ int main(int argc, char** argv) {
                        "Starts from a host data capture (ISTS01I, IST097I, IST350I, IST1345I, then\n"
                        "IST1227I data lines); the capture's node type wins over --config. Values\n"
                        "outside their limits, ignored lines and a node type switch are reported on\n"
-                       "standard error. Example: --host-data capture.txt");
+                       "standard error. '-' reads the capture from standard input (./- names a file\n"
+                       "called -). Example: --host-data capture.txt");
     userOption->excludes(hostOption);
     app.add_option("--set", setTexts,
                    "Sets field N to the integer V; may be repeated; applied after a data file. Values\n"
@@ -82,7 +79,7 @@ int main(int argc, char** argv) {
                    "125=1 answers the session manager question with yes. Example: --set 2=60 --set 48=120")
         ->type_name("N=V")
         ->take_all();
-    app.add_flag("--json", json, "Print JSON instead of text (totals and fields)");
+    app.add_flag("--json", json, "Print JSON instead of text (totals, fields, sweep and diff)");
 
     auto* totals = app.add_subcommand("totals",
                                       "Print the overall totals, each task's totals, the storage\n"
@@ -100,6 +97,14 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"breakdown", "summary", "both"}));
     report->add_option("--description", description, "Report description, at most 60 characters");
     report->add_option("-o,--output", reportPath, "File to write (default: standard output)");
+    bool pdf = false;
+    report->add_flag("--pdf", pdf,
+                     "Write the report as a PDF (needs -o): the same text in a monospaced font, one\n"
+                     "page per form feed, on A4 or Letter as the locale's paper (LC_PAPER) says");
+    cli::SweepOptions sweepOptions;
+    auto* sweep = cli::AddSweepCommand(app, sweepOptions);
+    cli::DiffOptions diffOptions;
+    auto* diff = cli::AddDiffCommand(app, diffOptions);
     auto* save = app.add_subcommand("save", "Save the estimate as a user data file (18905 bytes)");
     std::string savePath;
     save->add_option("-o,--output", savePath, "User data file to write; replaced only once complete")
@@ -108,10 +113,10 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
+        print.Print(app.help());
         return kExitOk;
     } catch (const CLI::ParseError& e) {
-        PrintError(e.what());
+        print.Error(e.what());
         return kExitUsage;
     }
 
@@ -127,83 +132,101 @@ int main(int argc, char** argv) {
                                       " characters; a report description has at most 60");
             if (report->count("-o") > 0 && reportPath.empty())
                 throw cli::UsageError("-o: the file name is empty");
+#ifndef KALMIR_HAVE_PDF
+            if (pdf) throw cli::UsageError(std::string(pdf_text::kNoPdfBuild));
+#endif
+            if (pdf && reportPath.empty()) throw cli::UsageError(std::string(pdf_text::kPdfNeedsFile));
         }
         if (save->parsed() && savePath.empty()) throw cli::UsageError("-o: the file name is empty");
-        auto warn = [](const std::string& message) { PrintWarning(message); };
+        const cli::WarnFunction warn = [&](const std::string& message) { print.Warning(message); };
 
+        if (diff->parsed()) {
+            if (userOption->count() > 0 || hostOption->count() > 0 || !settings.empty())
+                throw cli::UsageError(
+                    "diff compares the two files it is given; --user-data, --host-data and "
+                    "--set do not apply");
+            const int status = cli::RunDiffCommand(diffOptions, config, json, print.Out(), warn);
+            // Output that cannot be written is trouble, not "different" (said by Finish).
+            return print.Flush() ? status : kExitUsage;
+        }
+        if (sweep->parsed()) cli::CheckSweepOptions(sweepOptions, json);
+
+        const bool fromFile = userOption->count() > 0 || hostOption->count() > 0;
         if (userOption->count() > 0) {
-            UserData data;
-            if (FileResult r = ReadUserDataFile(userDataPath, data); !r) throw FileFailure{r.message};
-            if (config && *config != data.config)
-                PrintWarning(std::string(file_text::kUserDataConfigNotice[data.config - 1u]));
-            ApplyUserData(estimate, data);
-            if (!settings.empty()) cli::ApplySettings(estimate, settings, warn);
+            cli::LoadUserDataInput(estimate, userDataPath, config, warn);
         } else if (hostOption->count() > 0) {
-            HostParse parse;
-            if (FileResult r = ReadHostData(hostDataPath, parse); !r) throw FileFailure{r.message};
-            for (const std::string& m : IgnoredLineMessages(hostDataPath, parse)) PrintWarning(m);
-            if (!config && !HostNodeType(parse.cmdlst))
-                throw cli::UsageError(Format(file_text::kHostNoNodeType, hostDataPath) + "; give --config");
-            estimate.config = config ? *config : *HostNodeType(parse.cmdlst);
-            estimate.InitializeValues();
-            HostTransferReport transfer;
-            transfer.configSwitched = [](std::uint16_t, std::uint16_t now) {
-                PrintWarning(std::string(file_text::kHostDataConfigNotice[now - 1u]));
-            };
-            transfer.valueReplaced = [&](const RangeCorrection& c) {
-                PrintWarning(RangeMessage(estimate, c));
-            };
-            TransferHostData(estimate, parse.cmdlst, transfer);
-            if (!settings.empty()) cli::ApplySettings(estimate, settings, warn);
+            cli::LoadHostDataInput(estimate, hostDataPath, config, warn);
         } else {
             if (!config)
                 throw cli::UsageError(
                     "--config is required unless --user-data or --host-data names the node type");
             estimate.config = *config;
             estimate.InitializeValues();
-            cli::ApplySettings(estimate, settings, warn);
         }
+        // The range pass after a data file runs only for values given with --set; a sweep
+        // applies the --set values itself, to each value anew.
+        if (sweep->parsed())
+            cli::RunSweepCommand(estimate, settings, sweepOptions, json, print.Out(), warn);
+        else if (!fromFile || !settings.empty())
+            cli::ApplySettings(estimate, settings, warn);
     } catch (const cli::UsageError& e) {
-        PrintError(e.what());
+        print.Error(e.what());
         return kExitUsage;
-    } catch (const FileFailure& f) {
-        PrintError(f.message);
-        return kExitFile;
+    } catch (const cli::FileFailure& f) {
+        print.Error(f.message);
+        // diff, as diff(1) does, keeps 1 for "different" and says 2 for trouble.
+        return diff->parsed() ? kExitUsage : kExitFile;
     }
 
-    if (totals->parsed()) {
-        std::cout << (json ? cli::TotalsJson(estimate) : cli::TotalsText(estimate));
+    if (sweep->parsed()) {
+        // Written while it ran.
+    } else if (totals->parsed()) {
+        print.Print(json ? cli::TotalsJson(estimate) : cli::TotalsText(estimate));
     } else if (fields->parsed()) {
-        std::cout << (json ? cli::FieldsJson(estimate) : cli::FieldsText(estimate));
+        print.Print(json ? cli::FieldsJson(estimate) : cli::FieldsText(estimate));
     } else if (report->parsed()) {
         std::string problem;
         const auto time = ReportTimeNow(&problem);
         if (!time) {
-            PrintError(problem);
+            print.Error(problem);
             return kExitUsage;
         }
         const std::uint16_t kind = kindText == "breakdown" ? REPORT_BREAKDOWN
                                    : kindText == "both"    ? REPORT_BOTH
                                                            : REPORT_SUMMARY;
-        if (!reportPath.empty()) {
+        if (pdf) {
+#ifdef KALMIR_HAVE_PDF
+            PdfApplication application("kalmir-cli");
+            const std::string text = ReportText(estimate, kind, description, *time);
+            if (FileResult r =
+                    WriteReportPdf(reportPath, text, ReportPdfTitle(kind, description), LocalePaperSize());
+                !r) {
+                print.Error(r.message);
+                return kExitFile;
+            }
+#endif
+        } else if (!reportPath.empty()) {
             if (ReportFileResult r = CreateFile(estimate, kind, PRINT_FILE, reportPath, description, *time);
                 !r) {
-                PrintError(r.message);
+                print.Error(r.message);
                 return kExitFile;
             }
         } else {
-            std::cout << ReportText(estimate, kind, description, *time);
+            print.Print(ReportText(estimate, kind, description, *time));
         }
     } else if (save->parsed()) {
         if (FileResult r = WriteUserDataFile(savePath, estimate); !r) {
-            PrintError(r.message);
+            print.Error(r.message);
             return kExitFile;
         }
     }
-    std::cout.flush();
-    if (!std::cout) {
-        std::perror("kalmir-cli: writing standard output");
-        return kExitFile;
-    }
     return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kalmir::cli::Printer print;
+    const int status = Run(argc, argv, print);
+    return print.Finish(status);
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "atomic_file.h"
+#include "breakdown.h"
 #include "config_texts.h"
 #include "file_texts.h"
 #include "format.h"
@@ -156,8 +158,10 @@ void SessionSection(std::string& out, Estimate& e) {
     const bool subarea = e.config == 3;
     ColumnHeads(out, rt::kHeading, subarea ? rt::kRule5 : rt::kRule6);
     e.InitCalcSess();
-    if (subarea) PlainRows(out, e, SESSind);
-    else PlainRows(out, e, SESS2ind);
+    if (subarea)
+        PlainRows(out, e, SESSind);
+    else
+        PlainRows(out, e, SESS2ind);
     out += rt::kBlank;
     Totals(out, e.sesscommon, e.sessprivate);
     out += rt::kSectionEnd;
@@ -241,20 +245,24 @@ std::string FormatBrk(const Estimate& e) {
     out += rt::kBrkRule;
     out += rt::kBrkVirtual;
     out += rt::kBrkAbove;
-    out += Format(rt::kBrkConstant, (e.ctotal - e.dyncommon) / 1024.0, (e.ptotal - e.dynprivate) / 1024.0);
-    out += Format(rt::kBrkDynamic, e.dyncommon / 1024.0, e.dynprivate / 1024.0);
-    out += Format(rt::kBrkTotal, e.ctotal / 1024.0, e.ptotal / 1024.0);
+    const StorageBreakdown b = BreakdownOf(e);
+    auto line = [&](std::string_view format, double StorageSplit::*part) {
+        out += Format(format, b.common.*part / 1024.0, b.priv.*part / 1024.0);
+    };
+    line(rt::kBrkConstant, &StorageSplit::aboveConstant);
+    line(rt::kBrkDynamic, &StorageSplit::aboveDynamic);
+    line(rt::kBrkTotal, &StorageSplit::aboveTotal);
     out += rt::kBrkBelow;
-    out += Format(rt::kBrkConstant, e.ctotalb / 1024.0, e.ptotalb / 1024.0);
-    out += Format(rt::kBrkDynamic, 0.0, 0.0);
-    out += Format(rt::kBrkTotal, e.ctotalb / 1024.0, e.ptotalb / 1024.0);
-    out += Format(rt::kBrkGrandTotal, (e.ctotalb + e.ctotal) / 1024.0, (e.ptotalb + e.ptotal) / 1024.0);
+    line(rt::kBrkConstant, &StorageSplit::belowConstant);
+    line(rt::kBrkDynamic, &StorageSplit::belowDynamic);
+    line(rt::kBrkTotal, &StorageSplit::belowTotal);
+    line(rt::kBrkGrandTotal, &StorageSplit::total);
     out += rt::kBlank;
     out += rt::kBrkDasd;
     out += rt::kBrkDasdHead;
-    out += Format(rt::kBrkDSDB1, e.DSDBtotal);
-    out += Format(rt::kBrkDSDB2, e.DSDBtotal);
-    out += Format(rt::kBrkTRSDB, e.TRSDBtotal);
+    out += Format(rt::kBrkDSDB1, b.dsdbBlocks);
+    out += Format(rt::kBrkDSDB2, b.dsdbBlocks);
+    out += Format(rt::kBrkTRSDB, b.trsdbBlocks);
     out += rt::kBlank;
     out += rt::kPageEnd;
     return out;
@@ -325,14 +333,9 @@ ReportFileResult CreateFile(Estimate& e, std::uint16_t filetype, std::uint16_t p
         path = *p;
     }
     const std::string text = ReportText(e, filetype, title, time);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return {false, path, Format(file_text::kCannotCreate, path, std::strerror(errno))};
+    // The old report stays whole until the new one is complete.
+    if (FileResult r = WriteFileAtomically(path, text); !r) return {false, path, r.message};
     if (temporary) TempFolder::Instance().Created(path);
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    int err = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (written && !closed) err = errno;
-    if (!written || !closed) return {false, path, Format(file_text::kWriteError, path, std::strerror(err))};
     return {true, path, {}};
 }
 

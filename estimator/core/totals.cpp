@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "arithmetic.h"
+#include "breakdown.h"
 #include "estimate.h"
 #include "format.h"
 #include "menu_ids.h"
@@ -21,8 +22,8 @@ void Estimate::ShowOverallTotals() {
         totalcommon += appncommon;
         totalprivate += appnprivate;
     } else {
-        totalcommon += 2392.0;
-        totalprivate += 3580.0;
+        totalcommon += kSubareaFixedCommon;
+        totalprivate += kSubareaFixedPrivate;
     }
 
     const bool changed = AnyValueDiffersFromDefault();

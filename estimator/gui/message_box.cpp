@@ -1,9 +1,10 @@
 #include "message_box.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
 #include <algorithm>
 #include <vector>
 
@@ -37,8 +38,6 @@ std::vector<ButtonChoice> Buttons(std::uint32_t style) {
 constexpr std::uint32_t kKnownBits =
     MB_BUTTONS | MB_ICONS | MB_DEFBUTTONS | MB_SYSTEMMODAL | MB_HELP | MB_MOVEABLE;
 
-std::function<void(int)> g_help;
-
 // Refused loudly: a box the program asks for must show the buttons it asks for.
 void Refuse(std::uint32_t style) {
 #ifdef QT_NO_DEBUG
@@ -58,6 +57,27 @@ QMessageBox::Icon Icon(std::uint32_t style) {
     }
 }
 
+MessageHelp g_help;
+
+// F1 anywhere in a box asks for the box's help, as its Help button does.
+class BoxHelpKey : public QObject {
+public:
+    BoxHelpKey(int id, QWidget* box) : QObject(box), id_(id), box_(box) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+        RequestMessageHelp(id_, box_);
+        return true;
+    }
+
+private:
+    int id_;
+    QWidget* box_;
+};
+
 class DialogResponder : public MessageResponder {
 public:
     int Respond(const MessageRequest& r) override {
@@ -70,28 +90,36 @@ public:
         if (buttonList.empty()) buttonList = Buttons(MB_OK);  // a refused style
         for (const ButtonChoice& b : buttonList)
             results.emplace_back(box.addButton(MnemonicText(b.text), b.role), b.result);
-        if (r.style & MB_HELP) {
-            // Help and F1 ask for the box's help and leave the box open.
-            QPushButton* help = box.addButton(MnemonicText(gui_text::kButtonHelp), QMessageBox::HelpRole);
-            help->setObjectName(QStringLiteral("button_help"));
-            help->disconnect();
-            const int id = r.id;
-            auto ask = [id] {
-                if (g_help) g_help(id);
-            };
-            QObject::connect(help, &QPushButton::clicked, &box, ask);
-            auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
-            QObject::connect(f1, &QShortcut::activated, &box, ask);
-        }
         const std::size_t defaultButton =
             std::min<std::size_t>((r.style & MB_DEFBUTTONS) >> 8, results.size() - 1);
         box.setDefaultButton(static_cast<QPushButton*>(results[defaultButton].first));
         // Escape answers with the box's way out: Cancel, No, or the only button.
         box.setEscapeButton(results.back().first);
+        QAbstractButton* clicked = nullptr;
+        if (r.style & MB_HELP) {
+            QPushButton* help = box.addButton(MnemonicText(gui_text::kButtonHelp), QMessageBox::HelpRole);
+            help->setObjectName(QStringLiteral("button_help"));
+            help->setFocusPolicy(Qt::NoFocus);
+            // Help leaves the box open: the box's own handling of its buttons, which closes it
+            // on any button, gives way to one that asks for help on Help and ends on the others.
+            if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+                QObject::disconnect(buttons, SIGNAL(clicked(QAbstractButton*)), &box, nullptr);
+                QObject::connect(buttons, &QDialogButtonBox::clicked, &box, [&, help](QAbstractButton* b) {
+                    if (b == help) {
+                        RequestMessageHelp(r.id, &box);
+                        return;
+                    }
+                    clicked = b;
+                    box.done(0);
+                });
+            }
+        }
+        box.installEventFilter(new BoxHelpKey(r.id, &box));
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
+        if (!clicked) clicked = box.clickedButton();
         for (auto& [button, result] : results)
-            if (box.clickedButton() == button) return result;
+            if (clicked == button) return result;
         return results.back().second;
     }
 };
@@ -101,6 +129,14 @@ MessageResponder* g_responder = &g_dialogResponder;
 
 }  // namespace
 
+void SetMessageHelp(MessageHelp help) {
+    g_help = std::move(help);
+}
+
+void RequestMessageHelp(int id, QWidget* box) {
+    if (g_help) g_help(id, box);
+}
+
 void SetMessageResponder(MessageResponder* responder) {
     g_responder = responder ? responder : &g_dialogResponder;
 }
@@ -109,10 +145,6 @@ bool MessageStyleSupported(std::uint32_t style) {
     if (style & ~kKnownBits) return false;
     const std::size_t buttons = Buttons(style).size();
     return buttons > 0 && ((style & MB_DEFBUTTONS) >> 8) < buttons;
-}
-
-void SetMessageHelp(std::function<void(int id)> help) {
-    g_help = std::move(help);
 }
 
 int DisplayMsgBox(QWidget* /*parent*/, QWidget* owner, const QString& text, const QString& title, int id,

@@ -76,8 +76,13 @@ void SetMessageResponder(MessageResponder* responder);
 // build, which then shows the box with OK.
 bool MessageStyleSupported(std::uint32_t style);
 
-// What the Help button and F1 of a box ask for: the help of the box's identifier.
-void SetMessageHelp(std::function<void(int id)> help);
+// What the Help button of a box (style MB_HELP) and F1 in any box do: ask for the help of the
+// box's identifier, with the box as the window help is asked from. The help system installs
+// it; without one the Help button has no effect, as when help could not be created.
+using MessageHelp = std::function<void(int id, QWidget* box)>;
+void SetMessageHelp(MessageHelp help);
+// The help of box `id`, as the Help button asks for it.
+void RequestMessageHelp(int id, QWidget* box);
 
 // Sounds the error alarm, then shows the box with the system-modal style added.
 int DisplayMsgBox(QWidget* parent, QWidget* owner, const QString& text, const QString& title, int id,

@@ -1,32 +1,44 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
+#include <cstdio>
 #include <utility>
 
 #include "chart_dialog.h"
 #include "config_dialog.h"
 #include "config_texts.h"
+#include "export_pdf_dialog.h"
 #include "format.h"
 #include "gui_texts.h"
+#include "help_system.h"
+#include "help_tables.h"
+#include "help_texts.h"
 #include "main_window.h"
 #include "menu_ids.h"
 #include "menus.h"
 #include "message_box.h"
+#include "print_dialog.h"
+#include "print_texts.h"
 #include "product_info.h"
 #include "qt_text.h"
 #include "recalc_plan.h"
+#include "storage_chart.h"
 #include "task_dialogs.h"
 #include "task_texts.h"
 #include "task_window.h"
 #include "temp_folder.h"
+#include "what_if.h"
+#include "window_geometry.h"
 #include "window_placement.h"
 
 namespace kalmir::gui {
 namespace {
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
+constexpr int kMainWindowHelp = 10000, kBreakdownDialog = 18000, kConfigDialog = 19000;  // help windows
 // No is the default: one stray Enter must not end the program and lose the estimate.
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2;
 constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Frame::Network, Frame::Session,
@@ -34,21 +46,26 @@ constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Fram
 
 }  // namespace
 
-Program::Program() : estimate_(this), metrics_(MeasureFont(QApplication::font())) {
+Program::Program()
+    : estimate_(this),
+      metrics_(MeasureFont(QApplication::font())),
+      printer_(std::make_unique<print::PrintThread>(*this)) {
     exitHandler_ = [] { QCoreApplication::quit(); };
-    SetMessageHelp([this](int id) { help_.Panel(id); });  // a box's help panel has its number
 }
 
 Program::~Program() {
-    SetMessageHelp({});
+    windowsGone_ = true;
+    printer_->PMGClosePrinter();
     estimate_.SetDisplay(nullptr);
     delete chart_.data();
+    delete storageChart_.data();
+    delete whatIf_.data();
     for (QPointer<TaskWindow>& w : frames_) delete w.data();
     delete main_;
 }
 
 void Program::ShowProductInfo() {
-    ProductInfoBox box;
+    ProductInfoBox box(main_);
     box.exec();
 }
 
@@ -56,8 +73,12 @@ bool Program::StartUp() {
     ShowProductInfo();
 
     main_ = new MainWindow(*this);  // created hidden
+    helpSystem_ = InitializeIPF(help_, main_, help::kHelpTable, ToQString(help_text::kLibraryName),
+                                ToQString(help_text::kWindowTitle));
 
     ConfigDlgProc config(metrics_, [this] { return RequestExit(); });
+    config.SetHelp(&help_);
+    if (helpSystem_) helpSystem_->Associate(&config, kConfigDialog);
     config.exec();
     if (config.exitChosen()) return false;
 
@@ -80,8 +101,9 @@ bool Program::StartUp() {
     estimate_.CalcAPPN();
     main_->show();
     estimate_.ShowOverallTotals();
+    printer_->PMGPrintOpen();
 
-    PlaceByFrame(main_, kMainX, kMainY);
+    PlaceWindow(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     main_->raise();
     main_->activateWindow();
     return true;
@@ -112,13 +134,15 @@ TaskWindow* Program::OpenTask(int index) {
     if (!w) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         w = new TaskWindow(*this, f);
+        if (helpSystem_) helpSystem_->Associate(w, w->windowLayout().dialog);
         w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
         w->setWindowTitle(
             ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
                              text ? text->titleSuffix : std::string_view{})));
         w->show();
-        PlaceByFrame(w, w->windowLayout().x, w->windowLayout().y);
+        PlaceWindow(w, w->objectName(), w->windowLayout().sizable,
+                    [w] { PlaceByFrame(w, w->windowLayout().x, w->windowLayout().y); });
         w->raise();
         w->activateWindow();
         QApplication::restoreOverrideCursor();
@@ -147,9 +171,53 @@ void Program::OpenBreakdown() {
         return;
     }
     chart_ = new ChartDlgProc(*this, main_);
+    if (helpSystem_) helpSystem_->Associate(chart_, kBreakdownDialog);
     estimate_.ShowOverallTotals();  // fills the new window
     chart_->show();
     KeepInsideScreen(chart_);
+}
+
+StorageChartWindow* Program::storageChartWindow() const {
+    return storageChart_;
+}
+WhatIfWindow* Program::whatIfWindow() const {
+    return whatIf_;
+}
+
+// A window of its own opened from the View menu: brought to the front when it is open.
+template <typename Window, typename Make>
+void OpenOwnWindow(QPointer<Window>& w, QWidget* owner, Make&& make) {
+    if (w) {
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    w = make();
+    // A little below and right of the main window, wholly on the screen.
+    if (owner) w->move(owner->frameGeometry().topLeft() + QPoint(40, 40));
+    w->show();
+    KeepInsideScreen(w);
+    w->raise();
+    w->activateWindow();
+}
+
+void Program::OpenStorageChart() {
+    OpenOwnWindow(storageChart_, main_, [this] {
+        auto* w = new StorageChartWindow(main_);
+        if (helpSystem_) helpSystem_->Associate(w, IDM_STORAGE_CHART);
+        w->Fill(estimate_);
+        return w;
+    });
+}
+
+void Program::OpenWhatIf() {
+    OpenOwnWindow(whatIf_, main_, [this] {
+        auto* w = new WhatIfWindow(estimate_, main_);
+        if (helpSystem_) helpSystem_->Associate(w, IDM_WHAT_IF);
+        w->Run();
+        return w;
+    });
 }
 
 void Program::ProcessMenuItem(int id) {
@@ -188,8 +256,32 @@ void Program::ProcessMenuItem(int id) {
             }
             break;
         }
+        case 10015: PrintReport(); break;
         case 10033: OpenBreakdown(); break;
-        default: break;  // the file, edit, configuration and help commands are not handled yet
+        case IDM_STORAGE_CHART: OpenStorageChart(); break;
+        case IDM_WHAT_IF: OpenWhatIf(); break;
+        case IDM_EXPORT_PDF: ExportPdf(*this); break;
+        case IDM_HELP_INDEX:
+        case IDM_GENERAL_HELP:
+        case IDM_USING_HELP:
+        case IDM_GETTING_STARTED:
+        case IDM_KEYS_HELP:
+        case IDM_PRODUCT_INFO: ProcessHelpItem(id); break;
+        default: break;  // the file, edit and configuration commands are not handled yet
+    }
+}
+
+// The Help menu of the main window: help is asked from the main window.
+void Program::ProcessHelpItem(int id) {
+    help_.SetActiveWindow(kMainWindowHelp, kMainWindowHelp);
+    switch (id) {
+        case IDM_HELP_INDEX: help_.Index(); break;
+        case IDM_GENERAL_HELP: help_.Extended(); break;
+        case IDM_USING_HELP: help_.UsingHelp(); break;
+        case IDM_GETTING_STARTED: help_.Panel(help::kGettingStartedPanel); break;
+        case IDM_KEYS_HELP: help_.Panel(help::kKeysHelpPanel); break;
+        case IDM_PRODUCT_INFO: ShowProductInfo(); break;
+        default: break;
     }
 }
 
@@ -204,7 +296,14 @@ bool Program::RequestExit() {
 void Program::Shutdown() {
     if (ended_) return;
     ended_ = true;
+    // The next run opens the windows where they stand now.
+    if (main_) SaveWindowGeometry(main_, main_->objectName(), false);
+    for (TaskWindow* w : frames_)
+        if (w) SaveWindowGeometry(w, w->objectName(), w->windowLayout().sizable);
+    helpSystem_.reset();
     if (chart_) chart_->deleteLater();
+    if (storageChart_) storageChart_->deleteLater();
+    if (whatIf_) whatIf_->deleteLater();
     for (QPointer<TaskWindow>& w : frames_) {
         if (w) {
             w->hide();
@@ -218,8 +317,62 @@ void Program::Shutdown() {
         main_ = nullptr;
     }
     estimate_.SetDisplay(nullptr);
+    // Requests posted before the exit are still printed; their errors can no longer be shown
+    // in a window.
+    windowsGone_ = true;
+    printer_->PMGClosePrinter();
     TempFolder::Instance().RemoveAll();
     exitHandler_();
+}
+
+print::PrinterStatus Program::SettledPrinter() {
+    printer_->PMGPrintOpen();  // started by StartUp already; this only guards against a lost start
+    print::PrinterStatus status = printer_->Status();
+    if (status.state != print::PrinterStatus::State::Starting) return status;
+    // The thread tells when it has settled; the windows stay alive meanwhile.
+    QEventLoop loop;
+    connect(this, &Program::printerSettled, &loop, &QEventLoop::quit);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while ((status = printer_->Status()).state == print::PrinterStatus::State::Starting) loop.exec();
+    QApplication::restoreOverrideCursor();
+    return status;
+}
+
+void Program::PrintReport() {
+    if (waitingForPrinter_ || !main_) return;
+    waitingForPrinter_ = true;
+    const print::PrinterStatus status = SettledPrinter();
+    waitingForPrinter_ = false;
+    if (ended_ || !main_) return;
+    PrintDlgProc dialog(*this, status, main_);
+    dialog.exec();
+}
+
+void Program::PMGPrnDispErrorMsg(const QString& text) {
+    MessageBox(main_, text, ToQString(print_text::kErrorTitle), 0,
+               MB_OK | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE, true);
+}
+
+void Program::Settled(const print::PrinterStatus& /*status*/) {
+    QMetaObject::invokeMethod(
+        this, [this] { emit printerSettled(); }, Qt::QueuedConnection);
+}
+
+void Program::Error(const std::string& text) {
+    if (windowsGone_) {
+        const std::string line = Format(print_text::kStderrFormat, text);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return;
+    }
+    const QString message = ToQString(text);
+    QMetaObject::invokeMethod(
+        this, [this, message] { PMGPrnDispErrorMsg(message); }, Qt::QueuedConnection);
+}
+
+void Program::Done(const std::string& jobName, int jobId, bool printed) {
+    const QString name = ToQString(jobName);
+    QMetaObject::invokeMethod(
+        this, [this, name, jobId, printed] { emit printDone(name, jobId, printed); }, Qt::QueuedConnection);
 }
 
 void Program::MinRestoreDlgWindows(bool minimized) {
@@ -236,11 +389,15 @@ void Program::MinRestoreDlgWindows(bool minimized) {
             if (w) w->show();
         }
     }
-    if (minimized) {
-        restoreBreakdown_ = chart_ && chart_->isVisible();
-        if (restoreBreakdown_) chart_->hide();
-    } else if (std::exchange(restoreBreakdown_, false) && chart_) {
-        chart_->show();
+    QWidget* const views[] = {chart_, storageChart_, whatIf_};
+    for (std::size_t i = 0; i < restoreViews_.size(); ++i) {
+        QWidget* w = views[i];
+        if (minimized) {
+            restoreViews_[i] = w && w->isVisible();
+            if (restoreViews_[i]) w->hide();
+        } else if (std::exchange(restoreViews_[i], false) && w) {
+            w->show();
+        }
     }
 }
 
@@ -307,6 +464,8 @@ void Program::SetMainTotalsLine(std::string_view text) {
 
 void Program::RefreshBreakdown(const Estimate& e) {
     if (chart_) chart_->Fill(e);
+    if (storageChart_) storageChart_->Fill(e);
+    if (whatIf_) whatIf_->EstimateChanged();
 }
 
 }  // namespace kalmir::gui

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -14,16 +15,20 @@
 #include "display.h"
 #include "estimate.h"
 #include "help_request.h"
+#include "print_thread.h"
 
 namespace kalmir::gui {
 
 class ChartDlgProc;
+class HelpSystem;
 class MainWindow;
+class StorageChartWindow;
+class WhatIfWindow;
 class MenuSet;
 class TaskDialog;
 class TaskWindow;
 
-class Program : public QObject, public Display {
+class Program : public QObject, public Display, public print::PrintEvents {
     Q_OBJECT
 public:
     Program();
@@ -40,7 +45,13 @@ public:
     MenuSet* menus(Frame f) const;
     // The help instance: every F1 and Help menu request goes through it.
     HelpRouter& help() { return help_; }
+    // What answers the requests: nullptr when help could not be created.
+    HelpSystem* helpSystem() const { return helpSystem_.get(); }
     ChartDlgProc* breakdownWindow() const { return chart_; }
+    StorageChartWindow* storageChartWindow() const;
+    WhatIfWindow* whatIfWindow() const;
+    // The printing thread, started by StartUp and ended by the exit.
+    print::PrintThread& printer() { return *printer_; }
 
     // 1 while the program itself sets a spin button's value.
     std::uint16_t update = 0;
@@ -66,6 +77,16 @@ public:
     // Main menu commands.
     void ProcessMenuItem(int id);
     void OpenBreakdown();
+    void OpenStorageChart();
+    void OpenWhatIf();
+    // File > Print...: the Report Type dialog, once the printing thread has settled what it
+    // can offer.
+    void PrintReport();
+    // What the printing thread settled; waits for it (keeping the windows alive) while it
+    // is still starting.
+    print::PrinterStatus SettledPrinter();
+    // A printing error for the user: the error alarm, then a box titled "Error:".
+    void PMGPrnDispErrorMsg(const QString& text);
 
     // The main window was asked to close: the exit question, and on Yes the end.
     bool RequestExit();
@@ -86,21 +107,39 @@ public:
     void SetMainTotalsLine(std::string_view text) override;
     void RefreshBreakdown(const Estimate& e) override;
 
+    // PrintEvents, called on the printing thread: handed on to the user-interface thread.
+    void Settled(const print::PrinterStatus& status) override;
+    void Error(const std::string& text) override;
+    void Done(const std::string& jobName, int jobId, bool printed) override;
+
+signals:
+    void printerSettled();
+    // A print request is finished (`jobId` 0 when no job was created).
+    void printDone(const QString& jobName, int jobId, bool printed);
+
 private:
     void ShowProductInfo();
+    void ProcessHelpItem(int id);
     void Shutdown();
 
     Estimate estimate_;
     CharMetrics metrics_;
     HelpRouter help_;
+    std::unique_ptr<HelpSystem> helpSystem_;  // after help_, which it answers for
     MainWindow* main_ = nullptr;
     std::array<QPointer<TaskWindow>, 8> frames_{};  // null once a window is gone
     QPointer<ChartDlgProc> chart_;
+    QPointer<StorageChartWindow> storageChart_;
+    QPointer<WhatIfWindow> whatIf_;
     std::array<bool, 8> restore_{};  // task windows hidden by minimising the main window
-    bool restoreBreakdown_ = false;  // and the breakdown window
+    // and the windows of the main window's View menu: breakdown, storage chart, what if
+    std::array<bool, 3> restoreViews_{};
     bool minimized_ = false;
     bool ended_ = false;
     std::function<void()> exitHandler_;
+    std::unique_ptr<print::PrintThread> printer_;
+    std::atomic<bool> windowsGone_{false};  // printing errors then go to standard error
+    bool waitingForPrinter_ = false;
 };
 
 }  // namespace kalmir::gui

@@ -226,10 +226,20 @@ void TaskDialog::FocusCurrentField() {
         w->setFocus(Qt::OtherFocusReason);
 }
 
+// Help is about the control F1 was pressed in: the one with the focus, which is the current
+// field once its focus notification came; before that (a window not yet active) the focus
+// tells it.
 void TaskDialog::Help() {
+    int control = currentField_;
+    for (QWidget* focus = focusWidget(); focus && focus != this; focus = focus->parentWidget()) {
+        if (const int id = controls_.idOf(focus)) {
+            control = id;
+            break;
+        }
+    }
     HelpRouter& help = program_.help();
-    help.SetActiveWindow(templateId_, currentField_);
-    if (const int panel = SpecialHelpPanel(currentField_))
+    help.SetActiveWindow(templateId_, control);
+    if (const int panel = SpecialHelpPanel(control))
         help.Panel(panel);
     else
         help.Context();

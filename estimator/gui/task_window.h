@@ -105,6 +105,7 @@ protected:
 
 private:
     void LayOutLines();
+    void ProcessHelpItem(int id);
 
     Program& program_;
     const TaskWindowLayout& windowLayout_;

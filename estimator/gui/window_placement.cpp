@@ -17,14 +17,31 @@ bool Sizable(const QWidget* w) {
     return w->minimumSize() != w->maximumSize();
 }
 
+qint64 Overlap(const QRect& a, const QRect& b) {
+    const QRect i = a.intersected(b);
+    return i.isEmpty() ? 0 : qint64(i.width()) * i.height();
+}
+
+// `start` moved so that a length `length` from it stays inside [low, low + room).
+int Fit(int start, int length, int low, int room) {
+    if (length >= room) return low;
+    return std::clamp(start, low, low + room - length);
+}
+
 void Apply(QWidget* w, const PlacementRequest& request) {
-    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
     const QRect frame = w->frameGeometry();
     const QRect inner = w->geometry();
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    const QRect target = FrameRect(screen->availableGeometry(), frame, request);
+    QRect target;
+    if (request.fromBottomLeft) {
+        const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        if (!screen) return;
+        target = FrameRect(screen->availableGeometry(), frame, request);
+    } else {
+        const QSize minimum = w->minimumSize().grownBy(margins);
+        target = ClampToAreas(frame, AvailableAreas(), request.sizable, minimum);
+    }
     if (target.size() != frame.size()) w->resize(target.size().shrunkBy(margins));
     if (target.topLeft() != frame.topLeft()) w->move(target.topLeft());
 }
@@ -63,20 +80,43 @@ void Place(QWidget* w, const PlacementRequest& request) {
 
 }  // namespace
 
-QRect FrameRect(const QRect& available, const QRect& frame, const PlacementRequest& request) {
+QRect ClampToAreas(const QRect& frame, const QList<QRect>& areas, bool sizable, const QSize& minimum) {
+    if (areas.isEmpty()) return frame;
+    QRect area = areas.constFirst();
+    qint64 best = 0;
+    for (const QRect& a : areas) {
+        if (const qint64 o = Overlap(frame, a); o > best) {
+            best = o;
+            area = a;
+        }
+    }
     QSize size = frame.size();
-    if (request.sizable) size = size.boundedTo(available.size());
-    QPoint topLeft = frame.topLeft();
-    if (request.fromBottomLeft)
-        topLeft = {available.left() + request.x,
-                   available.top() + available.height() - request.y - size.height()};
-    // Right and bottom edges first, then left and top: a window larger than the area shows
-    // its title bar.
-    topLeft.setX(std::max(available.left(),
-                          std::min(topLeft.x(), available.left() + available.width() - size.width())));
-    topLeft.setY(std::max(available.top(),
-                          std::min(topLeft.y(), available.top() + available.height() - size.height())));
-    return {topLeft, size};
+    if (sizable) size = size.boundedTo(area.size()).expandedTo(minimum);
+    return {QPoint(Fit(frame.x(), size.width(), area.x(), area.width()),
+                   Fit(frame.y(), size.height(), area.y(), area.height())),
+            size};
+}
+
+QRect FrameRect(const QRect& available, const QRect& frame, const PlacementRequest& request) {
+    QRect asked = frame;
+    if (request.fromBottomLeft) {
+        QSize size = frame.size();
+        if (request.sizable) size = size.boundedTo(available.size());
+        asked.moveTo(available.left() + request.x,
+                     available.top() + available.height() - request.y - size.height());
+    }
+    return ClampToAreas(asked, {available}, request.sizable, QSize(0, 0));
+}
+
+QList<QRect> AvailableAreas() {
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens()) areas.append(s->availableGeometry());
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        // The primary screen first: it takes a window that stood on no screen of today.
+        areas.removeOne(primary->availableGeometry());
+        areas.prepend(primary->availableGeometry());
+    }
+    return areas;
 }
 
 void PlaceByFrame(QWidget* w, int x, int y) {

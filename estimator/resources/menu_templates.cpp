@@ -28,6 +28,7 @@ constexpr MenuEntry kMainMenu[] = {
     Item(10014, "Save ~as..."),
     Separator(),
     Item(10015, "~Print..."),
+    Item(10016, "~Export PDF..."),
 
     Pull(10020, "~Edit"),
     Item(10021, "Set to ~defaults"),
@@ -38,6 +39,8 @@ constexpr MenuEntry kMainMenu[] = {
     Check(10032, "~Equation"),
     Separator(),
     Item(10033, "Storage ~breakdown..."),
+    Item(10034, "Storage ~chart..."),
+    Item(10036, "~What if..."),
 
     Pull(10040, "~Configuration"),
     Item(10041, "~Interchange node"),

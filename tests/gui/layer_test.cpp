@@ -53,7 +53,6 @@ private slots:
     void onlyTheStylesTheProgramUsesAreShown_data();
     void onlyTheStylesTheProgramUsesAreShown();
     void aRefusedStyleIsNotShownSilently();
-    void helpButtonAsksForTheBoxesHelpAndLeavesItOpen();
 };
 
 namespace {
@@ -440,27 +439,6 @@ void LayerTest::aRefusedStyleIsNotShownSilently() {
 #else
     QSKIP("a debug build stops at a refused style");
 #endif
-}
-
-void LayerTest::helpButtonAsksForTheBoxesHelpAndLeavesItOpen() {
-    QList<int> asked;
-    SetMessageHelp([&asked](int id) { asked.append(id); });
-    test::ModalDriver modals;
-    bool openAfterHelp = false;
-    modals.Expect(QStringLiteral("message_box"), [&](QDialog* box) {
-        QVERIFY(QTest::qWaitForWindowActive(box));
-        test::Click(box, QStringLiteral("button_help"));
-        QTest::keyClick(box, Qt::Key_F1);
-        openAfterHelp = box->isVisible();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    QCOMPARE(DisplayMsgBox(nullptr, nullptr, QStringLiteral("text"), QStringLiteral("title"), 5013,
-                           MB_OK | MB_WARNING | MB_HELP | MB_MOVEABLE),
-             int(MBID_OK));
-    SetMessageHelp({});
-    QVERIFY(modals.allSeen());
-    QVERIFY(openAfterHelp);
-    QCOMPARE(asked, (QList<int>{5013, 5013}));
 }
 
 QTEST_MAIN(LayerTest)

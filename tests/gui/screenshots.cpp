@@ -1,17 +1,27 @@
 // Saves a picture of every window of the program, for looking at them and for the README:
-//   kalmir_screenshots OUTDIR
+//   kalmir_screenshots OUTDIR [PANEL...]
+// Each PANEL named (a help panel identifier) is saved as help-PANEL.png besides.
 // Runs on any Qt platform (offscreen by default).
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 #include "chart_dialog.h"
 #include "config_dialog.h"
+#include "export_pdf_dialog.h"
 #include "gui_fixture.h"
+#include "help_system.h"
+#include "help_window.h"
 #include "main_window.h"
+#include "storage_chart.h"
 #include "task_dialog.h"
 #include "task_window.h"
+#include "what_if.h"
 
 using namespace kalmir::gui;
 
@@ -36,6 +46,11 @@ int main(int argc, char** argv) {
         config.show();
         Save(&config, dir, QStringLiteral("config-dialog"));
     }
+    {
+        ExportPdfDialog exportPdf(nullptr);
+        exportPdf.show();
+        Save(&exportPdf, dir, QStringLiteral("export-pdf-dialog"));
+    }
     for (int config : {2, 3, 1}) {
         auto s = test::Start(config);
         if (!s) return 1;
@@ -51,6 +66,42 @@ int main(int argc, char** argv) {
         if (config == 2) {
             p.ProcessMenuItem(10033);
             Save(p.breakdownWindow(), dir, QStringLiteral("breakdown"));
+
+            // Capacity planning, on an estimate with some resources in it.
+            TaskWindow* major = p.OpenTask(0);
+            major->dialog()->Spin(48)->setCurrentValue(400);
+            major->dialog()->Spin(50)->setCurrentValue(6000);
+            p.OpenTask(3)->dialog()->Spin(62)->setCurrentValue(2500);
+            p.ProcessMenuItem(10034);
+            StorageChartWindow* chart = p.storageChartWindow();
+            chart->byTask()->setFocus();
+            chart->byTask()->ChooseSegment(1, 4);
+            Save(chart, dir, QStringLiteral("storage-chart"));
+            chart->views()->setCurrentIndex(1);
+            Save(chart, dir, QStringLiteral("storage-chart-16mb"));
+            p.ProcessMenuItem(10036);
+            WhatIfWindow* whatIf = p.whatIfWindow();
+            whatIf->fieldBox()->setCurrentIndex(whatIf->fieldBox()->findData(48));
+            whatIf->fromBox()->setValue(0);
+            whatIf->toBox()->setValue(2000);
+            whatIf->stepBox()->setValue(50);
+            whatIf->taskCheck()->setChecked(true);
+            whatIf->taskBox()->setCurrentIndex(0);
+            whatIf->Run();
+            Save(whatIf, dir, QStringLiteral("what-if"));
+
+            // The help window with the panel of a field, as F1 on DIRSIZE shows it.
+            p.help().SetActiveWindow(16000, 640);
+            p.help().Context();
+            if (HelpSystem* h = p.helpSystem(); h && h->window()) {
+                h->window()->resize(960, 640);
+                Save(h->window(), dir, QStringLiteral("help-window"));
+                for (int i = 2; i < argc; ++i) {
+                    const QString panel = QString::fromLocal8Bit(argv[i]);
+                    h->window()->ShowPanel(panel);
+                    Save(h->window(), dir, QStringLiteral("help-") + panel);
+                }
+            }
         }
     }
     return 0;
