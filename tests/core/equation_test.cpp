@@ -145,7 +145,7 @@ class Arithmetic {
 public:
     explicit Arithmetic(std::string_view s) : s_(s) {}
     std::optional<double> Evaluate() {
-        const auto v = Sum();
+        const auto v = Terms(true);
         Skip();
         if (!v || pos_ != s_.size()) return std::nullopt;
         return v;
@@ -163,43 +163,32 @@ private:
         }
         return false;
     }
-    std::optional<double> Sum() {
-        auto v = Product();
+    // A sum of products (`sum`) or a product of factors.
+    std::optional<double> Terms(bool sum) {
+        auto v = sum ? Terms(false) : Factor();
         while (v) {
-            if (Take('+')) {
-                const auto r = Product();
-                if (!r) return std::nullopt;
-                *v += *r;
-            } else if (Take('-')) {
-                const auto r = Product();
-                if (!r) return std::nullopt;
-                *v -= *r;
-            } else {
-                break;
+            char op = 0;
+            for (const char c : sum ? std::string_view("+-") : std::string_view("*/")) {
+                if (Take(c)) {
+                    op = c;
+                    break;
+                }
             }
-        }
-        return v;
-    }
-    std::optional<double> Product() {
-        auto v = Factor();
-        while (v) {
-            if (Take('*')) {
-                const auto r = Factor();
-                if (!r) return std::nullopt;
-                *v *= *r;
-            } else if (Take('/')) {
-                const auto r = Factor();
-                if (!r) return std::nullopt;
-                *v /= *r;
-            } else {
-                break;
+            if (!op) break;
+            const auto r = sum ? Terms(false) : Factor();
+            if (!r) return std::nullopt;
+            switch (op) {
+                case '+': *v += *r; break;
+                case '-': *v -= *r; break;
+                case '*': *v *= *r; break;
+                default: *v /= *r; break;
             }
         }
         return v;
     }
     std::optional<double> Factor() {
         if (Take('(')) {
-            const auto v = Sum();
+            const auto v = Terms(true);
             if (!v || !Take(')')) return std::nullopt;
             return v;
         }

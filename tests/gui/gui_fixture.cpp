@@ -125,6 +125,13 @@ TaskWindow* OpenedTask::Open(int task) const {
     return w && QTest::qWaitForWindowActive(w) ? w : nullptr;
 }
 
+void OpenedTask::Enter(int task, int n, int value) {
+    window = Open(task);
+    if (!window) return;
+    Type(n, QString::number(value));
+    Leave(Spin(n));
+}
+
 SpinButton* OpenedTask::Spin(int n) const {
     return window->dialog()->Spin(n);
 }

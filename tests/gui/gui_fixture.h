@@ -91,6 +91,9 @@ struct OpenedTask {
     void Type(int n, const QString& text) const;
     // Opens (or brings back) task `task` and waits until its window is active.
     TaskWindow* Open(int task) const;
+    // Types `value` into field n of task `task`'s window and leaves the field; that window
+    // is the one under test from then on.
+    void Enter(int task, int n, int value);
 
     std::unique_ptr<StartedProgram> started;
     TaskWindow* window = nullptr;

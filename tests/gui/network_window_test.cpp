@@ -35,8 +35,7 @@ namespace {
 // Defined LUs in the Major Node Activation window, then the Network Activation window.
 test::OpenedTask WithDefinedLUs(int definedLUs) {
     test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
-    t.Type(50, QString::number(definedLUs));
-    test::Leave(t.Spin(50));
+    t.Enter(TASK_MAJOR, 50, definedLUs);
     t.window = t.Open(TASK_NETWORK);
     return t;
 }
@@ -45,9 +44,7 @@ test::OpenedTask WithDefinedLUs(int definedLUs) {
 
 void NetworkWindowTest::definedPUsLimitActivatedPUs() {
     test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
-    QVERIFY(t.window);
-    t.Type(48, QStringLiteral("10"));
-    test::Leave(t.Spin(48));
+    t.Enter(TASK_MAJOR, 48, 10);
     t.window = t.Open(TASK_NETWORK);
     QVERIFY(t.window);
     QCOMPARE(t.Spin(49)->upperLimit(), 10);

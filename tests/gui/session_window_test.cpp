@@ -35,11 +35,8 @@ namespace {
 // session window.
 test::OpenedTask WithActivatedLUs(int config, int activatedLUs) {
     test::OpenedTask t(config, TASK_MAJOR);
-    t.Type(50, QStringLiteral("100"));
-    test::Leave(t.Spin(50));
-    t.window = t.Open(TASK_NETWORK);
-    t.Type(51, QString::number(activatedLUs));
-    test::Leave(t.Spin(51));
+    t.Enter(TASK_MAJOR, 50, 100);
+    t.Enter(TASK_NETWORK, 51, activatedLUs);
     t.window = t.Open(TASK_SESSION);
     return t;
 }
@@ -72,11 +69,8 @@ void SessionWindowTest::lusWithApplicationsAreBoundedByActivatedLUs() {
 void SessionWindowTest::aFieldThatNoLongerFitsGoesBackToItsDefault() {
     test::OpenedTask t = WithActivatedLUs(CONFIG_SUBAREA, 5);
     QVERIFY(t.window);
-    t.Type(71, QStringLiteral("4"));
-    test::Leave(t.Spin(71));
-    t.window = t.Open(TASK_NETWORK);
-    t.Type(51, QStringLiteral("2"));
-    test::Leave(t.Spin(51));
+    t.Enter(TASK_SESSION, 71, 4);
+    t.Enter(TASK_NETWORK, 51, 2);
     t.window = t.Open(TASK_SESSION);
     QCOMPARE(t.F(71).Value, 4);  // nothing has reported from the field yet
     t.Spin(71)->setFocus();      // its next notification puts it back
@@ -90,9 +84,7 @@ void SessionWindowTest::aFieldThatNoLongerFitsGoesBackToItsDefault() {
 
 void SessionWindowTest::dynamicallyDefinedLUsAreBoundedByDefinedPUs() {
     test::OpenedTask t(CONFIG_EN, TASK_MAJOR);
-    QVERIFY(t.window);
-    t.Type(48, QStringLiteral("3"));
-    test::Leave(t.Spin(48));
+    t.Enter(TASK_MAJOR, 48, 3);
     t.window = t.Open(TASK_SESSION);
     QVERIFY(t.window);
     t.started->boxes.Expect(MBID_OK);
