@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "config_texts.h"
@@ -51,11 +52,16 @@ void MajNodeDlgProc::PrepareField(int n) {
 void MajNodeDlgProc::AfterFieldsLoaded() {
     Estimate& e = estimate();
     // The dependent fields of a main field that holds 0.
-    const std::pair<int, std::initializer_list<int>> dependants[] = {
+    struct Dependants {
+        int main;
+        std::array<int, 4> fields;  // 0 after the last
+    };
+    constexpr Dependants dependants[] = {
         {5, {6}}, {14, {15}}, {11, {12, 13}}, {7, {8, 9, 10}}, {kMPC, {123, 124, 121, 122}}};
-    for (const auto& [main, list] : dependants)
-        if (F(main).Value == 0)
-            for (int n : list) EnableInputField(n, false);
+    for (const Dependants& d : dependants)
+        if (F(d.main).Value == 0)
+            for (int n : d.fields)
+                if (n != 0) EnableInputField(n, false);
     if (!HasSubareaSupport(e.config)) {
         for (int n : {5, 11, 22}) {
             F(n).Default = F(n).Value = 0;
