@@ -5,6 +5,7 @@
 #include "breakdown.h"
 #include "config_texts.h"
 #include "format.h"
+#include "node_type.h"
 #include "string_table.h"
 #include "task_texts.h"
 
@@ -53,7 +54,7 @@ std::string TotalsText(const Estimate& e) {
     out += std::string(FindConfigText(e.config)->configLine) + "\n\n";
     for (const auto& t : TasksOf(e)) {
         // A Subarea node has no APPN task: its totals hold fixed amounts instead.
-        if (t.task == TASK_APPN && e.config == 3) continue;
+        if (t.task == TASK_APPN && !HasAPPNTask(e.config)) continue;
         out += Pad(kTaskNames[static_cast<std::size_t>(t.task)], 24) + Estimate::TaskTotalsLine(t.common, t.priv) + "\n";
     }
 
@@ -104,16 +105,8 @@ std::string TotalsJson(const Estimate& e) {
 
 std::vector<FieldRow> WindowFields(std::uint16_t config) {
     std::vector<FieldRow> rows;
-    auto add = [&](auto const& list, int task) {
-        for (int n : list) rows.push_back({n, task});
-    };
-    add(MAJind, TASK_MAJOR);
-    add(NETind, TASK_NETWORK);
-    if (config == 3) add(SESSind, TASK_SESSION);
-    else add(SESS2ind, TASK_SESSION);
-    add(DYNind, TASK_DYNAMIC);
-    if (config == 2 || config == 4) add(APPNind, TASK_APPN);
-    else if (config != 3) add(APPN2ind, TASK_APPN);
+    for (Frame f : TaskFrames(config))
+        for (int n : FrameFields(f)) rows.push_back({n, TaskOfFrame(f)});
     return rows;
 }
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "field_reset.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
@@ -243,14 +244,6 @@ std::optional<std::uint16_t> HostNodeType(const CommandTable& cmdlst) {
     for (std::size_t i = 0; i < ft::kHostNodeTypes.size(); ++i)
         if (text == ft::kHostNodeTypes[i]) return static_cast<std::uint16_t>(i + 1);
     return std::nullopt;
-}
-
-void SwitchConfiguration(Estimate& e, std::uint16_t newConfig) {
-    e.config = newConfig;
-    for (int n : MAJind)
-        if (n == 5 || n == 6 || n == 11 || n == 12 || n == 13 || n == 22)
-            e.fieldlst[static_cast<std::size_t>(n)].Default = ConfigDefault(newConfig);
-    for (auto& r : e.fieldlst) r.Value = r.Default;
 }
 
 void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport& report) {

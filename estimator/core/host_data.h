@@ -70,11 +70,6 @@ HostParse ParseHostText(std::string_view text);
 // The node type that entry 99 names (ICN, MDH, NN, EN, SUBAREA), if any.
 std::optional<std::uint16_t> HostNodeType(const CommandTable& cmdlst);
 
-// A switch of configuration as the Configuration menu makes it: `config` takes the new
-// code and every field returns to its default (the configuration-dependent defaults for the
-// new code); `Oldval` and the limits stay as they are.
-void SwitchConfiguration(Estimate& e, std::uint16_t newConfig);
-
 // What the transfer reports while it runs.
 struct HostTransferReport {
     // The capture names another node type; the switch has been made.

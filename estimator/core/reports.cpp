@@ -9,6 +9,7 @@
 #include "config_texts.h"
 #include "file_texts.h"
 #include "format.h"
+#include "node_type.h"
 #include "report_texts.h"
 #include "string_table.h"
 #include "temp_folder.h"
@@ -76,11 +77,11 @@ bool MajorRowLeftOut(const Estimate& e, int n) {
     if (n == 18 && V(e, 17) == 0) return true;
     if (n == 20 && V(e, 19) == 0) return true;
     const bool mpcChain = n >= 121 && n <= 124;
-    if (e.config == 3 || e.config == 4) {
+    if (HasSubareaSupport(e.config)) {
         if (n == 6 && V(e, 5) == 0) return true;
         if ((n == 12 || n == 13) && V(e, 11) == 0) return true;
         if (mpcChain && V(e, 120) == 0) return true;
-    } else if (e.config == 1 || e.config == 2 || e.config == 5) {
+    } else if (LacksSubareaSupport(e.config)) {
         if (n == 5 || n == 6 || n == 11 || n == 12 || n == 13 || n == 120 || mpcChain) return true;
     }
     return false;
@@ -153,7 +154,7 @@ void DynamicSection(std::string& out, Estimate& e) {
 
 void SessionSection(std::string& out, Estimate& e) {
     out += Format(rt::kSessionTitle, Suffix(e));
-    const bool subarea = e.config == 3;
+    const bool subarea = IsSubareaNode(e.config);
     ColumnHeads(out, rt::kHeading, subarea ? rt::kRule5 : rt::kRule6);
     e.InitCalcSess();
     if (subarea) PlainRows(out, e, SESSind);
@@ -173,8 +174,8 @@ void APPNRows(std::string& out, const Estimate& e, const List& list) {
 }
 
 void APPNSection(std::string& out, Estimate& e) {
-    const bool networkNode = e.config == 2 || e.config == 4;
-    const bool endNode = e.config == 1 || e.config == 5;
+    const bool networkNode = IsNetworkNodeType(e.config);
+    const bool endNode = IsEndNodeType(e.config);
     if (!networkNode && !endNode) return;
     out += Format(rt::kAPPNTitle, Suffix(e));
     if (networkNode) {
