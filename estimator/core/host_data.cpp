@@ -1,6 +1,7 @@
 #include "host_data.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -202,16 +203,23 @@ std::string_view cmd::text() const {
         nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - result.data()) : result.size());
 }
 
-std::uint16_t kmparser(const std::string& filename, HostParse& out) {
+std::uint16_t kmparser(const std::string& filename, HostParse& out, const ReadProgress& progress) {
     HostParser parser(out);
     const int fd = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         out.error = errno;
         return out.code = KMP_CANNOT_OPEN;
     }
+    std::uint64_t total = 0, done = 0;
+    if (struct stat st{}; progress && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        total = static_cast<std::uint64_t>(st.st_size);
     std::vector<char> block(kBlockSize);
     bool going = true;
     for (;;) {
+        if (progress && !progress(done, total)) {
+            ::close(fd);
+            return out.code = KMP_CANCELLED;
+        }
         const ssize_t r = ::read(fd, block.data(), block.size());
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -220,6 +228,7 @@ std::uint16_t kmparser(const std::string& filename, HostParse& out) {
             return out.code = KMP_READ_ERROR;
         }
         if (r == 0) break;
+        done += static_cast<std::uint64_t>(r);
         if (!(going = parser.Feed(block.data(), static_cast<std::size_t>(r)))) break;
     }
     ::close(fd);

@@ -50,7 +50,12 @@ enum : std::uint16_t {
     KMP_NOT_IST350I = 4,
     KMP_NOT_IST1345I = 5,
     KMP_READ_ERROR = 6,
+    KMP_CANCELLED = 7,  // the progress callback asked to stop; nothing was taken over
 };
+
+// The progress of a read: the bytes read so far and the size of the file (0 when it has
+// none). Returning false stops the read.
+using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 struct HostParse {
     std::uint16_t code = KMP_OK;
@@ -61,8 +66,8 @@ struct HostParse {
 };
 
 // kmparser(filename): reads the file read-only, line by line in a fixed buffer, into
-// `out`. Returns out.code.
-std::uint16_t kmparser(const std::string& filename, HostParse& out);
+// `out`, telling `progress` after every block. Returns out.code.
+std::uint16_t kmparser(const std::string& filename, HostParse& out, const ReadProgress& progress = {});
 
 // The same rules on text held in memory.
 HostParse ParseHostText(std::string_view text);

@@ -9,12 +9,14 @@
 #include "chart_dialog.h"
 #include "config_dialog.h"
 #include "config_texts.h"
+#include "file_commands.h"
 #include "format.h"
 #include "gui_texts.h"
 #include "main_window.h"
 #include "menu_ids.h"
 #include "menus.h"
 #include "message_box.h"
+#include "node_type.h"
 #include "product_info.h"
 #include "qt_text.h"
 #include "task_dialog.h"
@@ -28,8 +30,6 @@ namespace {
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
-constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Frame::Network, Frame::Session,
-                                              Frame::Dynamic, Frame::APPN2, Frame::Session2};
 
 // Places a window given in desktop pixels from the lower left corner.
 void PlaceFromBottom(QWidget* w, int x, int y) {
@@ -40,7 +40,10 @@ void PlaceFromBottom(QWidget* w, int x, int y) {
 
 }  // namespace
 
-Program::Program() : estimate_(this), metrics_(MeasureFont(QApplication::font())) {
+Program::Program()
+    : estimate_(this),
+      metrics_(MeasureFont(QApplication::font())),
+      files_(std::make_unique<FileCommands>(*this)) {
     exitHandler_ = [] { QCoreApplication::quit(); };
 }
 
@@ -74,10 +77,7 @@ bool Program::StartUp() {
         menus(Frame::Main)->Enable(text->menuItem, false);
         main_->configLine()->setText(ToQString(text->configLine));
     }
-    if (estimate_.config == CONFIG_SUBAREA) {
-        delete main_->taskList()->takeItem(TASK_APPN);
-        main_->taskList()->setCurrentRow(0);
-    }
+    SyncTaskList();
 
     estimate_.InitializeValues();
     estimate_.InitCalcMajor();
@@ -94,35 +94,17 @@ bool Program::StartUp() {
     return true;
 }
 
-Frame Program::TaskFrame(int index, std::uint16_t config, bool* exists) {
-    *exists = true;
-    switch (index) {
-        case TASK_MAJOR: return Frame::Major;
-        case TASK_NETWORK: return Frame::Network;
-        case TASK_SESSION: return config == CONFIG_SUBAREA ? Frame::Session : Frame::Session2;
-        case TASK_DYNAMIC: return Frame::Dynamic;
-        case TASK_APPN:
-            if (config == CONFIG_NN || config == CONFIG_ICN) return Frame::APPN;
-            if (config == CONFIG_EN || config == CONFIG_MDH) return Frame::APPN2;
-            break;
-        default: break;
-    }
-    *exists = false;
-    return Frame::Main;
-}
-
 TaskWindow* Program::OpenTask(int index) {
-    bool exists = false;
-    const Frame f = TaskFrame(index, estimate_.config, &exists);
-    if (!exists || index < 0 || index >= static_cast<int>(kTaskNames.size())) return nullptr;
+    const std::optional<Frame> frame = TaskFrame(index, estimate_.config);
+    if (!frame) return nullptr;
+    const Frame f = *frame;
     TaskWindow*& w = frames_[static_cast<std::size_t>(f)];
     if (!w) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         w = new TaskWindow(*this, f);
         w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
-        w->setWindowTitle(ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
-                                   text ? text->titleSuffix : std::string_view{})));
+        w->setWindowTitle(ToQString(TaskWindowTitle(index, text ? text->nodeType : std::string_view{})));
         w->show();
         PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y);
         w->raise();
@@ -136,6 +118,12 @@ TaskWindow* Program::OpenTask(int index) {
         if (w->isMinimized()) w->showNormal();
         w->raise();
         w->activateWindow();
+        // After a change to a node type without subarea support the window opens on its
+        // first field that still counts.
+        if (f == Frame::Major && newconfig == 1) {
+            if (SpinButton* spin = w->dialog()->Spin(2)) spin->setFocus(Qt::OtherFocusReason);
+            newconfig = 0;
+        }
     }
     return w;
 }
@@ -156,27 +144,27 @@ void Program::ProcessMenuItem(int id) {
         case IDM_STORAGE_TOTALS: {
             const bool on = !menus(Frame::Main)->IsChecked(IDM_STORAGE_TOTALS);
             menus(Frame::Main)->Check(IDM_STORAGE_TOTALS, on);
-            for (Frame f : kTaskFrames)
+            for (Frame f : AllTaskFrames())
                 if (MenuSet* m = menus(f)) m->Check(IDM_STORAGE_TOTALS, on);
             if (on) {
                 estimate_.ShowOverallTotals();
-                for (Frame f : {Frame::Major, Frame::Network, estimate_.SessionFrame(), Frame::Dynamic,
-                                estimate_.APPNFrame()}) {
+                for (Frame f : {Frame::Major, Frame::Network, SessionFrame(estimate_.config), Frame::Dynamic,
+                                APPNFrame(estimate_.config)}) {
                     const auto [common, priv] = TaskTotals(f);
                     estimate_.ShowTaskTotals(f, common, priv);
                 }
             } else {
                 SetMainTotalsLine({});
-                for (Frame f : kTaskFrames) SetStatusLine(f, {});
+                for (Frame f : AllTaskFrames()) SetStatusLine(f, {});
             }
             break;
         }
         case IDM_EQUATION: {
             const bool on = !menus(Frame::Main)->IsChecked(IDM_EQUATION);
             menus(Frame::Main)->Check(IDM_EQUATION, on);
-            for (Frame f : kTaskFrames)
+            for (Frame f : AllTaskFrames())
                 if (MenuSet* m = menus(f)) m->Check(IDM_EQUATION, on);
-            for (Frame f : kTaskFrames) {
+            for (Frame f : AllTaskFrames()) {
                 TaskWindow* w = taskWindow(f);
                 if (!w) continue;
                 if (!on)
@@ -187,8 +175,16 @@ void Program::ProcessMenuItem(int id) {
             }
             break;
         }
-        case 10033: OpenBreakdown(); break;
-        default: break;  // the file, edit, configuration and help commands are not handled yet
+        case IDM_BREAKDOWN: OpenBreakdown(); break;
+        case IDM_OPEN_HOST_DATA: files_->OpenHostData(); break;
+        case IDM_OPEN_USER_DATA: files_->OpenUserData(); break;
+        case IDM_SAVE: files_->Save(); break;
+        case IDM_SAVE_AS: files_->SaveAs(); break;
+        case IDM_SET_DEFAULTS: EditSetDefaults(); break;
+        case IDM_UNDO: EditUndo(); break;
+        default:
+            if (id >= IDM_CONFIG_FIRST && id <= IDM_CONFIG_LAST) ChangeConfiguration(id);
+            break;  // every other identifier, the keypad Enter's 20095 among them, is ignored
     }
 }
 
@@ -224,7 +220,7 @@ void Program::Shutdown() {
 void Program::MinRestoreDlgWindows(bool minimized) {
     if (minimized == minimized_) return;
     minimized_ = minimized;
-    for (Frame f : kTaskFrames) {
+    for (Frame f : AllTaskFrames()) {
         const auto i = static_cast<std::size_t>(f);
         TaskWindow* w = frames_[i];
         if (minimized) {
