@@ -88,7 +88,6 @@ public:
 
 private:
     void Show() {
-        QApplication::restoreOverrideCursor();  // the dialog has its own way to tell progress
         dialog_ = std::make_unique<QProgressDialog>(ToQString(Format(ct::kReadingCapture, ShownPath(path_))),
                                                     ToQString(ct::kReadingCaptureCancel), 0, kProgressSteps,
                                                     owner_);
@@ -100,7 +99,6 @@ private:
         dialog_->setAutoReset(false);
         dialog_->show();
         refresh_.start();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 
     QWidget* owner_;
