@@ -3,12 +3,20 @@
 // DisplayMsgBox (error alarm, system modal) with the warning icon, moveable, owned by the
 // main window; some boxes of the file commands sound no alarm.
 
+#include <string>
 #include <string_view>
 
 #include "message_box.h"
 #include "qt_text.h"
 
 namespace kalmir::gui {
+
+// A message made of two texts, one directly after the other.
+inline std::string Joined(std::string_view a, std::string_view b) {
+    std::string s(a);
+    s += b;
+    return s;
+}
 
 inline int CommandBox(QWidget* owner, std::string_view text, std::string_view title, int id,
                       std::uint32_t buttons) {

@@ -36,12 +36,6 @@ constexpr std::uint32_t kRangeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMM
 constexpr int kProgressSteps = 1000;
 constexpr qint64 kProgressRefreshMs = 20;
 
-std::string Joined(std::string_view a, std::string_view b) {
-    std::string s(a);
-    s += b;
-    return s;
-}
-
 // A notice and the reason behind it, on a line of its own.
 std::string WithReason(std::string_view text, std::string_view reason) {
     std::string s(text);

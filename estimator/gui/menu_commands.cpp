@@ -27,12 +27,6 @@ namespace ct = command_text;
 constexpr int kSessionManagerField = 125;
 constexpr int kYes = 11015, kNo = 11025;
 
-std::string Joined(std::string_view a, std::string_view b) {
-    std::string s(a);
-    s += b;
-    return s;
-}
-
 }  // namespace
 
 TaskDialog* Program::SelectDlg(const record& r) const {
