@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,8 +27,8 @@ constexpr GlyphBytes kGlyphs[] = {
 ConsoleStyle detect_style() {
     ConsoleStyle style;
     const char* codeset = nl_langinfo(CODESET);
-    style.utf8 = codeset != nullptr &&
-                 (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
+    style.utf8 =
+        codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
     const char* no_colour = std::getenv("NO_COLOR");
     style.colour = no_colour == nullptr || *no_colour == '\0';
     return style;
@@ -62,10 +63,15 @@ Text& Text::colour(std::string_view code) {
     return *this;
 }
 
-void Text::flush() {
-    std::fwrite(out_.data(), 1, out_.size(), stdout);
-    std::fflush(stdout);
+int Text::flush() {
+    errno = 0;
+    const bool written = std::fwrite(out_.data(), 1, out_.size(), stdout) == out_.size();
+    const bool flushed = std::fflush(stdout) == 0;
     out_.clear();
+    if (written && flushed) {
+        return 0;
+    }
+    return errno != 0 ? errno : EIO;
 }
 
 }  // namespace netprobe

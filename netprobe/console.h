@@ -23,8 +23,8 @@ enum class Glyph {
 };
 
 struct ConsoleStyle {
-    bool utf8 = false;    // box characters in UTF-8 rather than code page 437
-    bool colour = true;   // write the escape sequences
+    bool utf8 = false;   // box characters in UTF-8 rather than code page 437
+    bool colour = true;  // write the escape sequences
 };
 
 // UTF-8 when the locale's character set is UTF-8; no colour when NO_COLOR is set to
@@ -42,8 +42,9 @@ public:
     Text& colour(std::string_view code);
 
     const std::string& str() const { return out_; }
-    // Writes what was gathered to standard output and starts afresh.
-    void flush();
+    // Writes what was gathered to standard output and starts afresh. Answers 0, or the
+    // error number when the output could not be written whole.
+    int flush();
 
 private:
     ConsoleStyle style_;

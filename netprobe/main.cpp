@@ -1,15 +1,15 @@
 // netprobe: resets a LAN adapter through the NetBIOS interface and shows how many
 // sessions, commands and names it was defined with at load time, how many are in use
 // and how many are still free.
-#include "console.h"
-#include "control_block.h"
-#include "netbios_module.h"
-#include "report.h"
-
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "console.h"
+#include "control_block.h"
+#include "netbios_module.h"
+#include "report.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ enum ExitStatus : int {
     kUsage = 2,
     kCannotLoad = 3,
     kNoEntry = 4,
+    kOutputFailed = 5,
 };
 
 struct Arguments {
@@ -51,8 +52,7 @@ netprobe::ResetReply reply_of(const netbios::ControlBlock& block) {
     reply.available = {block.name[netbios::kReplyAvailableSessions],
                        block.name[netbios::kReplyAvailableCommands],
                        block.name[netbios::kReplyAvailableNames]};
-    reply.defined = {block.name[netbios::kReplyDefinedSessions],
-                     block.name[netbios::kReplyDefinedCommands],
+    reply.defined = {block.name[netbios::kReplyDefinedSessions], block.name[netbios::kReplyDefinedCommands],
                      block.name[netbios::kReplyDefinedNames]};
     return reply;
 }
@@ -68,6 +68,20 @@ netbios::ControlBlock reset_block(int adapter) {
     return block;
 }
 
+// Writes what was gathered. Output that cannot be written (a full disk, a closed
+// descriptor) is said on standard error, since standard output is what failed.
+bool written(netprobe::Text& out) {
+    const int error = out.flush();
+    if (error != 0) {
+        std::fprintf(stderr, "netprobe: cannot write to standard output: %s\n", std::strerror(error));
+    }
+    return error == 0;
+}
+
+int finish(netprobe::Text& out, ExitStatus status) {
+    return written(out) ? status : kOutputFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,38 +91,33 @@ int main(int argc, char** argv) {
     netprobe::write_banner(out, "NETPROBE");
     const Arguments args = read_arguments(argc, argv);
     switch (args.kind) {
-    case Arguments::Kind::Adapter:
-        break;
-    case Arguments::Kind::SyntaxWanted:
-        netprobe::write_syntax(out);
-        out.flush();
-        return kUsage;
-    case Arguments::Kind::BadAdapter:
-        netprobe::write_error(out, "Incorrect adapter number parameter.");
-        out.flush();
-        return kUsage;
-    case Arguments::Kind::BadParameters:
-        netprobe::write_error(out, "Incorrect parameters.");
-        netprobe::write_syntax(out);
-        out.flush();
-        return kUsage;
+        case Arguments::Kind::Adapter: break;
+        case Arguments::Kind::SyntaxWanted: netprobe::write_syntax(out); return finish(out, kUsage);
+        case Arguments::Kind::BadAdapter:
+            netprobe::write_error(out, "Incorrect adapter number parameter.");
+            return finish(out, kUsage);
+        case Arguments::Kind::BadParameters:
+            netprobe::write_error(out, "Incorrect parameters.");
+            netprobe::write_syntax(out);
+            return finish(out, kUsage);
     }
-    // The banner is out before the library runs, whatever the library does.
-    out.flush();
+    // The banner is out before the library runs, whatever the library does; when it
+    // cannot be shown, neither could the counts, so the adapter is left alone.
+    if (!written(out)) {
+        return kOutputFailed;
+    }
 
     const netprobe::NetbiosModule module = netprobe::load_netbios(netprobe::kNetbiosModule);
     if (module.failure == netprobe::NetbiosModule::Failure::CannotLoad) {
-        netprobe::write_error(out, "The NetBIOS DLL (LANBIOS.DLL) cannot be loaded (rc=" +
-                                       module.loader_error + ").");
-        out.flush();
-        return kCannotLoad;
+        netprobe::write_error(
+            out, "The NetBIOS DLL (LANBIOS.DLL) cannot be loaded (rc=" + module.loader_error + ").");
+        return finish(out, kCannotLoad);
     }
     if (module.failure == netprobe::NetbiosModule::Failure::NoEntry) {
-        netprobe::write_error(
-            out, "Cannot find the NetBIOS entry point in the NetBIOS DLL (LANBIOS.DLL) (rc=" +
-                     module.loader_error + ").");
-        out.flush();
-        return kNoEntry;
+        netprobe::write_error(out,
+                              "Cannot find the NetBIOS entry point in the NetBIOS DLL (LANBIOS.DLL) (rc=" +
+                                  module.loader_error + ").");
+        return finish(out, kNoEntry);
     }
 
     netbios::ControlBlock block = reset_block(args.adapter);
@@ -128,8 +137,7 @@ int main(int argc, char** argv) {
                           static_cast<int>(rc), args.adapter);
         }
         netprobe::write_error(out, message);
-        out.flush();
-        return kResetRefused;
+        return finish(out, kResetRefused);
     }
 
     const netprobe::ResetReply reply = reply_of(block);
@@ -138,6 +146,5 @@ int main(int argc, char** argv) {
     module.entry(&block);
 
     netprobe::write_results(out, args.adapter, reply);
-    out.flush();
-    return kTested;
+    return finish(out, kTested);
 }

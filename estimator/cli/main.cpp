@@ -10,8 +10,12 @@
 #include "file_texts.h"
 #include "format.h"
 #include "host_data.h"
+#include "pdf_texts.h"
 #include "reports.h"
 #include "user_data_file.h"
+#ifdef KALMIR_HAVE_PDF
+#include "report_pdf.h"
+#endif
 
 namespace {
 
@@ -33,6 +37,7 @@ constexpr const char* kDescription =
     "  kalmir-cli totals --config subarea --set 48=200 --set 50=4000 --json\n"
     "  kalmir-cli fields --config en --set 125=1 --set 126=40\n"
     "  kalmir-cli report --host-data capture.txt --kind both -o report.txt\n"
+    "  kalmir-cli report --user-data estimate.dat --pdf -o report.pdf\n"
     "  kalmir-cli save --config icn --set 2=60 -o estimate.dat\n"
     "  kalmir-cli totals --user-data estimate.dat\n";
 
@@ -100,6 +105,10 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"breakdown", "summary", "both"}));
     report->add_option("--description", description, "Report description, at most 60 characters");
     report->add_option("-o,--output", reportPath, "File to write (default: standard output)");
+    bool pdf = false;
+    report->add_flag("--pdf", pdf,
+                     "Write the report as a PDF (needs -o): the same text in a monospaced font, one\n"
+                     "page per form feed, on A4 or Letter as the locale's paper (LC_PAPER) says");
     auto* save = app.add_subcommand("save", "Save the estimate as a user data file (18905 bytes)");
     std::string savePath;
     save->add_option("-o,--output", savePath, "User data file to write; replaced only once complete")
@@ -127,6 +136,10 @@ int main(int argc, char** argv) {
                                       " characters; a report description has at most 60");
             if (report->count("-o") > 0 && reportPath.empty())
                 throw cli::UsageError("-o: the file name is empty");
+#ifndef KALMIR_HAVE_PDF
+            if (pdf) throw cli::UsageError(std::string(pdf_text::kNoPdfBuild));
+#endif
+            if (pdf && reportPath.empty()) throw cli::UsageError(std::string(pdf_text::kPdfNeedsFile));
         }
         if (save->parsed() && savePath.empty()) throw cli::UsageError("-o: the file name is empty");
         auto warn = [](const std::string& message) { PrintWarning(message); };
@@ -185,7 +198,18 @@ int main(int argc, char** argv) {
         const std::uint16_t kind = kindText == "breakdown" ? REPORT_BREAKDOWN
                                    : kindText == "both"    ? REPORT_BOTH
                                                            : REPORT_SUMMARY;
-        if (!reportPath.empty()) {
+        if (pdf) {
+#ifdef KALMIR_HAVE_PDF
+            PdfApplication application("kalmir-cli");
+            const std::string text = ReportText(estimate, kind, description, *time);
+            if (FileResult r =
+                    WriteReportPdf(reportPath, text, ReportPdfTitle(kind, description), LocalePaperSize());
+                !r) {
+                PrintError(r.message);
+                return kExitFile;
+            }
+#endif
+        } else if (!reportPath.empty()) {
             if (ReportFileResult r = CreateFile(estimate, kind, PRINT_FILE, reportPath, description, *time);
                 !r) {
                 PrintError(r.message);

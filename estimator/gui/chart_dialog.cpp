@@ -1,5 +1,6 @@
 #include "chart_dialog.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,6 +25,11 @@ ChartDlgProc::ChartDlgProc(Program& program, QWidget* owner) : QDialog(owner) {
     }
     setFixedSize(controls_.size());
     if (auto* ok = controls_.as<QPushButton>(kOk)) connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void ChartDlgProc::closeEvent(QCloseEvent* e) {
+    e->accept();
+    accept();
 }
 
 void ChartDlgProc::Fill(const Estimate& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The Storage Breakdown window (dialog 18000, ChartDlgProc), modeless, owned by the main
-// window. It follows every change of the totals while it is open.
+// window. It follows every change of the totals while it is open, and hides and comes back
+// with the task windows when the main window is minimised and restored.
 
 #include <QDialog>
 
@@ -21,6 +22,13 @@ public:
 
     void Fill(const Estimate& e);
     const DialogControls& controls() const { return controls_; }
+
+    // Escape (the dialog's cancel command) is ignored: the window answers only OK and Help.
+    void reject() override {}
+
+protected:
+    // Closing the window from its title bar ends it as OK does.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     DialogControls controls_;

@@ -7,6 +7,7 @@
 
 #include "config_texts.h"
 #include "qt_text.h"
+#include "window_placement.h"
 
 namespace kalmir::gui {
 namespace {
@@ -26,8 +27,12 @@ ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit
     setModal(true);
     for (std::uint16_t code = CONFIG_EN; code <= CONFIG_MDH; ++code) {
         const int id = FindConfigText(code)->radioButton;
+        // However the button was chosen: clicked, by the arrow keys, or through a screen
+        // reader's toggle action.
         if (auto* radio = controls_.as<QRadioButton>(id))
-            connect(radio, &QRadioButton::clicked, this, [this, id] { OnControl(id); });
+            connect(radio, &QRadioButton::toggled, this, [this, id](bool on) {
+                if (on) OnControl(id);
+            });
     }
     if (auto* ok = controls_.as<QPushButton>(kOk)) {
         ok->setEnabled(false);
@@ -50,6 +55,12 @@ void ConfigDlgProc::closeEvent(QCloseEvent* e) {
         exitChosen_ = true;
         done(QDialog::Rejected);
     }
+}
+
+void ConfigDlgProc::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    KeepInsideScreen(this);
+    ShowFocusMark(this);  // the dialog opens on the first node type
 }
 
 void ConfigDlgProc::keyPressEvent(QKeyEvent* e) {

@@ -19,7 +19,6 @@ constexpr int kFieldLabelBase = 800;
 constexpr int kSpinBase = 500;
 constexpr int kTaskDialogMargin = 5;  // dialog units beyond the rightmost and topmost control
 
-
 Qt::Alignment TextAlignment(std::uint32_t flags) {
     Qt::Alignment a = Qt::AlignVCenter;
     if (flags & CF_ALIGN_RIGHT)
@@ -71,7 +70,8 @@ DialogControls BuildDialog(const DialogTemplate& t, QWidget* into, const CharMet
         switch (c.kind) {
             case ControlKind::Static: {
                 QString s = ToQString(c.text);
-                if (s.isEmpty() && IsFieldLabel(c.id)) s = ToQString(LoadString(c.id - kFieldLabelBase + 200));
+                if (s.isEmpty() && IsFieldLabel(c.id))
+                    s = ToQString(LoadString(c.id - kFieldLabelBase + 200));
                 auto* label = new QLabel(s, into);
                 label->setTextFormat(Qt::PlainText);
                 label->setAlignment(TextAlignment(c.flags));
@@ -144,6 +144,12 @@ DialogControls BuildDialog(const DialogTemplate& t, QWidget* into, const CharMet
         spin->setAccessibleName(label->text());
     }
     return built;
+}
+
+void ShowFocusMark(QWidget* window) {
+    QWidget* w = window->window();
+    w->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* focus = w->focusWidget()) focus->update();
 }
 
 }  // namespace kalmir::gui

@@ -45,4 +45,9 @@ DialogExtent TemplateSize(const DialogTemplate& t);
 
 DialogControls BuildDialog(const DialogTemplate& t, QWidget* into, const CharMetrics& m);
 
+// Shows the focus mark on whatever control of `window` has the focus. The styles draw it on
+// radio buttons only after the keyboard has moved the focus, but a window that opens on a
+// control must show which one has it. Call it once the window is shown.
+void ShowFocusMark(QWidget* window);
+
 }  // namespace kalmir::gui

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 #include "dialog_builder.h"
@@ -53,7 +54,9 @@ public:
         const auto buttonList = Buttons(r.style);
         for (const ButtonChoice& b : buttonList)
             results.emplace_back(box.addButton(MnemonicText(b.text), b.role), b.result);
-        box.setDefaultButton(static_cast<QPushButton*>(results.front().first));
+        const std::size_t defaultButton =
+            std::min<std::size_t>((r.style & MB_DEFBUTTONS) >> 8, results.size() - 1);
+        box.setDefaultButton(static_cast<QPushButton*>(results[defaultButton].first));
         // Escape answers with the box's way out: Cancel, No, or the only button.
         box.setEscapeButton(results.back().first);
         box.setWindowModality(Qt::ApplicationModal);

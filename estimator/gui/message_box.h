@@ -26,6 +26,10 @@ enum MsgStyle : std::uint32_t {
     MB_ICONASTERISK = 0x0030,
     MB_ICONHAND = 0x0040,
     MB_ICONS = 0x00F0,
+    MB_DEFBUTTON1 = 0x0000,  // the button that Enter presses: the first, second or third
+    MB_DEFBUTTON2 = 0x0100,
+    MB_DEFBUTTON3 = 0x0200,
+    MB_DEFBUTTONS = 0x0300,
     MB_SYSTEMMODAL = 0x1000,
     MB_HELP = 0x2000,
     MB_MOVEABLE = 0x4000,

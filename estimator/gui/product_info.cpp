@@ -8,10 +8,9 @@
 #include "dialog_builder.h"
 #include "gui_texts.h"
 #include "qt_text.h"
+#include "window_placement.h"
 
 namespace kalmir::gui {
-namespace {
-}  // namespace
 
 ProductInfoBox::ProductInfoBox(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("product_info"));
@@ -45,6 +44,11 @@ ProductInfoBox::ProductInfoBox(QWidget* owner) : QDialog(owner) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void ProductInfoBox::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    KeepInsideScreen(this);
 }
 
 }  // namespace kalmir::gui

@@ -9,6 +9,9 @@ class ProductInfoBox : public QDialog {
     Q_OBJECT
 public:
     explicit ProductInfoBox(QWidget* owner = nullptr);
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };
 
 }  // namespace kalmir::gui

@@ -1,14 +1,14 @@
 #include "program.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
+#include <utility>
 
 #include "chart_dialog.h"
 #include "config_dialog.h"
 #include "config_texts.h"
+#include "export_pdf_dialog.h"
 #include "file_commands.h"
 #include "format.h"
 #include "gui_texts.h"
@@ -23,20 +23,15 @@
 #include "task_texts.h"
 #include "task_window.h"
 #include "temp_folder.h"
+#include "window_geometry.h"
+#include "window_placement.h"
 
 namespace kalmir::gui {
 namespace {
 
-
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
-constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE;
-
-// Places a window given in desktop pixels from the lower left corner.
-void PlaceFromBottom(QWidget* w, int x, int y) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int desktopHeight = screen ? screen->availableGeometry().height() : 768;
-    w->move(x, std::max(0, desktopHeight - y - w->frameGeometry().height()));
-}
+// No is the default: one stray Enter must not end the program and lose the estimate.
+constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2;
 
 }  // namespace
 
@@ -50,10 +45,7 @@ Program::Program()
 Program::~Program() {
     estimate_.SetDisplay(nullptr);
     delete chart_.data();
-    for (TaskWindow*& w : frames_) {
-        delete w;
-        w = nullptr;
-    }
+    for (QPointer<TaskWindow>& w : frames_) delete w.data();
     delete main_;
 }
 
@@ -88,7 +80,7 @@ bool Program::StartUp() {
     main_->show();
     estimate_.ShowOverallTotals();
 
-    PlaceFromBottom(main_, kMainX, kMainY);
+    PlaceWindow(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     main_->raise();
     main_->activateWindow();
     return true;
@@ -98,7 +90,7 @@ TaskWindow* Program::OpenTask(int index) {
     const std::optional<Frame> frame = TaskFrame(index, estimate_.config);
     if (!frame) return nullptr;
     const Frame f = *frame;
-    TaskWindow*& w = frames_[static_cast<std::size_t>(f)];
+    QPointer<TaskWindow>& w = frames_[static_cast<std::size_t>(f)];
     if (!w) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         w = new TaskWindow(*this, f);
@@ -106,7 +98,8 @@ TaskWindow* Program::OpenTask(int index) {
         const ConfigText* text = FindConfigText(estimate_.config);
         w->setWindowTitle(ToQString(TaskWindowTitle(index, text ? text->nodeType : std::string_view{})));
         w->show();
-        PlaceFromBottom(w, w->windowLayout().x, w->windowLayout().y);
+        PlaceWindow(w, w->objectName(), w->windowLayout().sizable,
+                    [w] { PlaceByFrame(w, w->windowLayout().x, w->windowLayout().y); });
         w->raise();
         w->activateWindow();
         QApplication::restoreOverrideCursor();
@@ -137,6 +130,7 @@ void Program::OpenBreakdown() {
     chart_ = new ChartDlgProc(*this, main_);
     estimate_.ShowOverallTotals();  // fills the new window
     chart_->show();
+    KeepInsideScreen(chart_);
 }
 
 void Program::ProcessMenuItem(int id) {
@@ -176,6 +170,7 @@ void Program::ProcessMenuItem(int id) {
             break;
         }
         case IDM_BREAKDOWN: OpenBreakdown(); break;
+        case IDM_EXPORT_PDF: ExportPdf(*this); break;
         case IDM_OPEN_HOST_DATA: files_->OpenHostData(); break;
         case IDM_OPEN_USER_DATA: files_->OpenUserData(); break;
         case IDM_SAVE: files_->Save(); break;
@@ -189,8 +184,8 @@ void Program::ProcessMenuItem(int id) {
 }
 
 bool Program::RequestExit() {
-    const int answer =
-        MessageBox(nullptr, ToQString(gui_text::kExitQuestion), ToQString(gui_text::kExitTitle), 0, kExitBoxStyle);
+    const int answer = MessageBox(nullptr, ToQString(gui_text::kExitQuestion),
+                                  ToQString(gui_text::kExitTitle), 0, kExitBoxStyle);
     if (answer != MBID_YES) return false;
     Shutdown();
     return true;
@@ -199,8 +194,12 @@ bool Program::RequestExit() {
 void Program::Shutdown() {
     if (ended_) return;
     ended_ = true;
+    // The next run opens the windows where they stand now.
+    if (main_) SaveWindowGeometry(main_, main_->objectName(), false);
+    for (TaskWindow* w : frames_)
+        if (w) SaveWindowGeometry(w, w->objectName(), w->windowLayout().sizable);
     if (chart_) chart_->deleteLater();
-    for (TaskWindow*& w : frames_) {
+    for (QPointer<TaskWindow>& w : frames_) {
         if (w) {
             w->hide();
             w->deleteLater();
@@ -222,7 +221,7 @@ void Program::MinRestoreDlgWindows(bool minimized) {
     minimized_ = minimized;
     for (Frame f : AllTaskFrames()) {
         const auto i = static_cast<std::size_t>(f);
-        TaskWindow* w = frames_[i];
+        TaskWindow* w = frames_[i].data();
         if (minimized) {
             restore_[i] = w && w->isVisible();
             if (restore_[i]) w->hide();
@@ -230,6 +229,12 @@ void Program::MinRestoreDlgWindows(bool minimized) {
             restore_[i] = false;
             if (w) w->show();
         }
+    }
+    if (minimized) {
+        restoreBreakdown_ = chart_ && chart_->isVisible();
+        if (restoreBreakdown_) chart_->hide();
+    } else if (std::exchange(restoreBreakdown_, false) && chart_) {
+        chart_->show();
     }
 }
 
@@ -246,6 +251,10 @@ std::pair<double, double> Program::TaskTotals(Frame f) const {
         case Frame::Main: break;
     }
     return {e.totalcommon, e.totalprivate};
+}
+
+TaskWindow* Program::taskWindow(Frame f) const {
+    return frames_[static_cast<std::size_t>(f)].data();
 }
 
 MenuSet* Program::menus(Frame f) const {

@@ -37,7 +37,7 @@ public:
     Estimate& estimate() { return estimate_; }
     const CharMetrics& metrics() const { return metrics_; }
     MainWindow* mainWindow() const { return main_; }
-    TaskWindow* taskWindow(Frame f) const { return frames_[static_cast<std::size_t>(f)]; }
+    TaskWindow* taskWindow(Frame f) const;
     MenuSet* menus(Frame f) const;
     // The help instance: every F1 and Help menu request goes through it.
     HelpRouter& help() { return help_; }
@@ -107,9 +107,10 @@ private:
     CharMetrics metrics_;
     HelpRouter help_;
     MainWindow* main_ = nullptr;
-    std::array<TaskWindow*, 8> frames_{};
+    std::array<QPointer<TaskWindow>, 8> frames_{};  // null once a window is gone
     QPointer<ChartDlgProc> chart_;
     std::array<bool, 8> restore_{};  // task windows hidden by minimising the main window
+    bool restoreBreakdown_ = false;  // and the breakdown window
     bool minimized_ = false;
     bool ended_ = false;
     std::function<void()> exitHandler_;

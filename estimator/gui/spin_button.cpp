@@ -1,13 +1,108 @@
 #include "spin_button.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
+
+#include "format.h"
+#include "gui_texts.h"
+#include "qt_text.h"
 
 namespace kalmir::gui {
+namespace {
+
+// What a screen reader is told about a spin button: its value and the field's own limits,
+// not the wider range that may be typed; the text is the entry's.
+class SpinButtonAccessible : public QAccessibleWidget,
+                             public QAccessibleValueInterface,
+                             public QAccessibleTextInterface {
+public:
+    explicit SpinButtonAccessible(SpinButton* spin) : QAccessibleWidget(spin, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return spin()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    // Value.
+    QVariant currentValue() const override { return spin()->value(); }
+    void setCurrentValue(const QVariant& value) override { spin()->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return spin()->upperLimit(); }
+    QVariant minimumValue() const override { return spin()->lowerLimit(); }
+    QVariant minimumStepSize() const override { return spin()->singleStep(); }
+
+    // Text: the entry's. (The toolkit gives the entry of a spin box no text interface of
+    // its own.)
+    QString text(int start, int end) const override { return edit()->text().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int p) override { edit()->setCursorPosition(p); }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void selection(int i, int* start, int* end) const override {
+        *start = *end = 0;
+        if (i != 0 || !edit()->hasSelectedText()) return;
+        *start = edit()->selectionStart();
+        *end = edit()->selectionEnd();
+    }
+    void addSelection(int start, int end) override { edit()->setSelection(start, end - start); }
+    void setSelection(int i, int start, int end) override {
+        if (i == 0) edit()->setSelection(start, end - start);
+    }
+    void removeSelection(int i) override {
+        if (i == 0) edit()->deselect();
+    }
+    QRect characterRect(int offset) const override {
+        QLineEdit* e = edit();
+        const QString t = e->text();
+        if (offset < 0 || offset >= t.size()) return {};
+        const QFontMetrics fm = e->fontMetrics();
+        const QRect area = e->contentsRect();
+        // The text stands at the right edge of the entry.
+        const int left = area.right() - fm.horizontalAdvance(t) + fm.horizontalAdvance(t.left(offset));
+        const QRect local(left, area.top(), fm.horizontalAdvance(t.at(offset)), area.height());
+        return QRect(e->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int /*start*/, int end) override { edit()->setCursorPosition(end); }
+    QString attributes(int /*offset*/, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    SpinButton* spin() const { return static_cast<SpinButton*>(widget()); }
+    QLineEdit* edit() const { return spin()->lineEdit(); }
+};
+
+QAccessibleInterface* SpinButtonFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(SpinButton::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new SpinButtonAccessible(static_cast<SpinButton*>(object));
+    return nullptr;
+}
+
+}  // namespace
 
 SpinButton::SpinButton(int id, QWidget* parent) : QSpinBox(parent), id_(id) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&SpinButtonFactory);
+        return true;
+    }();
+    (void)accessible;
     setObjectName(QStringLiteral("spin_%1").arg(id));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // What can be typed is every count the field table can hold; the limits are checked by
@@ -35,6 +130,7 @@ void SpinButton::overrideLimits(int lower, int upper) {
     lower_ = lower;
     upper_ = std::max(lower, upper);
     WidenTypingRange(lower_);
+    setAccessibleDescription(ToQString(Format(gui_text::kSpinRange, lower_, upper_)));
 }
 
 void SpinButton::setCurrentValue(int v) {
@@ -43,13 +139,21 @@ void SpinButton::setCurrentValue(int v) {
     programSet_ = true;
     setValue(v);
     programSet_ = false;
+    const bool typing = std::exchange(typing_, false);  // the program's value, not the user's
     emit notified(id_, Notify::Change);
+    typing_ = typing;
 }
 
 void SpinButton::OnValueChanged(int) {
     if (programSet_) return;  // setCurrentValue notifies once, changed or not
     hasValue_ = true;
-    emit notified(id_, stepping_ == Notify::Change ? Notify::Change : stepping_);
+    if (stepping_ != Notify::Change) {
+        emit notified(id_, stepping_);
+        return;
+    }
+    typing_ = true;
+    emit notified(id_, Notify::Change);
+    typing_ = false;
 }
 
 void SpinButton::stepBy(int steps) {

@@ -33,11 +33,14 @@ public:
     void setCurrentValue(int value);
     // The last valid value shown.
     int currentValue() const { return value(); }
+    // True while the spin button reports a change the user typed (or a screen reader set).
+    bool typing() const { return typing_; }
 
     // Keys that belong to the window's accelerators; the spin button leaves them alone.
     void setWindowKeys(QList<QKeySequence> keys) { windowKeys_ = std::move(keys); }
 
     void stepBy(int steps) override;
+    using QSpinBox::lineEdit;
 
 signals:
     void notified(int id, kalmir::gui::SpinButton::Notify code);
@@ -57,6 +60,7 @@ private:
     int upper_ = 0;
     bool programSet_ = false;
     bool hasValue_ = false;
+    bool typing_ = false;
     Notify stepping_ = Notify::Change;
     QList<QKeySequence> windowKeys_;
 };

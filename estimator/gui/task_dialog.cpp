@@ -19,7 +19,6 @@
 namespace kalmir::gui {
 namespace {
 
-
 constexpr std::uint32_t kRangeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_MOVEABLE;
 constexpr std::uint32_t kDirsizeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE;
 
@@ -44,6 +43,15 @@ TaskDialog::TaskDialog(Program& program, TaskWindow& frame, int templateId,
     }
 }
 
+TaskDialog::~TaskDialog() {
+    Detach();
+}
+
+void TaskDialog::Detach() {
+    detached_ = true;
+    for (auto& [id, w] : controls_.all()) disconnect(w, nullptr, this, nullptr);
+}
+
 Estimate& TaskDialog::estimate() const {
     return program_.estimate();
 }
@@ -60,7 +68,8 @@ void TaskDialog::Initialise() {
         const std::string_view eq = LoadString(n);
         r.Equation.fill('\0');
         std::memcpy(r.Equation.data(), eq.data(), std::min(eq.size(), r.Equation.size() - 1));
-        if (auto* label = qobject_cast<QLabel*>(Label(n))) label->setText(ToQString(LoadString(kLabelBase + n)));
+        if (auto* label = qobject_cast<QLabel*>(Label(n)))
+            label->setText(ToQString(LoadString(kLabelBase + n)));
         if (SpinButton* spin = Spin(n)) SetSpinButton2(spin, r);
     }
     AfterFieldsLoaded();
@@ -75,6 +84,7 @@ void TaskDialog::Initialise() {
 }
 
 void TaskDialog::OnControl(int id, SpinButton::Notify code) {
+    if (detached_) return;
     const int n = id - 500;
     if (std::find(fields_.begin(), fields_.end(), n) != fields_.end()) FieldChanged(n, code);
 }
@@ -83,17 +93,26 @@ void TaskDialog::FieldChanged(int n, SpinButton::Notify code) {
     currentField_ = 500 + n;
     const bool showEquation = frame_.menus().IsChecked(IDM_EQUATION);
     ReadField(n);
+    const bool leaving = code == SpinButton::Notify::KillFocus;
     switch (CheckOf(n)) {
-        case Check::Immediate: ValidateInputNew(n); break;
+        case Check::Immediate: {
+            // A typed value below the minimum may be the first digits of a valid one ("1" on
+            // the way to "10"): it is checked when the user leaves the field. A value above
+            // the maximum cannot become valid by typing more and is checked at once.
+            const record& r = estimate().fieldlst[static_cast<std::size_t>(n)];
+            const SpinButton* spin = Spin(n);
+            if (r.Value < r.Min && (leaving || (spin && spin->typing()))) {
+                if (leaving) PostCheck(n, false);
+            } else {
+                ValidateInputNew(n);
+            }
+            break;
+        }
         case Check::OnLeave:
         case Check::OnLeaveDirSize:
             // Checked when the user leaves the field, so that typing may pass through values
-            // below the limits on the way to a valid one.
-            if (code == SpinButton::Notify::KillFocus) {
-                const bool dirsize = CheckOf(n) == Check::OnLeaveDirSize;
-                QMetaObject::invokeMethod(
-                    this, [this, n, dirsize] { PostedCheck(n, dirsize); }, Qt::QueuedConnection);
-            }
+            // outside the limits on the way to a valid one.
+            if (leaving) PostCheck(n, CheckOf(n) == Check::OnLeaveDirSize);
             break;
     }
     RelatedFieldRule(n);
@@ -104,6 +123,12 @@ void TaskDialog::FieldChanged(int n, SpinButton::Notify code) {
 void TaskDialog::ReadField(int n) {
     if (SpinButton* spin = Spin(n))
         estimate().fieldlst[static_cast<std::size_t>(n)].Value = spin->currentValue();
+}
+
+// The check runs once the focus has moved, as a message posted to the dialog.
+void TaskDialog::PostCheck(int n, bool dirsize) {
+    QMetaObject::invokeMethod(
+        this, [this, n, dirsize] { PostedCheck(n, dirsize); }, Qt::QueuedConnection);
 }
 
 void TaskDialog::PostedCheck(int n, bool dirsize) {
@@ -137,7 +162,8 @@ void TaskDialog::ValidateInputNew(int n) {
     const auto c = kalmir::ValidateInputNew(e, n);
     if (!c) return;
     if (SpinButton* spin = Spin(n)) spin->setCurrentValue(e.fieldlst[static_cast<std::size_t>(n)].Value);
-    MessageBox(nullptr, ToQString(RangeMessage(e, *c)), ToQString(RangeMessageTitle()), 0, kRangeBoxStyle, true);
+    MessageBox(nullptr, ToQString(RangeMessage(e, *c)), ToQString(RangeMessageTitle()), 0, kRangeBoxStyle,
+               true);
 }
 
 void TaskDialog::ValidateInput2(int n) {
@@ -145,7 +171,8 @@ void TaskDialog::ValidateInput2(int n) {
     const auto c = kalmir::ValidateInput2(e, n);
     if (!c) return;
     if (SpinButton* spin = Spin(n)) spin->setCurrentValue(e.fieldlst[static_cast<std::size_t>(n)].Value);
-    MessageBox(nullptr, ToQString(RangeMessage(e, *c)), ToQString(RangeMessageTitle()), 0, kDirsizeBoxStyle, true);
+    MessageBox(nullptr, ToQString(RangeMessage(e, *c)), ToQString(RangeMessageTitle()), 0, kDirsizeBoxStyle,
+               true);
 }
 
 void TaskDialog::ValidateRange(int mainfield, int relatedfield, std::int32_t upper, std::int32_t lower) {

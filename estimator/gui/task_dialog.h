@@ -27,6 +27,11 @@ class TaskDialog : public QWidget {
     Q_OBJECT
 public:
     TaskDialog(Program& program, TaskWindow& frame, int templateId, std::span<const std::int16_t> fields);
+    ~TaskDialog() override;
+
+    // From now on no control reaches the dialog procedure: the window is being taken apart,
+    // and a focus change on the way must not run a field's handling on it.
+    void Detach();
 
     const DialogControls& controls() const { return controls_; }
     std::span<const std::int16_t> fields() const { return fields_; }
@@ -72,8 +77,10 @@ protected:
     std::span<const std::int16_t> fields_;
     DialogControls controls_;
     int currentField_ = 0;  // CurrentField: the control that reported last
+    bool detached_ = false;
 
 private:
+    void PostCheck(int n, bool dirsize);
     void PostedCheck(int n, bool dirsize);
 };
 

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include "dialog_builder.h"
 #include "main_window.h"
 #include "menu_ids.h"
 #include "menus.h"
@@ -60,7 +61,8 @@ void StepScrollBar::sliderChange(SliderChange change) {
     applying_ = false;
 }
 
-DialogClient::DialogClient(const TaskWindowLayout& layout, QWidget* parent) : QScrollArea(parent), windowLayout_(layout) {
+DialogClient::DialogClient(const TaskWindowLayout& layout, QWidget* parent)
+    : QScrollArea(parent), windowLayout_(layout) {
     setVerticalScrollBar(new StepScrollBar(
         Qt::Vertical, [this](QScrollBar*) { UpdateSteps(); }, this));
     setHorizontalScrollBar(new StepScrollBar(
@@ -89,7 +91,8 @@ void DialogClient::resizeEvent(QResizeEvent* e) {
 TaskWindow::TaskWindow(Program& program, Frame frame) : program_(program), windowLayout_(LayoutOf(frame)) {
     setObjectName(QString::fromLatin1(windowLayout_.name));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    menus_ = new MenuSet(this, windowLayout_.dialog, windowLayout_.dialog, [this](int id) { ProcessDlgMenuItem(id); });
+    menus_ = new MenuSet(this, windowLayout_.dialog, windowLayout_.dialog,
+                         [this](int id) { ProcessDlgMenuItem(id); });
     menus_->Check(IDM_STORAGE_TOTALS, true);
     menus_->Check(IDM_EQUATION, true);
 
@@ -113,6 +116,12 @@ TaskWindow::TaskWindow(Program& program, Frame frame) : program_(program), windo
     }
 
     LayOutLines();
+}
+
+// Closing the window on the way out moves the focus out of its fields; the dialog must not
+// answer that once this window is no longer whole.
+TaskWindow::~TaskWindow() {
+    if (dialog_) dialog_->Detach();
 }
 
 void TaskWindow::CreateDialog() {
@@ -154,6 +163,12 @@ void TaskWindow::LayOutLines() {
 bool TaskWindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == body_ && e->type() == QEvent::Resize) LayOutLines();
     return QMainWindow::eventFilter(watched, e);
+}
+
+// A window that opens on one of its fields shows which one has the focus.
+void TaskWindow::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    ShowFocusMark(this);
 }
 
 void TaskWindow::closeEvent(QCloseEvent* e) {

@@ -65,6 +65,7 @@ class TaskWindow : public QMainWindow {
     Q_OBJECT
 public:
     TaskWindow(Program& program, Frame frame);
+    ~TaskWindow() override;
 
     Frame frame() const { return windowLayout_.frame; }
     const TaskWindowLayout& windowLayout() const { return windowLayout_; }
@@ -114,6 +115,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

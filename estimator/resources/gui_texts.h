@@ -26,6 +26,9 @@ inline constexpr std::string_view kExitQuestion =
     "Do you really want to exit?  All unsaved data will be lost.";
 inline constexpr std::string_view kExitTitle = "Exit";
 
+// The accessible description of a spin button: the field's own limits.
+inline constexpr std::string_view kSpinRange = "From %ld to %ld";
+
 // Message-box buttons.
 inline constexpr std::string_view kButtonOk = "OK";
 inline constexpr std::string_view kButtonCancel = "Cancel";

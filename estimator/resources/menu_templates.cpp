@@ -28,6 +28,7 @@ constexpr MenuEntry kMainMenu[] = {
     Item(10014, "Save ~as..."),
     Separator(),
     Item(10015, "~Print..."),
+    Item(10016, "~Export PDF..."),
 
     Pull(10020, "~Edit"),
     Item(10021, "Set to ~defaults"),

@@ -1,10 +1,13 @@
 #include "lanbios/adapter_config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace lanbios {
@@ -14,12 +17,75 @@ namespace {
 // (LANBIOS_CONFIG=/dev/zero would otherwise be read until memory runs out).
 constexpr std::size_t kMaxConfigBytes = 1024 * 1024;
 
-constexpr std::array<std::string_view, kResourceCount> kResourceNames = {"sessions", "commands",
-                                                                         "names"};
+constexpr std::array<std::string_view, kResourceCount> kResourceNames = {"sessions", "commands", "names"};
+
+// A word of the file is shown in a message with at most this many columns between its
+// quotes, so that a runaway token (a whole file without a blank) stays one readable line.
+constexpr std::size_t kShownColumns = 40;
+
+// Outside bytes as a message shows them: printable ASCII as it is, the backslash and
+// every other byte as \\ or \xHH, so that a stray byte can neither garble the terminal
+// nor pass for another.
+std::string escaped_byte(unsigned char c) {
+    if (c == '\\') {
+        return "\\\\";
+    }
+    if (c >= 0x20 && c < 0x7F) {
+        return std::string(1, static_cast<char>(c));
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    return {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+}
+
+std::string escaped(std::string_view text) {
+    std::string shown;
+    for (char c : text) {
+        shown += escaped_byte(static_cast<unsigned char>(c));
+    }
+    return shown;
+}
+
+// A word of the file in quotes; one too long to show is cut, and its length given.
+std::string quoted(std::string_view word) {
+    std::string shown;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const std::string piece = escaped_byte(static_cast<unsigned char>(word[i]));
+        if (shown.size() + piece.size() > kShownColumns) {
+            return "\"" + shown + "\"... (" + std::to_string(word.size()) + " bytes)";
+        }
+        shown += piece;
+    }
+    return "\"" + shown + "\"";
+}
 
 std::string located(std::string_view origin, std::size_t line, const std::string& problem) {
-    return std::string(origin) + ":" + std::to_string(line) + ": " + problem;
+    return escaped(origin) + ":" + std::to_string(line) + ": " + problem;
 }
+
+const char* kind_of(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a file of another kind";
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 std::optional<std::uint8_t> parse_byte(std::string_view token) {
     if (token.empty()) {
@@ -90,8 +156,7 @@ bool close_adapter(const OpenAdapter& open, std::string_view origin, AdapterMap&
 
 }  // namespace
 
-std::optional<AdapterMap> parse_config(std::string_view text, std::string_view origin,
-                                       std::string& error) {
+std::optional<AdapterMap> parse_config(std::string_view text, std::string_view origin, std::string& error) {
     AdapterMap adapters;
     std::optional<OpenAdapter> open;
     std::size_t line_number = 0;
@@ -131,8 +196,7 @@ std::optional<AdapterMap> parse_config(std::string_view text, std::string_view o
             }
             std::optional<std::uint8_t> number = parse_byte(words[1]);
             if (!number) {
-                return fail("adapter number \"" + std::string(words[1]) +
-                            "\" is not a number from 0 to 255");
+                return fail("adapter number " + quoted(words[1]) + " is not a number from 0 to 255");
             }
             if (open && !close_adapter(*open, origin, adapters, error)) {
                 return std::nullopt;
@@ -146,7 +210,7 @@ std::optional<AdapterMap> parse_config(std::string_view text, std::string_view o
 
         std::optional<Resource> resource = resource_named(words[0]);
         if (!resource) {
-            return fail("unknown keyword \"" + std::string(words[0]) + "\"");
+            return fail("unknown keyword " + quoted(words[0]));
         }
         const std::string name(kResourceNames[*resource]);
         if (!open) {
@@ -160,8 +224,7 @@ std::optional<AdapterMap> parse_config(std::string_view text, std::string_view o
         }
         std::optional<std::uint8_t> defined = parse_byte(words[1]);
         if (!defined) {
-            return fail(name + " count \"" + std::string(words[1]) +
-                        "\" is not a number from 0 to 255");
+            return fail(name + " count " + quoted(words[1]) + " is not a number from 0 to 255");
         }
         std::optional<std::uint8_t> used;
         std::optional<std::uint8_t> pool;
@@ -172,7 +235,7 @@ std::optional<AdapterMap> parse_config(std::string_view text, std::string_view o
             } else if (words[i] == "pool") {
                 target = &pool;
             } else {
-                return fail("unknown keyword \"" + std::string(words[i]) + "\"");
+                return fail("unknown keyword " + quoted(words[i]));
             }
             if (target->has_value()) {
                 return fail("\"" + std::string(words[i]) + "\" given twice");
@@ -182,8 +245,8 @@ std::optional<AdapterMap> parse_config(std::string_view text, std::string_view o
             }
             *target = parse_byte(words[i + 1]);
             if (!target->has_value()) {
-                return fail(std::string(words[i]) + " count \"" + std::string(words[i + 1]) +
-                            "\" is not a number from 0 to 255");
+                return fail(std::string(words[i]) + " count " + quoted(words[i + 1]) +
+                            " is not a number from 0 to 255");
             }
         }
         ResourceCounts counts;
@@ -204,28 +267,49 @@ std::optional<AdapterMap> parse_config(std::string_view text, std::string_view o
 }
 
 std::optional<AdapterMap> load_config_file(const std::string& path, std::string& error) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                          &std::fclose);
-    if (!file) {
-        error = path + ": cannot open: " + std::strerror(errno);
+    const std::string shown_path = escaped(path);
+    // Opened once and without blocking, so that a FIFO with no writer cannot hang the
+    // caller; what was opened is then judged by its descriptor, never by a second look
+    // at the name.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        error = shown_path + ": cannot open: " + std::strerror(errno);
         return std::nullopt;
     }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        error = shown_path + ": cannot read: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = shown_path + ": is " + kind_of(status.st_mode) + ", not a regular file";
+        return std::nullopt;
+    }
+    const std::string too_large = shown_path + ": larger than " + std::to_string(kMaxConfigBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(status.st_size) > kMaxConfigBytes) {
+        error = too_large;
+        return std::nullopt;
+    }
+    // The size is checked again while reading: the file may grow after the look.
     std::string text;
     char chunk[4096];
     for (;;) {
-        std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        text.append(chunk, got);
-        if (text.size() > kMaxConfigBytes) {
-            error = path + ": larger than " + std::to_string(kMaxConfigBytes) + " bytes";
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = shown_path + ": cannot read: " + std::strerror(errno);
             return std::nullopt;
         }
-        if (got < sizeof chunk) {
+        if (got == 0) {
             break;
         }
-    }
-    if (std::ferror(file.get())) {
-        error = path + ": cannot read: " + std::strerror(errno);
-        return std::nullopt;
+        text.append(chunk, static_cast<std::size_t>(got));
+        if (text.size() > kMaxConfigBytes) {
+            error = too_large;
+            return std::nullopt;
+        }
     }
     return parse_config(text, path, error);
 }

@@ -269,6 +269,7 @@ TEST(MenuTemplates, MainMenu) {
                           {1, 10014, "Save ~as..."},
                           {1, 0, ""},
                           {1, 10015, "~Print..."},
+                          {1, 10016, "~Export PDF..."},
                           {0, 10020, "~Edit"},
                           {1, 10021, "Set to ~defaults"},
                           {1, 10022, "~Undo changes"},

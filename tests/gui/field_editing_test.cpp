@@ -24,8 +24,8 @@ private slots:
     void initTestCase() { test::PinFont(); }
 
     void fieldCheckedOnLeavingGetsTheRangeMessage();
-    void fieldOutsideItsLimitsIsCorrectedAtOnce_data();
-    void fieldOutsideItsLimitsIsCorrectedAtOnce();
+    void fieldOutsideItsLimitsIsCorrected_data();
+    void fieldOutsideItsLimitsIsCorrected();
     void equationViewOnAndOff();
     void totalsLinesFollowAnEdit();
     void everyFieldOfEveryWindowGivesTheFullCalculationsTotals_data();
@@ -79,22 +79,34 @@ void FieldEditingTest::fieldCheckedOnLeavingGetsTheRangeMessage() {
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
-void FieldEditingTest::fieldOutsideItsLimitsIsCorrectedAtOnce_data() {
+void FieldEditingTest::fieldOutsideItsLimitsIsCorrected_data() {
     QTest::addColumn<int>("task");
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("leave");
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("message");
-    QTest::newRow("above the upper limit") << int(TASK_NETWORK) << 52 << "100000" << 99999 << true;
-    QTest::newRow("at the upper limit") << int(TASK_NETWORK) << 52 << "99999" << 99999 << false;
-    QTest::newRow("below the lower limit") << int(TASK_APPN) << 141 << "1" << 2 << true;
-    QTest::newRow("at the lower limit") << int(TASK_APPN) << 141 << "2" << 2 << false;
+    QTest::newRow("above the upper limit, at once")
+        << int(TASK_NETWORK) << 52 << "100000" << false << 99999 << true;
+    QTest::newRow("at the upper limit") << int(TASK_NETWORK) << 52 << "99999" << true << 99999 << false;
+    // PIU trace buff (num), minimum 2: "1" is on the way to "10".
+    QTest::newRow("first digits below the lower limit")
+        << int(TASK_MAJOR) << 18 << "10" << true << 10 << false;
+    QTest::newRow("below the lower limit while typing")
+        << int(TASK_MAJOR) << 18 << "1" << false << 1 << false;
+    QTest::newRow("below the lower limit on leaving") << int(TASK_MAJOR) << 18 << "1" << true << 2 << true;
+    QTest::newRow("above the upper limit while typing")
+        << int(TASK_MAJOR) << 18 << "300" << false << 255 << true;
+    QTest::newRow("below the lower limit of another window")
+        << int(TASK_APPN) << 141 << "1" << true << 2 << true;
+    QTest::newRow("at the lower limit") << int(TASK_APPN) << 141 << "2" << true << 2 << false;
 }
 
-void FieldEditingTest::fieldOutsideItsLimitsIsCorrectedAtOnce() {
+void FieldEditingTest::fieldOutsideItsLimitsIsCorrected() {
     QFETCH(int, task);
     QFETCH(int, field);
     QFETCH(QString, typed);
+    QFETCH(bool, leave);
     QFETCH(int, result);
     QFETCH(bool, message);
     auto s = test::Start(2);
@@ -103,6 +115,10 @@ void FieldEditingTest::fieldOutsideItsLimitsIsCorrectedAtOnce() {
     QVERIFY(QTest::qWaitForWindowActive(w));
     if (message) s->boxes.Expect(MBID_OK);
     Type(w, field, typed);
+    if (leave) {
+        QTest::keyClick(w->dialog()->Spin(field), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
     QCOMPARE(p.estimate().fieldlst[static_cast<std::size_t>(field)].Value, result);
     QCOMPARE(w->dialog()->Spin(field)->currentValue(), result);
     QCOMPARE(s->boxes.shown.size(), message ? 1 : 0);

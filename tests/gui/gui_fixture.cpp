@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFont>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
 #include "config_texts.h"
+#include "window_geometry.h"
 
 namespace kalmir::gui::test {
 
@@ -49,7 +51,8 @@ void Click(QWidget* w, const QString& objectName) {
     button->click();
 }
 
-std::unique_ptr<StartedProgram> Start(int config) {
+std::unique_ptr<StartedProgram> Start(int config, bool keepSettings) {
+    if (!keepSettings) UserSettings()->clear();
     auto s = std::make_unique<StartedProgram>();
     s->modals.Expect(QStringLiteral("product_info"), [](QDialog* d) { d->accept(); });
     const int radio = FindConfigText(static_cast<std::uint16_t>(config))->radioButton;

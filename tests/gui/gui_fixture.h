@@ -60,14 +60,15 @@ private:
 void Click(QWidget* w, const QString& objectName);
 
 // A program started for node type `config` (1 to 5), its product-information box and
-// configuration dialog answered.
+// configuration dialog answered; from empty user settings unless `keepSettings` (what an
+// earlier run left, or what the test wrote).
 struct StartedProgram {
     RecordingResponder boxes;
     ModalDriver modals;
     std::unique_ptr<Program> program;
     int exits = 0;
 };
-std::unique_ptr<StartedProgram> Start(int config);
+std::unique_ptr<StartedProgram> Start(int config, bool keepSettings = false);
 
 // The font layout tests rely on, the same on every machine.
 void PinFont();

@@ -1,6 +1,7 @@
 // The window-system layer: the spin button, the template builder, menus and accelerators,
 // and the message-box responder.
 
+#include <QAccessible>
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 #include "dialog_builder.h"
 #include "gui_fixture.h"
+#include "main_window.h"
 #include "menus.h"
 #include "spin_button.h"
 #include "string_table.h"
@@ -33,6 +35,7 @@ private slots:
     void typedValueOutsideLimitsStaysUntilChecked();
     void limitsPullTheValueInOnlyWhenAsked();
     void focusGainedAndLostAreReported();
+    void screenReaderIsToldTheFieldsOwnLimits();
 
     void builderPlacesControlsInDialogUnitsFromTheBottom();
     void builderNamesLabelsAndPairsThemWithTheirFields();
@@ -44,6 +47,9 @@ private slots:
     void acceleratorsSendTheirCommands();
 
     void responderSeesEveryBoxWithItsStyle();
+    void enterPressesTheDefaultButtonOfTheStyle_data();
+    void enterPressesTheDefaultButtonOfTheStyle();
+    void exitQuestionAnswersNoToEnter();
 };
 
 namespace {
@@ -157,6 +163,33 @@ void LayerTest::focusGainedAndLostAreReported() {
     QTest::keyClick(first, Qt::Key_Tab);
     QCOMPARE(a.codes, QList<Notify>{Notify::KillFocus});
     QCOMPARE(b.codes, QList<Notify>{Notify::SetFocus});
+}
+
+// What may be typed is far wider than the field's limits; a screen reader hears the limits.
+void LayerTest::screenReaderIsToldTheFieldsOwnLimits() {
+    QWidget window;
+    auto* spin = new SpinButton(518, &window);
+    spin->setAccessibleName(QStringLiteral("PIU trace buff (num)"));
+    spin->setLimits(2, 255);
+    spin->setCurrentValue(4);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(spin);
+    QVERIFY(a && a->valueInterface() && a->textInterface());
+    QCOMPARE(a->role(), QAccessible::SpinBox);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("PIU trace buff (num)"));
+    QCOMPARE(a->text(QAccessible::Description), QStringLiteral("From 2 to 255"));
+    QCOMPARE(a->valueInterface()->minimumValue().toInt(), 2);
+    QCOMPARE(a->valueInterface()->maximumValue().toInt(), 255);
+    QCOMPARE(a->valueInterface()->currentValue().toInt(), 4);
+    QCOMPARE(a->textInterface()->text(0, a->textInterface()->characterCount()), QStringLiteral("4"));
+    spin->overrideLimits(0, 8);  // limits that follow another field
+    QCOMPARE(a->valueInterface()->maximumValue().toInt(), 8);
+    QCOMPARE(a->text(QAccessible::Description), QStringLiteral("From 0 to 8"));
+    Recorder rec(spin);
+    a->valueInterface()->setCurrentValue(6);  // set by the screen reader, as a user's edit
+    QCOMPARE(spin->currentValue(), 6);
+    QCOMPARE(rec.codes, QList<Notify>{Notify::Change});
 }
 
 namespace {
@@ -321,6 +354,47 @@ void LayerTest::responderSeesEveryBoxWithItsStyle() {
     QCOMPARE(boxes.shown[1].style, std::uint32_t(MB_SYSTEMMODAL));
     QVERIFY(boxes.shown[1].alarm);
     QVERIFY(boxes.unexpected.isEmpty());
+}
+
+void LayerTest::enterPressesTheDefaultButtonOfTheStyle_data() {
+    QTest::addColumn<std::uint32_t>("style");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes and no") << std::uint32_t(MB_YESNO) << int(MBID_YES);
+    QTest::newRow("yes and no, no the default") << std::uint32_t(MB_YESNO | MB_DEFBUTTON2) << int(MBID_NO);
+    QTest::newRow("ok and cancel, cancel the default")
+        << std::uint32_t(MB_OKCANCEL | MB_DEFBUTTON2) << int(MBID_CANCEL);
+    QTest::newRow("ok") << std::uint32_t(MB_OK) << int(MBID_OK);
+}
+
+// The program's own boxes: Enter presses the button the style names as the default.
+void LayerTest::enterPressesTheDefaultButtonOfTheStyle() {
+    QFETCH(std::uint32_t, style);
+    QFETCH(int, answer);
+    test::ModalDriver modals;
+    QString defaultText;
+    modals.Expect(QStringLiteral("message_box"), [&defaultText](QDialog* box) {
+        auto* def = box->findChildren<QPushButton*>().constFirst();
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->isDefault()) def = b;
+        defaultText = def->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(MessageBox(nullptr, QStringLiteral("text"), QStringLiteral("title"), 0, style), answer);
+    QVERIFY(modals.allSeen());
+    QVERIFY(modals.unexpected.isEmpty());
+    QVERIFY(!defaultText.isEmpty());
+}
+
+void LayerTest::exitQuestionAnswersNoToEnter() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    SetMessageResponder(nullptr);  // the program's own box, not the recorder
+    s->modals.Expect(QStringLiteral("message_box"),
+                     [](QDialog* box) { QTest::keyClick(box, Qt::Key_Return); });
+    s->program->mainWindow()->close();
+    QVERIFY(s->modals.allSeen());
+    QCOMPARE(s->exits, 0);
+    QVERIFY(s->program->mainWindow()->isVisible());
 }
 
 QTEST_MAIN(LayerTest)

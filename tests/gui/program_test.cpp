@@ -1,12 +1,15 @@
 // The running program: start-up for each node type, the configuration dialog, the task
 // windows, the breakdown window and the exit.
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -42,6 +45,8 @@ private slots:
     void startUpSetsUpTheChosenNodeType_data();
     void startUpSetsUpTheChosenNodeType();
     void configurationDialogWaitsForANodeType();
+    void configurationOkFollowsTheRadioButtonsHoweverChosen_data();
+    void configurationOkFollowsTheRadioButtonsHoweverChosen();
     void closingTheConfigurationDialogAsksToExit();
 
     void taskOpensItsWindowOnceAndClosingHidesIt();
@@ -57,6 +62,9 @@ private slots:
     void storageTotalsToggleClearsAndRefillsTheLines();
 
     void exitNoKeepsEverythingAndYesEnds();
+    void windowTakenApartRunsNoFieldHandling();
+    void windowOpensWithAVisibleFocusMark_data();
+    void windowOpensWithAVisibleFocusMark();
 };
 
 void ProgramTest::startUpSetsUpTheChosenNodeType_data() {
@@ -118,6 +126,43 @@ void ProgramTest::configurationDialogWaitsForANodeType() {
     ok->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(boxes.shown.isEmpty());
+}
+
+void ProgramTest::configurationOkFollowsTheRadioButtonsHoweverChosen_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("config");
+    QTest::newRow("clicked") << "click" << 2;
+    QTest::newRow("a screen reader's toggle action") << "toggle" << 2;
+    QTest::newRow("set by the program") << "set" << 2;
+    QTest::newRow("arrow key from the first node type") << "arrow" << 5;
+}
+
+void ProgramTest::configurationOkFollowsTheRadioButtonsHoweverChosen() {
+    QFETCH(QString, how);
+    QFETCH(int, config);
+    ConfigDlgProc dialog(MeasureFont(QApplication::font()), [] { return false; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("button_19075"));
+    auto* nn = dialog.findChild<QRadioButton*>(QStringLiteral("radio_19025"));
+    auto* icn = dialog.findChild<QRadioButton*>(QStringLiteral("radio_19045"));
+    if (how == QLatin1String("click")) {
+        nn->click();
+    } else if (how == QLatin1String("toggle")) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(nn);
+        QVERIFY(a && a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    } else if (how == QLatin1String("set")) {
+        nn->setChecked(true);
+    } else {
+        icn->setFocus();
+        QTest::keyClick(icn, Qt::Key_Space);
+        QTest::keyClick(icn, Qt::Key_Down);  // the next node type, Migration Data Host
+    }
+    QCOMPARE(dialog.config(), config);
+    QVERIFY(ok->isEnabled());
+    ok->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 void ProgramTest::closingTheConfigurationDialogAsksToExit() {
@@ -198,7 +243,13 @@ void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry() {
                           Q(FindConfigText(static_cast<std::uint16_t>(config))->titleSuffix);
     QCOMPARE(w->windowTitle(), title);
     const CharMetrics& m = p.metrics();
-    QCOMPARE(w->size(), QSize(widthCells * m.cxChar, heightCells * m.cyChar + extra));
+    // A window the user may size is made smaller where its frame would not fit the screen.
+    QSize cells(widthCells * m.cxChar, heightCells * m.cyChar + extra);
+    if (sizable) {
+        const QSize frameExtra = w->frameGeometry().size() - w->size();
+        cells = cells.boundedTo(w->screen()->availableGeometry().size() - frameExtra);
+    }
+    QCOMPARE(w->size(), cells);
     QCOMPARE(w->minimumSize() == w->maximumSize(), !sizable);
     QVERIFY(w->findChild<QAction*>(QStringLiteral("menu_10032"))->isChecked());
     QVERIFY(!w->menus().IsEnabled(10021));
@@ -290,15 +341,26 @@ void ProgramTest::minimisingTheMainWindowHidesTheTaskWindows() {
     TaskWindow* net = p.OpenTask(TASK_NETWORK);
     TaskWindow* dyn = p.OpenTask(TASK_DYNAMIC);
     net->close();
+    p.ProcessMenuItem(10033);
+    QPointer<ChartDlgProc> chart = p.breakdownWindow();
+    QVERIFY(chart && chart->isVisible());
     p.mainWindow()->setWindowState(Qt::WindowMinimized);
     QApplication::processEvents();
     QVERIFY(!major->isVisible());
     QVERIFY(!dyn->isVisible());
+    QVERIFY(chart && !chart->isVisible());
     p.mainWindow()->setWindowState(Qt::WindowNoState);
     QApplication::processEvents();
     QVERIFY(major->isVisible());
     QVERIFY(dyn->isVisible());
     QVERIFY(!net->isVisible());  // it was hidden before
+    QVERIFY(chart && chart->isVisible());
+    chart->close();  // a closed breakdown window stays closed through the next minimise
+    p.mainWindow()->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    p.mainWindow()->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    QVERIFY(!chart || !chart->isVisible());
 }
 
 void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
@@ -326,6 +388,9 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
         QCOMPARE(text(f.id), QString::fromStdString(BreakdownText(f.kilobytes)));
     p.ProcessMenuItem(10033);
     QCOMPARE(p.breakdownWindow(), chart);  // the open window comes to the front
+    QVERIFY(QTest::qWaitForWindowActive(chart));
+    QTest::keyClick(chart, Qt::Key_Escape);  // only OK and Help end it
+    QVERIFY(chart->isVisible());
     test::Click(chart, QStringLiteral("button_18455"));
     QVERIFY(!chart->isVisible());
     QVERIFY(s->boxes.unexpected.isEmpty());
@@ -361,7 +426,8 @@ void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
     QCOMPARE(s->boxes.shown[0].text,
              QStringLiteral("Do you really want to exit?  All unsaved data will be lost."));
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Exit"));
-    QCOMPARE(s->boxes.shown[0].style, std::uint32_t(MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE));
+    QCOMPARE(s->boxes.shown[0].style,
+             std::uint32_t(MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2));
     QVERIFY(p.mainWindow()->isVisible());
     QCOMPARE(s->exits, 0);
     QCOMPARE(p.estimate().fieldlst[52].Value, 77);
@@ -371,6 +437,62 @@ void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
     QVERIFY(p.hasEnded());
     QVERIFY(!QDir(QString::fromStdString(*folder)).exists());
     QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+// Taking a task window apart moves the focus out of its field; that must not run the
+// field's handling on a window that is half gone (it would read the dying spin button).
+void ProgramTest::windowTakenApartRunsNoFieldHandling() {
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(TASK_NETWORK);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->dialog()->Spin(52)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), w->dialog()->Spin(52));
+    p.estimate().fieldlst[52].Value = 4242;  // not what the spin button shows
+    delete w;
+    QCOMPARE(p.estimate().fieldlst[52].Value, 4242);
+    QCOMPARE(p.taskWindow(Frame::Network), nullptr);
+    QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void ProgramTest::windowOpensWithAVisibleFocusMark_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("radio button of major node activation") << 2 << int(TASK_MAJOR) << "radio_11015";
+    QTest::newRow("spin button of network activation") << 2 << int(TASK_NETWORK) << "spin_549";
+    QTest::newRow("spin button of the appn end node window") << 1 << int(TASK_APPN) << "spin_607";
+    QTest::newRow("configuration dialog") << 0 << 0 << "radio_19045";
+}
+
+// The control that has the focus when a window opens looks different from the same control
+// without it: the focus mark is drawn.
+void ProgramTest::windowOpensWithAVisibleFocusMark() {
+    QFETCH(int, config);
+    QFETCH(int, task);
+    QFETCH(QString, focus);
+    std::unique_ptr<test::StartedProgram> s;
+    std::unique_ptr<ConfigDlgProc> dialog;
+    QWidget* w = nullptr;
+    if (config == 0) {
+        dialog = std::make_unique<ConfigDlgProc>(MeasureFont(QApplication::font()), [] { return false; });
+        dialog->show();
+        w = dialog.get();
+    } else {
+        s = test::Start(config);
+        w = s->program->OpenTask(task);
+    }
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* control = w->findChild<QWidget*>(focus);
+    QVERIFY(control);
+    QCOMPARE(QApplication::focusWidget(), control);
+    auto* spin = qobject_cast<QAbstractSpinBox*>(control);
+    if (spin) spin->setReadOnly(true);  // no blinking text cursor in the pictures
+    const QImage focused = control->grab().toImage();
+    control->clearFocus();
+    QVERIFY(!control->hasFocus());
+    const QImage unfocused = control->grab().toImage();
+    QVERIFY(focused != unfocused);
 }
 
 QTEST_MAIN(ProgramTest)

@@ -8,6 +8,7 @@
 
 #include "chart_dialog.h"
 #include "config_dialog.h"
+#include "export_pdf_dialog.h"
 #include "gui_fixture.h"
 #include "main_window.h"
 #include "task_window.h"
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
         ConfigDlgProc config(MeasureFont(QApplication::font()), [] { return false; });
         config.show();
         Save(&config, dir, QStringLiteral("config-dialog"));
+    }
+    {
+        ExportPdfDialog exportPdf(nullptr);
+        exportPdf.show();
+        Save(&exportPdf, dir, QStringLiteral("export-pdf-dialog"));
     }
     for (int config : {2, 3, 1}) {
         auto s = test::Start(config);

@@ -1,13 +1,12 @@
 // The control blocks netprobe hands to NETBIOS, seen by a library that records them.
-#include "netprobe_harness.h"
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "netprobe_harness.h"
 
 namespace netprobe_test {
 namespace {
@@ -21,23 +20,26 @@ std::vector<std::string> recorded_blocks(const std::string& path) {
     return lines;
 }
 
-std::string zeros(int bytes) { return std::string(static_cast<std::size_t>(bytes) * 2, '0'); }
+std::string zeros(int bytes) {
+    return std::string(static_cast<std::size_t>(bytes) * 2, '0');
+}
 
 // The first RESET for adapter 4, field by field.
-const std::string kFirstBlock = "32"            // command RESET
-                                "00"            // return code
-                                "00"            // local session: ask for resources
-                                "00"            // name number
-                                + zeros(4)      // buffer address
-                                + zeros(2)      // buffer length
-                                + "ffffff"      // requested sessions, commands, names
-                                + zeros(13)     // rest of the call name
-                                + zeros(16)     // name
-                                + zeros(2)      // time-outs
-                                + zeros(4)      // post routine
-                                + "04"          // adapter
-                                + "00"          // completion code
-                                + zeros(14);    // reserved
+const std::string kFirstBlock =
+    "32"          // command RESET
+    "00"          // return code
+    "00"          // local session: ask for resources
+    "00"          // name number
+    + zeros(4)    // buffer address
+    + zeros(2)    // buffer length
+    + "ffffff"    // requested sessions, commands, names
+    + zeros(13)   // rest of the call name
+    + zeros(16)   // name
+    + zeros(2)    // time-outs
+    + zeros(4)    // post routine
+    + "04"        // adapter
+    + "00"        // completion code
+    + zeros(14);  // reserved
 
 // The same block as the library left it, with local session 1 to give resources back.
 std::string second_block(const std::string& rc) {
@@ -59,15 +61,16 @@ const std::vector<RecordingCase> kRecordingCases = {
     {"OtherCodeIsNotReleased", "9", {kFirstBlock}, 1},
 };
 
-void PrintTo(const RecordingCase& test_case, std::ostream* os) { *os << test_case.name; }
+void PrintTo(const RecordingCase& test_case, std::ostream* os) {
+    *os << test_case.name;
+}
 
 class NetprobeControlBlock : public testing::TestWithParam<RecordingCase> {};
 
 TEST_P(NetprobeControlBlock, IsFilledByteForByte) {
     const RecordingCase& test_case = GetParam();
-    const std::string record =
-        testing::TempDir() + "netprobe_record_" + test_case.name + ".txt";
-    std::remove(record.c_str());
+    const ScratchFolder folder;
+    const std::string record = folder / "record.txt";
     NetprobeRun run;
     run.args = {"4"};
     run.library_dir = RECORDING_DIR;
@@ -77,7 +80,6 @@ TEST_P(NetprobeControlBlock, IsFilledByteForByte) {
 
     EXPECT_EQ(result.status, test_case.exit_status);
     EXPECT_EQ(recorded_blocks(record), test_case.blocks);
-    std::remove(record.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, NetprobeControlBlock, testing::ValuesIn(kRecordingCases),

@@ -1,6 +1,11 @@
 #include "netprobe_harness.h"
 
+#include <gtest/gtest.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -18,7 +23,22 @@ const std::vector<ConsoleForm>& console_forms() {
     return forms;
 }
 
-void PrintTo(const ConsoleForm& form, std::ostream* os) { *os << form.name; }
+void PrintTo(const ConsoleForm& form, std::ostream* os) {
+    *os << form.name;
+}
+
+ScratchFolder::ScratchFolder() {
+    std::string name = testing::TempDir() + "netprobe-test-XXXXXX";
+    if (::mkdtemp(name.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp " + name + ": " + std::strerror(errno));
+    }
+    path_ = name;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
 
 std::string fixture_path(const std::string& relative) {
     return std::string(NETPROBE_FIXTURES) + "/" + relative;
@@ -51,8 +71,7 @@ const std::vector<std::pair<std::string, std::string>> kCp437 = {
 }  // namespace
 
 std::string expected_output(const std::string& name, const ConsoleForm& form,
-                            const std::vector<std::pair<std::string, std::string>>&
-                                substitutions) {
+                            const std::vector<std::pair<std::string, std::string>>& substitutions) {
     std::string text = read_file(fixture_path("expected/" + name));
     for (const auto& [key, value] : substitutions) {
         replace_all(text, "@" + key + "@", value);
@@ -74,15 +93,19 @@ ProcessResult run_netprobe(const NetprobeRun& run, const ConsoleForm& form) {
     std::vector<std::string> environment = form.environment;
     environment.push_back("LD_LIBRARY_PATH=" + run.library_dir);
     environment.push_back("LANBIOS_CONFIG=" + run.config);
-    environment.insert(environment.end(), run.extra_environment.begin(),
-                       run.extra_environment.end());
+    environment.insert(environment.end(), run.extra_environment.begin(), run.extra_environment.end());
     // Sanitizer builds keep their settings in the child.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
         if (const char* value = std::getenv(name)) {
             environment.push_back(std::string(name) + "=" + value);
         }
     }
-    return kalmir::test::RunProcessWithEnvironment(NETPROBE_EXE, run.args, environment);
+    if (run.shell.empty()) {
+        return kalmir::test::RunProcessWithEnvironment(NETPROBE_EXE, run.args, environment);
+    }
+    std::vector<std::string> shell_args = {"-c", run.shell, NETPROBE_EXE};
+    shell_args.insert(shell_args.end(), run.args.begin(), run.args.end());
+    return kalmir::test::RunProcessWithEnvironment("/bin/sh", shell_args, environment);
 }
 
 }  // namespace netprobe_test

@@ -1,0 +1,150 @@
+#include "export_pdf_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "dialog_builder.h"
+#include "export_texts.h"
+#include "format.h"
+#include "main_window.h"
+#include "message_box.h"
+#include "program.h"
+#include "qt_text.h"
+#include "report_pdf.h"
+#include "reports.h"
+
+namespace kalmir::gui {
+namespace {
+
+namespace et = export_text;
+
+// The label's text as a screen reader says it: without the mnemonic marker.
+QString Spoken(std::string_view text) {
+    QString s = ToQString(text);
+    s.remove(QLatin1Char('~'));
+    return s;
+}
+
+QLabel* BuddyLabel(std::string_view text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(MnemonicText(text), parent);
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(Spoken(text));
+    return label;
+}
+
+}  // namespace
+
+ExportPdfDialog::ExportPdfDialog(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("export_pdf"));
+    setWindowTitle(ToQString(et::kDialogTitle));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(ToQString(et::kSelectKind), this));
+    breakdown_ = new QCheckBox(MnemonicText(et::kBreakdown), this);
+    breakdown_->setObjectName(QStringLiteral("check_breakdown"));
+    summary_ = new QCheckBox(MnemonicText(et::kSummary), this);
+    summary_->setObjectName(QStringLiteral("check_summary"));
+    summary_->setChecked(true);
+    layout->addWidget(breakdown_);
+    layout->addWidget(summary_);
+
+    auto* form = new QFormLayout;
+    description_ = new QLineEdit(this);
+    description_->setObjectName(QStringLiteral("edit_description"));
+    description_->setMaxLength(static_cast<int>(kReportTitleMax));
+    form->addRow(BuddyLabel(et::kDescription, description_, this), description_);
+    file_ = new QLineEdit(this);
+    file_->setObjectName(QStringLiteral("edit_file"));
+    file_->setMinimumWidth(40 * fontMetrics().averageCharWidth());
+    auto* browse = new QPushButton(MnemonicText(et::kBrowse), this);
+    browse->setObjectName(QStringLiteral("button_browse"));
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(file_, 1);
+    fileRow->addWidget(browse);
+    form->addRow(BuddyLabel(et::kFileName, file_, this), fileRow);
+    layout->addLayout(form);
+
+    auto* buttons = new QDialogButtonBox(this);
+    export_ = buttons->addButton(MnemonicText(et::kExport), QDialogButtonBox::AcceptRole);
+    export_->setObjectName(QStringLiteral("button_export"));
+    export_->setDefault(true);
+    QPushButton* cancel = buttons->addButton(MnemonicText(et::kCancel), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("button_cancel"));
+    layout->addWidget(buttons);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(browse, &QPushButton::clicked, this, &ExportPdfDialog::Browse);
+    for (QCheckBox* c : {breakdown_, summary_})
+        connect(c, &QCheckBox::toggled, this, [this] { UpdateExportButton(); });
+    connect(file_, &QLineEdit::textChanged, this, [this] { UpdateExportButton(); });
+    UpdateExportButton();
+    file_->setFocus();
+}
+
+std::uint16_t ExportPdfDialog::filetype() const {
+    return static_cast<std::uint16_t>((breakdown_->isChecked() ? REPORT_BREAKDOWN : 0) |
+                                      (summary_->isChecked() ? REPORT_SUMMARY : 0));
+}
+
+QString ExportPdfDialog::description() const {
+    // The report holds at most 60 bytes of description: cut whole characters, never a part.
+    QString text = description_->text();
+    while (text.toUtf8().size() > static_cast<qsizetype>(kReportTitleMax)) text.chop(1);
+    return text;
+}
+
+QString ExportPdfDialog::fileName() const {
+    return file_->text().trimmed();
+}
+
+void ExportPdfDialog::UpdateExportButton() {
+    export_->setEnabled(filetype() != 0 && !fileName().isEmpty());
+}
+
+void ExportPdfDialog::Browse() {
+    QFileDialog chooser(this, ToQString(et::kChooserTitle));
+    chooser.setObjectName(QStringLiteral("export_pdf_chooser"));
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setOption(QFileDialog::DontConfirmOverwrite);  // asked once, when the file is written
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setFileMode(QFileDialog::AnyFile);
+    chooser.setNameFilter(ToQString(et::kChooserFilter));
+    chooser.setDefaultSuffix(ToQString(et::kDefaultSuffix));
+    if (!fileName().isEmpty()) chooser.selectFile(fileName());
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
+    file_->setText(chooser.selectedFiles().constFirst());
+}
+
+void ExportPdf(Program& program) {
+    QWidget* owner = program.mainWindow();
+    ExportPdfDialog dialog(owner);
+    if (dialog.exec() != QDialog::Accepted || dialog.filetype() == 0 || dialog.fileName().isEmpty()) return;
+    const std::string path = dialog.fileName().toStdString();
+    if (QFileInfo::exists(dialog.fileName()) &&
+        MessageBox(owner, ToQString(Format(et::kReplaceQuestion, path)), ToQString(et::kReplaceTitle), 0,
+                   MB_OKCANCEL | MB_ICONQUESTION | MB_MOVEABLE) != MBID_OK)
+        return;
+
+    const std::string description = dialog.description().toStdString();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string text = ReportText(program.estimate(), dialog.filetype(), description,
+                                        ReportTimeNow().value_or(LocalReportTime()));
+    const FileResult r =
+        WriteReportPdf(path, text, ReportPdfTitle(dialog.filetype(), description), LocalePaperSize());
+    QApplication::restoreOverrideCursor();
+    if (!r)
+        MessageBox(owner, ToQString(r.message), ToQString(et::kFailureTitle), 0,
+                   MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+}
+
+}  // namespace kalmir::gui

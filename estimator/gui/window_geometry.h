@@ -1,0 +1,25 @@
+#pragma once
+// Where the main window and the task windows stand: remembered between runs in the user's
+// settings, and never placed partly off the screens that exist now.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QSettings;
+class QWidget;
+
+namespace kalmir::gui {
+
+// The desktop program's settings in the user's configuration folder
+// ($XDG_CONFIG_HOME/kalmir/kalmir.conf).
+std::unique_ptr<QSettings> UserSettings();
+
+// Places the shown window `w` where it stood when the program last ended (the size too when
+// it is sizable) but wholly on one of today's screens, or else as `place` puts it.
+void PlaceWindow(QWidget* w, const QString& key, bool sizable, const std::function<void()>& place);
+
+// Remembers the position of `w`, and its size when it is sizable.
+void SaveWindowGeometry(const QWidget* w, const QString& key, bool sizable);
+
+}  // namespace kalmir::gui

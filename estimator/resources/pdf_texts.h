@@ -1,0 +1,23 @@
+#pragma once
+// Texts of the PDF reports: the title a PDF carries in its metadata when the report has no
+// description, and why a PDF could not be made.
+
+#include <array>
+#include <string_view>
+
+namespace kalmir::pdf_text {
+
+// By report kind 1 (breakdown), 2 (summary), 3 (both).
+inline constexpr std::array<std::string_view, 3> kKindTitles = {
+    "Storage Breakdown",
+    "Summary Report",
+    "Storage Breakdown and Summary Report",
+};
+
+inline constexpr std::string_view kCannotRender = "%s: cannot be created: the PDF could not be started";
+inline constexpr std::string_view kNoPdfBuild =
+    "--pdf: this kalmir-cli was built without PDF output (it comes with the desktop program's "
+    "build, KALMIR_BUILD_GUI=ON)";
+inline constexpr std::string_view kPdfNeedsFile = "--pdf: name the PDF file with -o FILE";
+
+}  // namespace kalmir::pdf_text

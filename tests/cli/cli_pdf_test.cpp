@@ -1,0 +1,152 @@
+// kalmir-cli report --pdf: the report text as a PDF, checked with the poppler tools.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "pdf_check.h"
+#include "run_process.h"
+
+namespace kalmir::test {
+namespace {
+
+const std::string kEpoch = "SOURCE_DATE_EPOCH=818082420";
+
+class CliPdf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "kalmir-pdf-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string dir_;
+};
+
+ProcessResult Cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    return RunProcess(KALMIR_CLI, args, env);
+}
+
+#ifdef KALMIR_CLI_HAS_PDF
+
+std::string Info(const std::string& pdf, const std::string& key) {
+    return PdfInfo(PDFINFO, pdf, key);
+}
+
+struct Report {
+    std::vector<std::string> args;
+    std::string title;
+};
+
+TEST_F(CliPdf, EveryPageAndLineOfTheReportIsInThePdf) {
+    const Report reports[] = {
+        {{"--config", "en", "--kind", "both", "--set", "125=1", "--set", "126=40000", "--set", "7=1"},
+         "Storage Breakdown and Summary Report"},
+        {{"--config", "subarea", "--kind", "summary", "--set", "120=1", "--description", "Subarea plan, MPC"},
+         "Subarea plan, MPC"},
+        {{"--config", "nn", "--kind", "breakdown"}, "Storage Breakdown"},
+        {{"--config", "icn", "--description", std::string(60, 'd')}, std::string(60, 'd')},
+        {{"--config", "mdh"}, "Summary Report"},
+    };
+    for (const Report& report : reports) {
+        SCOPED_TRACE(report.title);
+        std::vector<std::string> args = {"report"};
+        args.insert(args.end(), report.args.begin(), report.args.end());
+        const ProcessResult text = Cli(args, {kEpoch});
+        ASSERT_EQ(text.status, 0) << text.err;
+        args.insert(args.end(), {"--pdf", "-o", Path("report.pdf")});
+        const ProcessResult pdf = Cli(args, {kEpoch, "LC_ALL=C"});
+        ASSERT_EQ(pdf.status, 0) << pdf.err;
+        EXPECT_EQ(pdf.out, "");
+        EXPECT_EQ(pdf.err, text.err);  // the same range warnings, nothing from the toolkit
+
+        const auto expected = ReportTextPages(text.out);
+        EXPECT_EQ(Info(Path("report.pdf"), "Pages"), std::to_string(expected.size()));
+        EXPECT_EQ(Info(Path("report.pdf"), "Title"), report.title);
+        EXPECT_EQ(Info(Path("report.pdf"), "Page size"), "595 x 842 pts (A4)");
+
+        const auto got = PdfTextPages(PDFTOTEXT, Path("report.pdf"));
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t p = 0; p < got.size(); ++p) EXPECT_EQ(got[p], expected[p]) << "page " << p + 1;
+    }
+}
+
+TEST_F(CliPdf, ThePaperIsTheLocalesAndNoDisplayIsNeeded) {
+    // A locale of the system's own data, compiled into a folder of the test's.
+    const std::string locales = Path("locales");
+    std::filesystem::create_directory(locales);
+    const ProcessResult def = RunProcess(LOCALEDEF, {"-i", "en_US", "-f", "UTF-8", locales + "/en_US.UTF-8"});
+    ASSERT_EQ(def.status, 0) << def.err;
+
+    struct Case {
+        std::vector<std::string> env;
+        std::string size;
+    };
+    const Case cases[] = {
+        {{"LOCPATH=" + locales, "LC_ALL=en_US.UTF-8"}, "612 x 792 pts (letter)"},
+        {{"LOCPATH=" + locales, "LC_ALL=", "LC_PAPER=en_US.UTF-8", "LANG=C"}, "612 x 792 pts (letter)"},
+        {{"LOCPATH=" + locales, "LC_ALL=", "LC_PAPER=C", "LANG=en_US.UTF-8"}, "595 x 842 pts (A4)"},
+        {{"LC_ALL=C"}, "595 x 842 pts (A4)"},
+        // A locale that is not installed still names its territory.
+        {{"LOCPATH=" + locales, "LC_ALL=es_MX.UTF-8"}, "612 x 792 pts (letter)"},
+        {{"LOCPATH=" + locales, "LC_ALL=de_DE.UTF-8"}, "595 x 842 pts (A4)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> env = c.env;
+        env.insert(env.end(), {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
+        const ProcessResult r = Cli({"report", "--config", "nn", "--pdf", "-o", Path("paper.pdf")}, env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Info(Path("paper.pdf"), "Page size"), c.size) << c.env.back();
+    }
+}
+
+TEST_F(CliPdf, AnOldPdfIsReplacedWholeAndAFailureNamesTheFile) {
+    {
+        std::ofstream old(Path("report.pdf"));
+        old << "an older report";
+    }
+    ASSERT_EQ(Cli({"report", "--config", "nn", "--pdf", "-o", Path("report.pdf")}).status, 0);
+    EXPECT_EQ(Info(Path("report.pdf"), "Pages"),
+              std::to_string(ReportTextPages(Cli({"report", "--config", "nn"}).out).size()));
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"report", "--config", "nn", "--pdf"}, 2, "kalmir-cli: --pdf: name the PDF file with -o FILE\n"},
+        {{"report", "--config", "nn", "--pdf", "-o", Path("no/such/report.pdf")},
+         1,
+         "kalmir-cli: " + Path("no/such/report.pdf") + ": cannot be created: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.message);
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"report.pdf"});
+}
+
+#else
+
+TEST_F(CliPdf, ABuildWithoutQtRefusesPdfAsAUsageError) {
+    const ProcessResult r = Cli({"report", "--config", "nn", "--pdf", "-o", Path("report.pdf")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "kalmir-cli: --pdf: this kalmir-cli was built without PDF output (it comes with the desktop "
+              "program's build, KALMIR_BUILD_GUI=ON)\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("report.pdf")));
+}
+
+#endif
+
+}  // namespace
+}  // namespace kalmir::test

@@ -1,0 +1,226 @@
+// File > Export PDF...: the dialog, the replace question, the written PDF and a failure.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "config_texts.h"
+#include "export_pdf_dialog.h"
+#include "gui_fixture.h"
+#include "main_window.h"
+#include "menus.h"
+#include "pdf_check.h"
+#include "reports.h"
+
+using namespace kalmir;
+using namespace kalmir::gui;
+
+namespace {
+
+// What the test fills into the dialog before it presses Export.
+struct Answer {
+    bool breakdown = false, summary = false;
+    QString description, file;
+};
+
+void Fill(QDialog* d, const Answer& a) {
+    d->findChild<QCheckBox*>(QStringLiteral("check_breakdown"))->setChecked(a.breakdown);
+    d->findChild<QCheckBox*>(QStringLiteral("check_summary"))->setChecked(a.summary);
+    d->findChild<QLineEdit*>(QStringLiteral("edit_description"))->setText(a.description);
+    d->findChild<QLineEdit*>(QStringLiteral("edit_file"))->setText(a.file);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class ExportPdfTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        gui::test::PinFont();
+        qputenv("SOURCE_DATE_EPOCH", "818082420");
+        qputenv("LC_ALL", "C");
+        QVERIFY(dir_.isValid());
+    }
+
+    void itemFollowsPrintInTheFileMenu();
+    void exportWritesTheReportTextAsPdf_data();
+    void exportWritesTheReportTextAsPdf();
+    void exportWaitsForAKindAndAFile();
+    void browseFillsTheFileName();
+    void anExistingFileIsReplacedOnlyWhenTheUserAgrees();
+    void aFailureNamesTheFileAndWritesNothing();
+
+private:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+void ExportPdfTest::itemFollowsPrintInTheFileMenu() {
+    auto s = gui::test::Start(CONFIG_NN);
+    QVERIFY(s);
+    QAction* print = s->program->menus(Frame::Main)->item(10015);
+    QAction* pdf = s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF);
+    QVERIFY(pdf);
+    QCOMPARE(pdf->objectName(), QStringLiteral("menu_10016"));
+    QCOMPARE(pdf->text(), QStringLiteral("&Export PDF..."));
+    QVERIFY(pdf->isEnabled());
+    auto* file = s->program->mainWindow()->findChild<QMenu*>(QStringLiteral("menu_10010"));
+    QVERIFY(file);
+    const QList<QAction*> items = file->actions();
+    const qsizetype at = items.indexOf(print);
+    QVERIFY(at >= 0);
+    QCOMPARE(items.value(at + 1), pdf);
+}
+
+void ExportPdfTest::exportWritesTheReportTextAsPdf_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<bool>("breakdown");
+    QTest::addColumn<bool>("summary");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("network node, both")
+        << int(CONFIG_NN) << true << true << QString() << "Storage Breakdown and Summary Report";
+    QTest::newRow("subarea, summary") << int(CONFIG_SUBAREA) << false << true << "Subarea plan"
+                                      << "Subarea plan";
+    QTest::newRow("end node, breakdown")
+        << int(CONFIG_EN) << true << false << QString() << "Storage Breakdown";
+    // "a" and 30 characters of two bytes each: 61 bytes, of which the 60 a description holds
+    // take "a" and 29 of them, not half of the 30th.
+    QTest::newRow("description cut at a character")
+        << int(CONFIG_ICN) << false << true << QStringLiteral("a") + QString(30, QChar(0xe9))
+        << QStringLiteral("a") + QString(29, QChar(0xe9));
+}
+
+void ExportPdfTest::exportWritesTheReportTextAsPdf() {
+    QFETCH(int, config);
+    QFETCH(bool, breakdown);
+    QFETCH(bool, summary);
+    QFETCH(QString, description);
+    QFETCH(QString, title);
+    auto s = gui::test::Start(config);
+    QVERIFY(s);
+    const QString file = Path(QStringLiteral("export-%1.pdf").arg(QTest::currentDataTag()));
+    s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
+        Fill(d, {breakdown, summary, description, file});
+        gui::test::Click(d, QStringLiteral("button_export"));
+    });
+    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    QVERIFY(s->modals.allSeen());
+    QVERIFY(s->modals.unexpected.isEmpty());
+    QVERIFY2(s->boxes.shown.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('\n'))));
+
+    const std::uint16_t kind = (breakdown ? REPORT_BREAKDOWN : 0) | (summary ? REPORT_SUMMARY : 0);
+    Estimate copy = s->program->estimate();
+    const QString written = description.isEmpty() ? QString() : title;  // the description as it fits
+    const auto expected =
+        kalmir::test::ReportTextPages(ReportText(copy, kind, written.toStdString(), *ReportTimeNow()));
+    QCOMPARE(kalmir::test::PdfInfo(PDFINFO, file.toStdString(), "Pages"), std::to_string(expected.size()));
+    QCOMPARE(kalmir::test::PdfInfo(PDFINFO, file.toStdString(), "Title"), title.toStdString());
+    QCOMPARE(kalmir::test::PdfInfo(PDFINFO, file.toStdString(), "Page size"),
+             std::string("595 x 842 pts (A4)"));
+    QVERIFY(kalmir::test::PdfTextPages(PDFTOTEXT, file.toStdString()) == expected);
+}
+
+void ExportPdfTest::exportWaitsForAKindAndAFile() {
+    auto s = gui::test::Start(CONFIG_ICN);
+    QVERIFY(s);
+    QList<bool> enabled;
+    s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
+        auto* button = d->findChild<QPushButton*>(QStringLiteral("button_export"));
+        enabled.append(button->isEnabled());  // summary checked, no file yet
+        Fill(d, {false, false, {}, Path(QStringLiteral("never.pdf"))});
+        enabled.append(button->isEnabled());  // a file, no kind
+        Fill(d, {true, false, {}, QStringLiteral("   ")});
+        enabled.append(button->isEnabled());  // a kind, only blanks for the file
+        Fill(d, {true, false, {}, Path(QStringLiteral("never.pdf"))});
+        enabled.append(button->isEnabled());
+        gui::test::Click(d, QStringLiteral("button_cancel"));
+    });
+    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    QCOMPARE(enabled, (QList<bool>{false, false, false, true}));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("never.pdf"))));
+    QVERIFY(s->boxes.shown.isEmpty());
+}
+
+void ExportPdfTest::browseFillsTheFileName() {
+    auto s = gui::test::Start(CONFIG_MDH);
+    QVERIFY(s);
+    QString chosen;
+    s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
+        gui::test::Click(d, QStringLiteral("button_browse"));
+        chosen = d->findChild<QLineEdit*>(QStringLiteral("edit_file"))->text();
+        gui::test::Click(d, QStringLiteral("button_cancel"));
+    });
+    s->modals.Expect(QStringLiteral("export_pdf_chooser"), [&](QDialog* d) {
+        auto* chooser = qobject_cast<QFileDialog*>(d);
+        QVERIFY(chooser);
+        QCOMPARE(chooser->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(chooser->windowTitle(), QStringLiteral("Export PDF"));
+        chooser->setDirectory(dir_.path());
+        chooser->selectFile(QStringLiteral("chosen"));
+        d->accept();  // the file dialog's own accept, through its base
+    });
+    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    QVERIFY(s->modals.allSeen());
+    QCOMPARE(chosen, Path(QStringLiteral("chosen.pdf")));  // the suffix is added
+}
+
+void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees() {
+    auto s = gui::test::Start(CONFIG_NN);
+    QVERIFY(s);
+    const QString file = Path(QStringLiteral("old.pdf"));
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older report");
+    }
+    for (const int answer : {int(MBID_CANCEL), int(MBID_OK)}) {
+        s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
+            Fill(d, {false, true, {}, file});
+            gui::test::Click(d, QStringLiteral("button_export"));
+        });
+        s->boxes.Expect(answer);
+        s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+        QCOMPARE(s->boxes.shown.size(), 1);
+        QCOMPARE(s->boxes.shown.constFirst().title, QStringLiteral("Replace File"));
+        QCOMPARE(s->boxes.shown.constFirst().text,
+                 file + QStringLiteral(" already exists.  Do you want to replace it?"));
+        if (answer == MBID_CANCEL)
+            QCOMPARE(ReadAll(file), QByteArray("an older report"));
+        else
+            QVERIFY(ReadAll(file).startsWith("%PDF-"));
+        s->boxes.shown.clear();
+    }
+}
+
+void ExportPdfTest::aFailureNamesTheFileAndWritesNothing() {
+    auto s = gui::test::Start(CONFIG_EN);
+    QVERIFY(s);
+    const QString file = Path(QStringLiteral("no/such/folder/report.pdf"));
+    s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
+        Fill(d, {true, true, {}, file});
+        gui::test::Click(d, QStringLiteral("button_export"));
+    });
+    s->boxes.Expect(MBID_OK);
+    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    QCOMPARE(s->boxes.shown.size(), 1);
+    QCOMPARE(s->boxes.shown.constFirst().title, QStringLiteral("Export PDF Error"));
+    QCOMPARE(s->boxes.shown.constFirst().text,
+             file + QStringLiteral(": cannot be created: No such file or directory"));
+    QVERIFY(!QFile::exists(file));
+}
+
+QTEST_MAIN(ExportPdfTest)
+#include "export_pdf_test.moc"

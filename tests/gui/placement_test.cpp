@@ -1,0 +1,131 @@
+// Where windows go: placed by their frame from the lower left corner of the screen's
+// available area, and always wholly inside it. The program part runs on a small screen
+// (640 x 480, set in CMake), where several windows do not fit where they are asked for;
+// it runs as well under a real window manager (QT_QPA_PLATFORM=xcb).
+
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
+
+#include "chart_dialog.h"
+#include "gui_fixture.h"
+#include "main_window.h"
+#include "task_texts.h"
+#include "task_window.h"
+#include "window_placement.h"
+
+using namespace kalmir;
+using namespace kalmir::gui;
+
+Q_DECLARE_METATYPE(kalmir::gui::PlacementRequest)
+
+class PlacementTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::PinFont(); }
+
+    void frameIsPlacedFromTheLowerLeftAndKeptInside_data();
+    void frameIsPlacedFromTheLowerLeftAndKeptInside();
+    void everyWindowOfTheProgramLiesInsideTheScreen_data();
+    void everyWindowOfTheProgramLiesInsideTheScreen();
+};
+
+void PlacementTest::frameIsPlacedFromTheLowerLeftAndKeptInside_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<PlacementRequest>("request");
+    QTest::addColumn<QRect>("placed");
+    // A frame with a 24-pixel title bar: its bottom edge stays 5 pixels above the bottom.
+    const QRect session(0, 0, 802, 25 * 16 + 10 + 24 + 25);
+    QTest::newRow("session window at 1600x1200")
+        << QRect(0, 0, 1600, 1200) << session << PlacementRequest{true, 12, 5, true}
+        << QRect(12, 1200 - 5 - session.height(), 802, session.height());
+    QTest::newRow("session window at 1024x768")
+        << QRect(0, 0, 1024, 768) << session << PlacementRequest{true, 12, 5, true}
+        << QRect(12, 768 - 5 - session.height(), 802, session.height());
+    QTest::newRow("from the lower left of the area above a panel")
+        << QRect(0, 30, 1024, 708) << QRect(0, 0, 400, 300) << PlacementRequest{true, 37, 6, false}
+        << QRect(37, 30 + 708 - 6 - 300, 400, 300);
+    QTest::newRow("too far right moves left")
+        << QRect(0, 0, 1024, 768) << QRect(0, 0, 900, 300) << PlacementRequest{true, 300, 10, false}
+        << QRect(124, 768 - 10 - 300, 900, 300);
+    QTest::newRow("too high moves down") << QRect(0, 0, 1024, 768) << QRect(0, 0, 400, 300)
+                                         << PlacementRequest{true, 0, 600, false} << QRect(0, 0, 400, 300);
+    QTest::newRow("a sizable window too large is made smaller")
+        << QRect(0, 0, 640, 480) << QRect(0, 0, 802, 500) << PlacementRequest{true, 12, 5, true}
+        << QRect(0, 0, 640, 480);
+    QTest::newRow("a fixed window too large shows its title bar")
+        << QRect(0, 0, 640, 480) << QRect(0, 0, 802, 500) << PlacementRequest{true, 12, 5, false}
+        << QRect(0, 0, 802, 500);
+    QTest::newRow("kept where it is when inside")
+        << QRect(0, 0, 1024, 768) << QRect(100, 80, 400, 300) << PlacementRequest{false, 0, 0, false}
+        << QRect(100, 80, 400, 300);
+    QTest::newRow("pulled inside from where it is")
+        << QRect(0, 0, 1024, 768) << QRect(-20, 600, 400, 300) << PlacementRequest{false, 0, 0, false}
+        << QRect(0, 468, 400, 300);
+}
+
+void PlacementTest::frameIsPlacedFromTheLowerLeftAndKeptInside() {
+    QFETCH(QRect, available);
+    QFETCH(QRect, frame);
+    QFETCH(PlacementRequest, request);
+    QFETCH(QRect, placed);
+    QCOMPARE(FrameRect(available, frame, request), placed);
+}
+
+void PlacementTest::everyWindowOfTheProgramLiesInsideTheScreen_data() {
+    QTest::addColumn<int>("config");
+    QTest::newRow("network node") << 2;
+    QTest::newRow("subarea") << 3;
+    QTest::newRow("end node") << 1;
+}
+
+namespace {
+
+// Wholly inside the available area; a window that may not be sized and is larger than the
+// area in one direction starts where the area starts in that direction.
+bool Inside(const QWidget* w) {
+    const QRect area = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    const bool fixed = w->minimumSize() == w->maximumSize();
+    auto axis = [fixed](int start, int extent, int areaStart, int areaExtent) {
+        if (extent <= areaExtent) return start >= areaStart && start + extent <= areaStart + areaExtent;
+        return fixed && start == areaStart;
+    };
+    return axis(frame.x(), frame.width(), area.x(), area.width()) &&
+           axis(frame.y(), frame.height(), area.y(), area.height());
+}
+
+QString Describe(const QWidget* w) {
+    const QRect f = w->frameGeometry();
+    const QRect a = w->screen()->availableGeometry();
+    return QStringLiteral("%1: frame %2,%3 %4x%5 in %6x%7")
+        .arg(w->objectName())
+        .arg(f.x())
+        .arg(f.y())
+        .arg(f.width())
+        .arg(f.height())
+        .arg(a.width())
+        .arg(a.height());
+}
+
+}  // namespace
+
+void PlacementTest::everyWindowOfTheProgramLiesInsideTheScreen() {
+    QFETCH(int, config);
+    auto s = test::Start(config);
+    QVERIFY(s);
+    Program& p = *s->program;
+    QList<QWidget*> windows{p.mainWindow()};
+    for (int task = 0; task < int(kTaskNames.size()); ++task)
+        if (TaskWindow* w = p.OpenTask(task)) windows.append(w);
+    p.ProcessMenuItem(10033);
+    windows.append(p.breakdownWindow());
+    for (QWidget* w : windows) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY2(Inside(w), qPrintable(Describe(w)));
+    }
+}
+
+QTEST_MAIN(PlacementTest)
+#include "placement_test.moc"
