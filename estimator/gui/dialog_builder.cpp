@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -126,10 +127,25 @@ DialogControls BuildDialog(const DialogTemplate& t, QWidget* into, const CharMet
                 w = frame;
                 break;
             }
+            case ControlKind::EntryField: {
+                auto* edit = new QLineEdit(into);
+                edit->setObjectName(QStringLiteral("entry_%1").arg(c.id));
+                edit->setFrame((c.flags & CF_MARGIN) != 0);
+                w = edit;
+                break;
+            }
         }
         if (c.kind != ControlKind::RadioButton) radios = nullptr;  // a group is a run of radio buttons
         // The template's y is the lower edge measured from the dialog's lower edge.
-        w->setGeometry(m.X(c.x), m.Y(size.cy - c.y - c.cy), std::max(1, m.X(c.cx)), std::max(1, m.Y(c.cy)));
+        QRect r(m.X(c.x), m.Y(size.cy - c.y - c.cy), std::max(1, m.X(c.cx)), std::max(1, m.Y(c.cy)));
+        // An entry field's rectangle is its text; the margin lies around it, and the text
+        // needs the height of a line.
+        if (c.kind == ControlKind::EntryField) {
+            const int frame = (c.flags & CF_MARGIN) ? 3 : 0;
+            const int height = std::max(r.height() + 2 * frame, w->sizeHint().height());
+            r = QRect(r.x() - frame, r.center().y() - height / 2, r.width() + 2 * frame, height);
+        }
+        w->setGeometry(r);
         if (c.flags & CF_DISABLED) w->setEnabled(false);
         if (c.kind == ControlKind::GroupBox) w->lower();
         built.controls_[c.id] = w;

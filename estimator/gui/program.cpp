@@ -1,8 +1,10 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
+#include <cstdio>
 #include <utility>
 
 #include "chart_dialog.h"
@@ -17,6 +19,8 @@
 #include "menus.h"
 #include "message_box.h"
 #include "node_type.h"
+#include "print_dialog.h"
+#include "print_texts.h"
 #include "product_info.h"
 #include "qt_text.h"
 #include "task_dialog.h"
@@ -38,11 +42,14 @@ constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE
 Program::Program()
     : estimate_(this),
       metrics_(MeasureFont(QApplication::font())),
-      files_(std::make_unique<FileCommands>(*this)) {
+      files_(std::make_unique<FileCommands>(*this)),
+      printer_(std::make_unique<print::PrintThread>(*this)) {
     exitHandler_ = [] { QCoreApplication::quit(); };
 }
 
 Program::~Program() {
+    windowsGone_ = true;
+    printer_->PMGClosePrinter();
     estimate_.SetDisplay(nullptr);
     delete chart_.data();
     for (QPointer<TaskWindow>& w : frames_) delete w.data();
@@ -79,6 +86,7 @@ bool Program::StartUp() {
     estimate_.CalcAPPN();
     main_->show();
     estimate_.ShowOverallTotals();
+    printer_->PMGPrintOpen();
 
     PlaceWindow(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     main_->raise();
@@ -169,6 +177,7 @@ void Program::ProcessMenuItem(int id) {
             }
             break;
         }
+        case IDM_PRINT: PrintReport(); break;
         case IDM_BREAKDOWN: OpenBreakdown(); break;
         case IDM_EXPORT_PDF: ExportPdf(*this); break;
         case IDM_OPEN_HOST_DATA: files_->OpenHostData(); break;
@@ -212,8 +221,61 @@ void Program::Shutdown() {
         main_ = nullptr;
     }
     estimate_.SetDisplay(nullptr);
+    // Requests posted before the exit are still printed; their errors can no longer be shown
+    // in a window.
+    windowsGone_ = true;
+    printer_->PMGClosePrinter();
     TempFolder::Instance().RemoveAll();
     exitHandler_();
+}
+
+print::PrinterStatus Program::SettledPrinter() {
+    printer_->PMGPrintOpen();  // started by StartUp already; this only guards against a lost start
+    print::PrinterStatus status = printer_->Status();
+    if (status.state != print::PrinterStatus::State::Starting) return status;
+    // The thread tells when it has settled; the windows stay alive meanwhile.
+    QEventLoop loop;
+    connect(this, &Program::printerSettled, &loop, &QEventLoop::quit);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while ((status = printer_->Status()).state == print::PrinterStatus::State::Starting) loop.exec();
+    QApplication::restoreOverrideCursor();
+    return status;
+}
+
+void Program::PrintReport() {
+    if (waitingForPrinter_ || !main_) return;
+    waitingForPrinter_ = true;
+    const print::PrinterStatus status = SettledPrinter();
+    waitingForPrinter_ = false;
+    if (ended_ || !main_) return;
+    PrintDlgProc dialog(*this, status, main_);
+    dialog.exec();
+}
+
+void Program::PMGPrnDispErrorMsg(const QString& text) {
+    MessageBox(main_, text, ToQString(print_text::kErrorTitle), 0,
+               MB_OK | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE, true);
+}
+
+void Program::Settled(const print::PrinterStatus& /*status*/) {
+    QMetaObject::invokeMethod(
+        this, [this] { emit printerSettled(); }, Qt::QueuedConnection);
+}
+
+void Program::Error(const std::string& text) {
+    if (windowsGone_) {
+        const std::string line = Format(print_text::kStderrFormat, text);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return;
+    }
+    const QString message = ToQString(text);
+    QMetaObject::invokeMethod(this, [this, message] { PMGPrnDispErrorMsg(message); }, Qt::QueuedConnection);
+}
+
+void Program::Done(const std::string& jobName, int jobId, bool printed) {
+    const QString name = ToQString(jobName);
+    QMetaObject::invokeMethod(
+        this, [this, name, jobId, printed] { emit printDone(name, jobId, printed); }, Qt::QueuedConnection);
 }
 
 void Program::MinRestoreDlgWindows(bool minimized) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "display.h"
 #include "estimate.h"
 #include "help_request.h"
+#include "print_thread.h"
 
 namespace kalmir::gui {
 
@@ -24,7 +26,7 @@ class MenuSet;
 class TaskDialog;
 class TaskWindow;
 
-class Program : public QObject, public Display {
+class Program : public QObject, public Display, public print::PrintEvents {
     Q_OBJECT
 public:
     Program();
@@ -42,6 +44,8 @@ public:
     // The help instance: every F1 and Help menu request goes through it.
     HelpRouter& help() { return help_; }
     ChartDlgProc* breakdownWindow() const { return chart_; }
+    // The printing thread, started by StartUp and ended by the exit.
+    print::PrintThread& printer() { return *printer_; }
 
     // 1 while the program itself sets a spin button's value.
     std::uint16_t update = 0;
@@ -53,6 +57,14 @@ public:
     // Main menu commands.
     void ProcessMenuItem(int id);
     void OpenBreakdown();
+    // File > Print...: the Report Type dialog, once the printing thread has settled what it
+    // can offer.
+    void PrintReport();
+    // What the printing thread settled; waits for it (keeping the windows alive) while it
+    // is still starting.
+    print::PrinterStatus SettledPrinter();
+    // A printing error for the user: the error alarm, then a box titled "Error:".
+    void PMGPrnDispErrorMsg(const QString& text);
 
     // The commands that rearrange the windows and replace many values (menu_commands.cpp).
     // SetDefault: every field to its default, into its spin button, then every calculation.
@@ -96,6 +108,16 @@ public:
     void SetMainTotalsLine(std::string_view text) override;
     void RefreshBreakdown(const Estimate& e) override;
 
+    // PrintEvents, called on the printing thread: handed on to the user-interface thread.
+    void Settled(const print::PrinterStatus& status) override;
+    void Error(const std::string& text) override;
+    void Done(const std::string& jobName, int jobId, bool printed) override;
+
+signals:
+    void printerSettled();
+    // A print request is finished (`jobId` 0 when no job was created).
+    void printDone(const QString& jobName, int jobId, bool printed);
+
 private:
     void ShowProductInfo();
     void Shutdown();
@@ -115,6 +137,9 @@ private:
     bool ended_ = false;
     std::function<void()> exitHandler_;
     std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<print::PrintThread> printer_;
+    std::atomic<bool> windowsGone_{false};  // printing errors then go to standard error
+    bool waitingForPrinter_ = false;
 };
 
 }  // namespace kalmir::gui

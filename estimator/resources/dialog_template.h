@@ -17,6 +17,7 @@ enum class ControlKind : std::uint8_t {
     CheckBox,
     GroupBox,
     Rectangle,    // a filled rectangle, e.g. the halftone separator line
+    EntryField,   // one line of text
 };
 
 // Control style flags.
@@ -32,6 +33,7 @@ enum ControlFlag : std::uint32_t {
     CF_DISABLED = 1u << 7,
     CF_WIDE = 1u << 8,        // the wider spin buttons of fields 100 and 140
     CF_FAST_SPIN = 1u << 9,   // spin button that speeds up while an arrow is held
+    CF_MARGIN = 1u << 10,     // entry field drawn with a border around its text
 };
 
 struct ControlTemplate {
@@ -44,7 +46,7 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
-    int id;                  // 11000 ... 19000
+    int id;                  // 11000 ... 20000
     std::string_view title;  // frame title, e.g. "ZELKO Configuration"
     int x, y, cx, cy;        // dialog units; the task dialogs 11000 to 17000 have size 0 x 0,
                              // their task window sizes them
@@ -64,7 +66,7 @@ DialogExtent ControlsExtent(const DialogTemplate& dlg);
 // The control `id` of `dlg`, or nullptr.
 const ControlTemplate* FindControl(const DialogTemplate& dlg, int id);
 
-// The template with identifier `id` (11000 to 17000, 18000, 19000), or nullptr.
+// The template with identifier `id` (11000 to 17000, 18000, 19000, 20000), or nullptr.
 const DialogTemplate* FindDialogTemplate(int id);
 
 // Every template, in identifier order.

@@ -278,6 +278,26 @@ constexpr ControlTemplate kConfig[] = {
     {19085, K::PushButton, "Help", 94, 4, 38, 15, CF_HELP},
 };
 
+// ---------------------------------------------------------------------------------------
+// 20000 Report Type: which report, where to, the file name and a description. Every control
+// but the texts is a tab stop.
+
+constexpr ControlTemplate kReportType[] = {
+    Text(20015, "Select the type of report to print:", 29, 135, 153, 12),
+    {20025, K::CheckBox, "Storage breakdown (above and below 16MB)", 29, 120, 211, 13, CF_GROUP | CF_TABSTOP},
+    {20035, K::CheckBox, "Storage summary (list of input fields with values)", 29, 105, 226, 13, CF_TABSTOP},
+    Text(20085, "Print to:", 29, 89, 47, 11),
+    {20045, K::CheckBox, "File", 29, 75, 44, 12, CF_TABSTOP},
+    Text(20075, "File name:", 77, 75, 51, 12),
+    {20065, K::EntryField, {}, 139, 77, 129, 8, CF_MARGIN | CF_TABSTOP},
+    {20055, K::CheckBox, "Printer", 29, 60, 84, 13, CF_TABSTOP},
+    Text(20135, "Report description (optional):", 27, 45, 140, 11),
+    {20125, K::EntryField, {}, 29, 33, 245, 7, CF_MARGIN | CF_TABSTOP},
+    {20095, K::PushButton, "~OK", 26, 8, 40, 15, CF_DEFAULT | CF_GROUP | CF_TABSTOP},
+    {20115, K::PushButton, "Cancel", 90, 8, 40, 15, CF_TABSTOP},
+    {20105, K::PushButton, "Help", 155, 8, 40, 15, CF_HELP | CF_TABSTOP},
+};
+
 // clang-format on
 
 // ---------------------------------------------------------------------------------------
@@ -291,10 +311,11 @@ constexpr DialogTemplate kAppnDlg{16000, "APPN Network Setup (Network Node)", 0,
 constexpr DialogTemplate kAppn2Dlg{17000, "APPN Network Setup (End Node)", 0, 0, 0, 0, false, kAppn2};
 constexpr DialogTemplate kBreakdownDlg{18000, bt::kTitle, 48, 24, 315, 220, true, kBreakdown};
 constexpr DialogTemplate kConfigDlg{19000, "ZELKO Configuration", 67, 54, 247, 126, true, kConfig};
+constexpr DialogTemplate kReportTypeDlg{20000, "Report Type", 61, 187, 291, 159, true, kReportType};
 
-constexpr std::array<const DialogTemplate*, 9> kTemplates = {
+constexpr std::array<const DialogTemplate*, 10> kTemplates = {
     &kMajorDlg, &kNetworkDlg, &kSessionDlg,   &kSession2Dlg, &kDynamicDlg,
-    &kAppnDlg,  &kAppn2Dlg,   &kBreakdownDlg, &kConfigDlg,
+    &kAppnDlg,  &kAppn2Dlg,   &kBreakdownDlg, &kConfigDlg,   &kReportTypeDlg,
 };
 
 }  // namespace

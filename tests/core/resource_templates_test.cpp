@@ -31,12 +31,12 @@ std::string Where(const DialogTemplate& d, const ControlTemplate& c) {
 TEST(DialogTemplates, AllTemplatesInIdentifierOrder) {
     std::vector<int> ids;
     for (const DialogTemplate* t : DialogTemplates()) ids.push_back(t->id);
-    EXPECT_EQ(ids, (std::vector<int>{11000, 12000, 13000, 14000, 15000, 16000, 17000, 18000, 19000}));
+    EXPECT_EQ(ids, (std::vector<int>{11000, 12000, 13000, 14000, 15000, 16000, 17000, 18000, 19000, 20000}));
     for (int id : ids) {
         ASSERT_NE(FindDialogTemplate(id), nullptr);
         EXPECT_EQ(FindDialogTemplate(id)->id, id);
     }
-    EXPECT_EQ(FindDialogTemplate(20000), nullptr);
+    EXPECT_EQ(FindDialogTemplate(21000), nullptr);
     EXPECT_EQ(FindDialogTemplate(0), nullptr);
 }
 
@@ -87,30 +87,37 @@ TEST(DialogTemplates, EveryFieldHasItsSpinButtonAndLabel) {
     }
 }
 
+// A control as its template must give it.
+struct ControlCase {
+    int id;
+    ControlKind kind;
+    std::string_view text;
+    int x, y, cx, cy;
+    std::uint32_t flags;
+};
+
+void ExpectControl(const ControlTemplate& c, const ControlCase& tc) {
+    SCOPED_TRACE(tc.id);
+    EXPECT_EQ(c.id, tc.id);
+    EXPECT_EQ(c.kind, tc.kind);
+    EXPECT_EQ(c.text, tc.text);
+    EXPECT_EQ((std::vector<int>{c.x, c.y, c.cx, c.cy}), (std::vector<int>{tc.x, tc.y, tc.cx, tc.cy}));
+    EXPECT_EQ(c.flags, tc.flags);
+}
+
 TEST(DialogTemplates, SessionManagerQuestion) {
     const DialogTemplate& d = Dlg(11000);
-    struct Case {
-        int id;
-        ControlKind kind;
-        std::string_view text;
-        int x, y, cx, cy;
-        std::uint32_t flags;
-    };
-    const Case cases[] = {
+    const ControlCase cases[] = {
         {925, ControlKind::Static, "", 5, 295, 230, 10, CF_NONE},
         {11025, ControlKind::RadioButton, "No", 5, 280, 33, 15, CF_GROUP},
         {11015, ControlKind::RadioButton, "Yes", 40, 280, 33, 15, CF_NONE},
         {926, ControlKind::Static, "", 85, 281, 110, 10, CF_NONE},
         {999, ControlKind::Rectangle, "", 5, 274, 330, 1, CF_HALFTONE},
     };
-    for (const Case& tc : cases) {
-        SCOPED_TRACE(tc.id);
+    for (const ControlCase& tc : cases) {
         const ControlTemplate* c = FindControl(d, tc.id);
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->kind, tc.kind);
-        EXPECT_EQ(c->text, tc.text);
-        EXPECT_EQ((std::vector<int>{c->x, c->y, c->cx, c->cy}), (std::vector<int>{tc.x, tc.y, tc.cx, tc.cy}));
-        EXPECT_EQ(c->flags, tc.flags);
+        ASSERT_NE(c, nullptr) << tc.id;
+        ExpectControl(*c, tc);
     }
     const ControlTemplate* acb = FindControl(d, 626);
     ASSERT_NE(acb, nullptr);
@@ -190,6 +197,34 @@ TEST(DialogTemplates, ConfigurationDialog) {
     EXPECT_EQ(ok->text, "~OK");
     EXPECT_EQ(ok->flags, CF_DEFAULT | CF_GROUP);
     EXPECT_EQ(help->flags, CF_HELP);
+}
+
+// Every control of the Report Type dialog, in tab order.
+TEST(DialogTemplates, ReportTypeDialog) {
+    const DialogTemplate& d = Dlg(20000);
+    EXPECT_EQ(d.title, "Report Type");
+    EXPECT_EQ((std::vector<int>{d.x, d.y, d.cx, d.cy}), (std::vector<int>{61, 187, 291, 159}));
+    EXPECT_TRUE(d.border);
+    using K = ControlKind;
+    const ControlCase cases[] = {
+        {20015, K::Static, "Select the type of report to print:", 29, 135, 153, 12, CF_NONE},
+        {20025, K::CheckBox, "Storage breakdown (above and below 16MB)", 29, 120, 211, 13,
+         CF_GROUP | CF_TABSTOP},
+        {20035, K::CheckBox, "Storage summary (list of input fields with values)", 29, 105, 226, 13,
+         CF_TABSTOP},
+        {20085, K::Static, "Print to:", 29, 89, 47, 11, CF_NONE},
+        {20045, K::CheckBox, "File", 29, 75, 44, 12, CF_TABSTOP},
+        {20075, K::Static, "File name:", 77, 75, 51, 12, CF_NONE},
+        {20065, K::EntryField, "", 139, 77, 129, 8, CF_MARGIN | CF_TABSTOP},
+        {20055, K::CheckBox, "Printer", 29, 60, 84, 13, CF_TABSTOP},
+        {20135, K::Static, "Report description (optional):", 27, 45, 140, 11, CF_NONE},
+        {20125, K::EntryField, "", 29, 33, 245, 7, CF_MARGIN | CF_TABSTOP},
+        {20095, K::PushButton, "~OK", 26, 8, 40, 15, CF_DEFAULT | CF_GROUP | CF_TABSTOP},
+        {20115, K::PushButton, "Cancel", 90, 8, 40, 15, CF_TABSTOP},
+        {20105, K::PushButton, "Help", 155, 8, 40, 15, CF_HELP | CF_TABSTOP},
+    };
+    ASSERT_EQ(d.controls.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) ExpectControl(d.controls[i], cases[i]);
 }
 
 // The figures the breakdown fills in, at their columns and rows.

@@ -1,0 +1,168 @@
+#include "print_service.h"
+
+#include <cups/cups.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "format.h"
+#include "print_texts.h"
+
+namespace kalmir::print {
+namespace {
+
+constexpr const char* kDocumentFormat = "document-format";
+
+bool Succeeded(ipp_status_t status) {
+    return status < IPP_STATUS_REDIRECTION_OTHER_SITE;
+}
+
+// A wait on the service that ran out: give up instead of waiting again.
+int GiveUp(http_t* /*http*/, void* user) {
+    *static_cast<bool*>(user) = true;
+    return 0;
+}
+
+}  // namespace
+
+PrintService::PrintService(std::chrono::milliseconds timeout) : timeout_(timeout) {}
+
+PrintService::~PrintService() {
+    Release();
+    if (dest_) cupsFreeDests(1, dest_);
+}
+
+// One connection to the print service that CUPS_SERVER (or the client configuration) names.
+http_t* PrintService::Connect(std::string* reason) {
+    timedOut_ = false;
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                static_cast<int>(timeout_.count()), nullptr);
+    if (!http) {
+        // The connection's own error is gone with it; the library keeps its reason.
+        if (reason) *reason = Format(print_text::kOnPrinter, cupsServer(), Reason(nullptr));
+        return nullptr;
+    }
+    httpSetTimeout(http, static_cast<double>(timeout_.count()) / 1000.0, GiveUp, &timedOut_);
+    return http;
+}
+
+// Why the last call on `http` failed, in the service's own words where it gave them.
+std::string PrintService::Reason(http_t* http) const {
+    if (timedOut_) return std::string(print_text::kServiceTimedOut);
+    const ipp_status_t status = cupsLastError();
+    const char* message = cupsLastErrorString();
+    if (http && httpError(http) != 0) return std::strerror(httpError(http));
+    if (!Succeeded(status) && message && *message) return message;
+    return std::string(print_text::kServiceGaveNoReason);
+}
+
+PrinterLookup PrintService::FindDefault() {
+    PrinterLookup found;
+    http_t* http = Connect(&found.reason);
+    if (!http) return found;
+    dest_ = cupsGetNamedDest(http, nullptr, nullptr);
+    if (dest_) {
+        printer_ = dest_->name;
+        if (dest_->instance) printer_ += std::string("/") + dest_->instance;
+        found.result = PrinterLookup::Result::Found;
+        found.name = printer_;
+        httpClose(http);
+        return found;
+    }
+    // No default: either the service has no printer to offer, or it did not answer at all.
+    // Only the list of its destinations tells which.
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(http, &dests);
+    const ipp_status_t status = cupsLastError();
+    const bool answered =
+        !timedOut_ && (count > 0 || Succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND);
+    if (answered) {
+        found.result = PrinterLookup::Result::NoDefault;
+        found.printers = count;
+    } else {
+        found.reason = Format(print_text::kOnPrinter, cupsServer(), Reason(http));
+    }
+    cupsFreeDests(count, dests);
+    httpClose(http);
+    return found;
+}
+
+bool PrintService::StartDoc(const std::string& jobName, std::string* reason) {
+    Release();
+    job_ = 0;
+    auto fail = [&](http_t* http) {
+        if (reason) *reason = Format(print_text::kOnPrinter, printer_, Reason(http));
+        return false;
+    };
+    if (!dest_) {
+        if (reason) *reason = Format(print_text::kOnPrinter, cupsServer(), print_text::kServiceGaveNoReason);
+        return false;
+    }
+    std::string why;
+    http_ = Connect(&why);
+    if (!http_) {
+        if (reason) *reason = why;
+        return false;
+    }
+    info_ = cupsCopyDestInfo(http_, dest_);
+    if (!info_) return fail(http_);
+    int job = 0;
+    if (!Succeeded(cupsCreateDestJob(http_, dest_, info_, &job, jobName.c_str(), 0, nullptr)) || job <= 0)
+        return fail(http_);
+    job_ = job;
+    // A printer with a driver renders text (form feeds become page breaks); one without
+    // takes the bytes as they are.
+    const char* format = cupsCheckDestSupported(http_, dest_, info_, kDocumentFormat, CUPS_FORMAT_TEXT)
+                             ? CUPS_FORMAT_TEXT
+                             : CUPS_FORMAT_RAW;
+    if (cupsStartDestDocument(http_, dest_, info_, job_, jobName.c_str(), format, 0, nullptr, 1) !=
+        HTTP_STATUS_CONTINUE)
+        return fail(http_);
+    documentOpen_ = true;
+    return true;
+}
+
+bool PrintService::RawData(std::string_view bytes, std::string* reason) {
+    if (!documentOpen_ || !http_) {
+        if (reason) *reason = Format(print_text::kOnPrinter, printer_, print_text::kServiceGaveNoReason);
+        return false;
+    }
+    if (bytes.empty()) return true;
+    if (cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
+        if (reason) *reason = Format(print_text::kOnPrinter, printer_, Reason(http_));
+        return false;
+    }
+    return true;
+}
+
+bool PrintService::EndDoc(std::string* reason) {
+    if (!documentOpen_ || !http_) {
+        if (reason) *reason = Format(print_text::kOnPrinter, printer_, print_text::kServiceGaveNoReason);
+        return false;
+    }
+    documentOpen_ = false;
+    const bool ok = Succeeded(cupsFinishDestDocument(http_, dest_, info_));
+    if (!ok && reason) *reason = Format(print_text::kOnPrinter, printer_, Reason(http_));
+    Release();
+    return ok;
+}
+
+void PrintService::AbortDoc() {
+    // The connection of the failed document may be unusable; a fresh one carries the cancel.
+    Release();
+    if (job_ <= 0 || !dest_) return;
+    if (http_t* http = Connect(nullptr)) {
+        cupsCancelDestJob(http, dest_, job_);
+        httpClose(http);
+    }
+}
+
+void PrintService::Release() {
+    if (info_) cupsFreeDestInfo(info_);
+    info_ = nullptr;
+    if (http_) httpClose(http_);
+    http_ = nullptr;
+    documentOpen_ = false;
+}
+
+}  // namespace kalmir::print

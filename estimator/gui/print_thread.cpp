@@ -1,0 +1,196 @@
+#include "print_thread.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "file_texts.h"
+#include "format.h"
+#include "print_service.h"
+#include "print_texts.h"
+
+namespace kalmir::print {
+namespace {
+
+std::string WithReason(const std::string& text, const std::string& reason) {
+    return Format(print_text::kWithReason, text, reason);
+}
+
+}  // namespace
+
+bool ReadPiece(std::FILE* f, std::string& piece) {
+    piece.clear();
+    int c = 0;
+    while (piece.size() < kPieceMax && (c = std::getc(f)) != EOF) {
+        piece.push_back(static_cast<char>(c));
+        if (c == '\n') break;
+    }
+    return !piece.empty();
+}
+
+PrintThread::PrintThread(PrintEvents& events, std::chrono::milliseconds timeout)
+    : events_(events), timeout_(timeout) {}
+
+PrintThread::~PrintThread() {
+    PMGClosePrinter();
+}
+
+void PrintThread::PMGPrintOpen() {
+    {
+        std::lock_guard lock(mutex_);
+        if (started_) return;
+        started_ = true;
+        accepting_ = true;
+    }
+    try {
+        thread_ = std::thread([this] { PMGPrintThread(); });
+    } catch (const std::system_error& e) {
+        {
+            std::lock_guard lock(mutex_);
+            accepting_ = false;
+        }
+        PrinterStatus status;
+        status.state = PrinterStatus::State::NoThread;
+        status.reason = e.what();
+        Settle(status);
+    }
+}
+
+void PrintThread::PMGClosePrinter() {
+    {
+        std::lock_guard lock(mutex_);
+        if (accepting_) queue_.push_back({Message::CLOSE, {}, {}});
+        accepting_ = false;
+    }
+    changed_.notify_all();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+bool PrintThread::PMGPrintFile(const std::string& path, const std::string& jobName) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!accepting_) return false;
+        queue_.push_back({Message::PRINT_FILE, path, jobName});
+    }
+    changed_.notify_all();
+    return true;
+}
+
+PrinterStatus PrintThread::Status() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+PrinterStatus PrintThread::WaitSettled(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, limit, [this] { return status_.state != PrinterStatus::State::Starting; });
+    return status_;
+}
+
+void PrintThread::Settle(const PrinterStatus& status) {
+    {
+        std::lock_guard lock(mutex_);
+        status_ = status;
+    }
+    changed_.notify_all();
+    events_.Settled(status);
+}
+
+void PrintThread::PMGPrintThread() {
+    PrintService service(timeout_);
+    const PrinterLookup found = service.FindDefault();
+    PrinterStatus status;
+    switch (found.result) {
+        case PrinterLookup::Result::Found:
+            status.state = PrinterStatus::State::Ready;
+            status.printer = found.name;
+            break;
+        case PrinterLookup::Result::NoDefault:
+            status.state = PrinterStatus::State::NoPrinter;
+            status.printers = found.printers;
+            break;
+        case PrinterLookup::Result::NoService:
+            status.state = PrinterStatus::State::NoService;
+            status.reason = found.reason;
+            break;
+    }
+    if (status.state != PrinterStatus::State::Ready) {
+        // Without a printer the thread ends at once; nothing posted so far may be lost unseen.
+        {
+            std::lock_guard lock(mutex_);
+            accepting_ = false;
+        }
+        Settle(status);
+        RefuseQueued(status.reason);
+        return;
+    }
+    Settle(status);
+
+    for (;;) {
+        Message m;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !queue_.empty(); });
+            m = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        if (m.kind == Message::CLOSE) break;
+        PrintFile(service, m);
+    }
+}
+
+void PrintThread::RefuseQueued(const std::string& reason) {
+    std::deque<Message> left;
+    {
+        std::lock_guard lock(mutex_);
+        left.swap(queue_);
+    }
+    for (const Message& m : left) {
+        if (m.kind != Message::PRINT_FILE) continue;
+        const std::string why = reason.empty() ? Format(print_text::kNoPrinterForRequest, m.path) : reason;
+        events_.Error(WithReason(std::string(print_text::kPrinterError), why));
+        events_.Done(m.jobName, 0, false);
+    }
+}
+
+void PrintThread::PrintFile(PrintService& service, const Message& m) {
+    std::FILE* f = std::fopen(m.path.c_str(), "rb");
+    if (!f) {
+        events_.Error(WithReason(Format(print_text::kUnableToOpen, m.path), std::strerror(errno)));
+        events_.Done(m.jobName, 0, false);
+        return;
+    }
+    std::string reason;
+    bool failed = !service.StartDoc(m.jobName, &reason);  // PMGStartPrinting
+    if (!failed) failed = !service.RawData({}, &reason);  // PMGSendBlank
+    if (!failed) {
+        std::string piece;
+        while (ReadPiece(f, piece)) {
+            if (!service.RawData(piece, &reason)) {  // PMGSendTextToPrinter
+                failed = true;
+                break;
+            }
+        }
+        if (!failed && std::ferror(f)) {
+            failed = true;
+            reason = Format(file_text::kReadError, m.path, std::strerror(errno));
+        }
+    }
+    std::fclose(f);
+    // PMGEndPrinting, after an error too; the first reason is the one the user is told.
+    if (service.jobId() > 0) {
+        std::string endReason;
+        if (!service.EndDoc(&endReason) && !failed) {
+            failed = true;
+            reason = endReason;
+        }
+    }
+    const int job = service.jobId();
+    if (failed) {
+        service.AbortDoc();
+        events_.Error(WithReason(std::string(print_text::kPrinterError), reason));
+    }
+    events_.Done(m.jobName, job, !failed);
+}
+
+}  // namespace kalmir::print

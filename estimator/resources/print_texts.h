@@ -1,0 +1,66 @@
+#pragma once
+// Texts of the Report Type dialog and of the printing thread: the checks of the dialog, the
+// warnings when no printer can be offered, and the errors of a print request.
+
+#include <string_view>
+
+namespace kalmir::print_text {
+
+// The dialog's checks on OK, in the order they are made.
+inline constexpr std::string_view kNoReportKind =
+    "Please indicate which type of report you would like to print.";
+inline constexpr std::string_view kNoReportKindTitle = "Report Type";
+inline constexpr std::string_view kNoFileName = "Please specify a file name for the report.";
+inline constexpr std::string_view kNoFileNameTitle = "File Name";
+inline constexpr std::string_view kNoDestination =
+    "Please indicate where you would like the report to be printed.";
+inline constexpr std::string_view kNoDestinationTitle = "Report Format";
+
+// A report file that could not be written: the reason names the file.
+inline constexpr std::string_view kReportNotWritten = "The report was not written.\n\n%s";
+inline constexpr std::string_view kReportNotWrittenTitle = "Report File";
+
+// When the dialog opens and the printer cannot be offered. The print service has no
+// default destination and no destinations at all:
+inline constexpr std::string_view kNoPrinter =
+    "No printer installed.  You will only be able to print to a file.";
+inline constexpr std::string_view kNoPrinterTitle = "No Printer Installed";
+// ... destinations, but none of them is the default (the count is filled in):
+inline constexpr std::string_view kNoDefaultPrinter =
+    "No printer installed.  You will only be able to print to a file.\n\n"
+    "The print service has %d printer(s), but none is the default printer.  Choose one with "
+    "\"lpoptions -d NAME\" (\"lpstat -p\" lists them) and start the program again.";
+// ... the print service itself cannot be reached (its reason is filled in):
+inline constexpr std::string_view kNoPrintService =
+    "The print service is not running or cannot be reached (%s).  You will only be able to print "
+    "to a file.";
+inline constexpr std::string_view kNoPrintServiceTitle = "No Print Service";
+// ... the printing thread could not be started (the reason is filled in):
+inline constexpr std::string_view kNoPrintThread =
+    "Printing could not be started (%s).  You will only be able to print to a file.";
+inline constexpr std::string_view kNoPrintThreadTitle = "Printing Not Available";
+
+// Errors of a print request, shown by the printing thread's error box.
+inline constexpr std::string_view kErrorTitle = "Error:";
+inline constexpr std::string_view kUnableToOpen = "Unable to Open %s";
+inline constexpr std::string_view kPrinterError = "Printer Error!";
+// One of the two above followed by the reason the print service or the system gave.
+inline constexpr std::string_view kWithReason = "%s\n\n%s";
+// The reason when a request is posted after the printing thread has ended.
+inline constexpr std::string_view kThreadEnded = "the printing thread has ended";
+// The reason for a request that the printing thread was left with when it found no printer.
+inline constexpr std::string_view kNoPrinterForRequest = "no printer to print %s on";
+// How a job on a printer is named in a reason: printer, then what happened.
+inline constexpr std::string_view kOnPrinter = "%s: %s";
+// The reason when a piece is refused or the job cannot be finished and the service says
+// nothing more.
+inline constexpr std::string_view kServiceGaveNoReason = "the print service gave no reason";
+inline constexpr std::string_view kServiceTimedOut = "the print service did not answer in time";
+
+// Shown by the program on standard error when an error comes after its windows are gone.
+inline constexpr std::string_view kStderrFormat = "kalmir: %s";
+
+// Accessible descriptions of the dialog's two entry fields.
+inline constexpr std::string_view kAtMostCharacters = "At most %d characters";
+
+}  // namespace kalmir::print_text

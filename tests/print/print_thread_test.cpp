@@ -1,0 +1,385 @@
+// The printing thread against a real print service: what arrives at the printer, the jobs
+// the service keeps, the default printer, and the failures a user must be told about.
+
+#include "print_thread.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "print_server.h"
+#include "reports.h"
+
+namespace kalmir::print {
+namespace {
+
+using namespace std::chrono_literals;
+using test::CaptureListener;
+using test::PrintServer;
+
+// Generous bounds: they only keep a fault from hanging the test.
+constexpr auto kLimit = 30s;
+
+struct DoneEvent {
+    std::string jobName;
+    int jobId = 0;
+    bool printed = false;
+};
+
+class Recorder : public PrintEvents {
+public:
+    void Settled(const PrinterStatus& s) override {
+        std::lock_guard lock(mutex_);
+        settled_.push_back(s);
+        changed_.notify_all();
+    }
+    void Error(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        errors_.push_back(text);
+        changed_.notify_all();
+    }
+    void Done(const std::string& jobName, int jobId, bool printed) override {
+        std::lock_guard lock(mutex_);
+        done_.push_back({jobName, jobId, printed});
+        changed_.notify_all();
+    }
+    std::vector<DoneEvent> WaitDone(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, kLimit, [&] { return done_.size() >= count; });
+        return done_;
+    }
+    std::vector<std::string> errors() {
+        std::lock_guard lock(mutex_);
+        return errors_;
+    }
+    std::vector<PrinterStatus> settled() {
+        std::lock_guard lock(mutex_);
+        return settled_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<PrinterStatus> settled_;
+    std::vector<std::string> errors_;
+    std::vector<DoneEvent> done_;
+};
+
+#define SKIP_WITHOUT_PRINT_SERVER()                                                  \
+    do {                                                                             \
+        const std::string why = test::PrintServerUnavailable();                      \
+        if (!why.empty()) GTEST_SKIP() << "no print service for this test: " << why; \
+    } while (false)
+
+std::string WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// A server with one queue `q1` on a listener, the server's default, and a printing thread
+// that has found it.
+struct OnePrinter {
+    PrintServer server;
+    CaptureListener listener;
+    Recorder events;
+    std::unique_ptr<PrintThread> thread;
+    bool ready = false;
+    explicit OnePrinter(std::chrono::milliseconds timeout = 10s) {
+        std::string why;
+        if (!server.problem().empty() || !server.AddQueue("q1", listener.port(), &why) ||
+            !server.SetServerDefault("q1", &why)) {
+            ADD_FAILURE() << server.problem() << why;
+            return;
+        }
+        thread = std::make_unique<PrintThread>(events, timeout);
+        thread->PMGPrintOpen();
+        const PrinterStatus status = thread->WaitSettled(kLimit);
+        ready = status.state == PrinterStatus::State::Ready && status.printer == "q1";
+        EXPECT_TRUE(ready) << status.reason;
+    }
+};
+
+std::string SummaryAndBreakdown() {
+    Estimate e;
+    e.config = 2;
+    e.InitializeValues();
+    e.RecalculateAtStartUp();
+    return ReportText(e, REPORT_BOTH, "Weekly sizing", ReportTime{2024, 3, 9, 14, 5});
+}
+
+TEST(PrintPieces, EndAtALineFeedOrAtThe79thByte) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> pieces;
+    };
+    const std::string b79(79, 'b');
+    const std::string c80(80, 'c');
+    const Case cases[] = {
+        {"short lines", "\rab\n\rcd\n\f", {"\rab\n", "\rcd\n", "\f"}},
+        {"79 bytes and its line feed", b79 + "\n", {b79, "\n"}},
+        {"a 200-byte line",
+         std::string(200, 'a') + "\n",
+         {std::string(79, 'a'), std::string(79, 'a'), std::string(42, 'a') + "\n"}},
+        {"80 bytes without a line end", c80, {std::string(79, 'c'), "c"}},
+        {"empty lines and bytes of every kind",
+         std::string("\n\n\0\r\f\xff", 6),
+         {"\n", "\n", std::string("\0\r\f\xff", 4)}},
+        {"empty file", "", {}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        std::FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        std::fwrite(tc.file.data(), 1, tc.file.size(), f);
+        std::rewind(f);
+        std::vector<std::string> got;
+        std::string piece;
+        while (ReadPiece(f, piece)) got.push_back(piece);
+        std::fclose(f);
+        EXPECT_EQ(got, tc.pieces);
+    }
+}
+
+// Every request arrives whole and unchanged, as one job named as the request says, in the
+// order the requests were posted, also when the end is posted right after them.
+TEST(PrintThread, RequestsPrintInPostingOrderEachAsOneJobByteForByte) {
+    SKIP_WITHOUT_PRINT_SERVER();
+    OnePrinter p;
+    ASSERT_TRUE(p.ready);
+    const std::string dir = p.server.folder();
+    struct Request {
+        std::string jobName;
+        std::string bytes;
+    };
+    const std::vector<Request> requests = {
+        {"$$both99.dat", SummaryAndBreakdown()},
+        {"$$sum99.dat", "\r" + std::string(200, 'x') + "\n\r" + std::string(79, 'y') + "\n\f"},
+        {"long line without end.txt", std::string(81, 'z')},
+    };
+    Recorder& events = p.events;
+    PrintThread& thread = *p.thread;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const std::string path = WriteFile(dir + "/request" + std::to_string(i), requests[i].bytes);
+        ASSERT_TRUE(thread.PMGPrintFile(path, requests[i].jobName));
+    }
+    // The program's exit: what was posted before it is still printed, whole.
+    thread.PMGClosePrinter();
+    EXPECT_FALSE(thread.PMGPrintFile(dir + "/request0", "after the end"));
+
+    const std::vector<DoneEvent> done = events.WaitDone(requests.size());
+    ASSERT_EQ(done.size(), requests.size());
+    const std::vector<std::string> arrived = p.listener.WaitFor(requests.size(), kLimit);
+    ASSERT_EQ(arrived.size(), requests.size());
+    const std::vector<test::ServerJob> jobs = p.server.WaitForCompletedJobs(requests.size(), kLimit);
+    ASSERT_EQ(jobs.size(), requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(requests[i].jobName);
+        EXPECT_TRUE(done[i].printed);
+        EXPECT_EQ(done[i].jobName, requests[i].jobName);
+        EXPECT_EQ(done[i].jobId, jobs[i].id);
+        EXPECT_EQ(jobs[i].title, requests[i].jobName);
+        EXPECT_EQ(jobs[i].printer, "q1");
+        EXPECT_TRUE(jobs[i].completed);
+        EXPECT_EQ(arrived[i], requests[i].bytes);
+    }
+    EXPECT_TRUE(events.errors().empty());
+}
+
+// The default printer is the one the user chose with lpoptions -d, else the server's; with
+// none, the thread tells "no printer" from "no print service".
+TEST(PrintThread, SettlesTheDefaultPrinterOrWhyThereIsNone) {
+    SKIP_WITHOUT_PRINT_SERVER();
+    PrintServer server;
+    ASSERT_EQ(server.problem(), "");
+    CaptureListener listener;
+    using State = PrinterStatus::State;
+    struct Step {
+        const char* name;
+        std::function<bool(std::string*)> change;
+        State state;
+        std::string printer;
+        int printers;
+    };
+    const std::vector<Step> steps = {
+        {"no printers at all", [](std::string*) { return true; }, State::NoPrinter, "", 0},
+        {"two printers, no default",
+         [&](std::string* why) {
+             return server.AddQueue("q1", listener.port(), why) &&
+                    server.AddQueue("q2", listener.port(), why);
+         },
+         State::NoPrinter, "", 2},
+        {"the server's default", [&](std::string* why) { return server.SetServerDefault("q1", why); },
+         State::Ready, "q1", 0},
+        {"the user's default wins", [&](std::string* why) { return server.SetUserDefault("q2", why); },
+         State::Ready, "q2", 0},
+        {"print service stopped", [&](std::string*) { return server.Stop(); }, State::NoService, "", 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::string why;
+        ASSERT_TRUE(step.change(&why)) << why;
+        Recorder events;
+        PrintThread thread(events);
+        EXPECT_EQ(thread.Status().state, State::Starting);
+        thread.PMGPrintOpen();
+        const PrinterStatus s = thread.WaitSettled(kLimit);
+        EXPECT_EQ(s.state, step.state) << s.reason;
+        EXPECT_EQ(s.printer, step.printer);
+        if (step.state == State::NoPrinter) {
+            EXPECT_EQ(s.printers, step.printers);
+        }
+        if (step.state == State::NoService) {
+            EXPECT_NE(s.reason.find(server.socketPath()), std::string::npos) << s.reason;
+        }
+        // Without a printer nothing is taken that could be lost.
+        if (step.state != State::Ready) {
+            EXPECT_FALSE(thread.PMGPrintFile("/dev/null", "x"));
+        }
+        thread.PMGClosePrinter();
+        ASSERT_EQ(events.settled().size(), 1u);
+        EXPECT_EQ(events.settled().front().state, step.state);
+    }
+}
+
+// A request posted before the thread found out that there is no printer is refused aloud,
+// never dropped.
+TEST(PrintThread, RequestPostedBeforeNoPrinterWasFoundIsReported) {
+    SKIP_WITHOUT_PRINT_SERVER();
+    PrintServer server;
+    ASSERT_EQ(server.problem(), "");
+    Recorder events;
+    PrintThread thread(events);
+    thread.PMGPrintOpen();
+    const bool taken = thread.PMGPrintFile(server.folder() + "/report", "$$sum99.dat");
+    thread.WaitSettled(kLimit);
+    thread.PMGClosePrinter();
+    if (taken) {
+        const std::vector<DoneEvent> done = events.WaitDone(1);
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_FALSE(done[0].printed);
+        ASSERT_EQ(events.errors().size(), 1u);
+        EXPECT_EQ(events.errors()[0].rfind("Printer Error!", 0), 0u);
+    } else {
+        EXPECT_TRUE(events.errors().empty());
+    }
+}
+
+TEST(PrintThread, FileThatCannotBeOpenedIsReportedAndTheNextOnePrints) {
+    SKIP_WITHOUT_PRINT_SERVER();
+    OnePrinter p;
+    ASSERT_TRUE(p.ready);
+    Recorder& events = p.events;
+    PrintThread& thread = *p.thread;
+    const std::string missing = p.server.folder() + "/no such report";
+    const std::string present = WriteFile(p.server.folder() + "/report", "\rafter\n\f");
+    ASSERT_TRUE(thread.PMGPrintFile(missing, "no such report"));
+    ASSERT_TRUE(thread.PMGPrintFile(present, "report"));
+    const std::vector<DoneEvent> done = events.WaitDone(2);
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_FALSE(done[0].printed);
+    EXPECT_EQ(done[0].jobId, 0);
+    ASSERT_EQ(events.errors().size(), 1u);
+    EXPECT_EQ(events.errors()[0], "Unable to Open " + missing + "\n\nNo such file or directory");
+    EXPECT_TRUE(done[1].printed);
+    EXPECT_EQ(p.listener.WaitFor(1, kLimit), std::vector<std::string>{"\rafter\n\f"});
+    const std::vector<test::ServerJob> jobs = p.server.WaitForCompletedJobs(1, kLimit);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title, "report");
+}
+
+// SIGPIPE held back on this thread while the object lives.
+struct PipeSignalBlocked {
+    sigset_t set{};
+    PipeSignalBlocked() {
+        sigemptyset(&set);
+        sigaddset(&set, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    }
+    ~PipeSignalBlocked() {
+        // A signal left pending by the writes below is taken here, before unblocking.
+        timespec none{0, 0};
+        while (sigtimedwait(&set, nullptr, &none) == SIGPIPE) {
+        }
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    }
+};
+
+// Writes to `fd` until the reader goes away, `enough` bytes went, or `stop` says so.
+void FeedPipe(int fd, std::size_t enough, const std::function<bool()>& stop) {
+    const std::string chunk(4096, 'p');
+    std::size_t sent = 0;
+    while (sent < enough && !stop()) {
+        pollfd w{fd, POLLOUT, 0};
+        if (::poll(&w, 1, 50) <= 0) continue;
+        const ssize_t n = ::write(fd, chunk.data(), chunk.size());
+        if (n < 0) break;  // the printing thread closed the file
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+// The report is read from a pipe, so the print service can be stopped while the thread is
+// in the middle of the job. It says so, and the thread stays usable for the exit.
+TEST(PrintThread, ServiceStoppedWhilePrintingIsReported) {
+    SKIP_WITHOUT_PRINT_SERVER();
+    OnePrinter p;
+    ASSERT_TRUE(p.ready);
+    Recorder& events = p.events;
+    PrintThread& thread = *p.thread;
+    // The writes below must not end the test when the printing thread stops reading.
+    const PipeSignalBlocked blocked;
+
+    const std::string fifo = p.server.folder() + "/report-pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(thread.PMGPrintFile(fifo, "$$brk99.dat"));
+    const int fd = ::open(fifo.c_str(), O_WRONLY);  // returns once the thread has opened it
+    ASSERT_GE(fd, 0);
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    const auto noJobYet = [&] { return p.server.Jobs().empty(); };
+    const auto until = std::chrono::steady_clock::now() + kLimit;
+    while (noJobYet() && std::chrono::steady_clock::now() < until) FeedPipe(fd, 4096, [] { return false; });
+    ASSERT_FALSE(noJobYet());
+    ASSERT_TRUE(p.server.Stop());
+    const auto finished = [&] { return !events.errors().empty(); };
+    FeedPipe(fd, 64u << 20, finished);
+    ::close(fd);
+
+    const std::vector<DoneEvent> done = events.WaitDone(1);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_FALSE(done[0].printed);
+    ASSERT_EQ(events.errors().size(), 1u);
+    EXPECT_EQ(events.errors()[0].rfind("Printer Error!\n\nq1: ", 0), 0u) << events.errors()[0];
+    thread.PMGClosePrinter();
+}
+
+// A service that stops answering gives an error after the wait, not a hang.
+TEST(PrintThread, ServiceThatStopsAnsweringTimesOut) {
+    SKIP_WITHOUT_PRINT_SERVER();
+    OnePrinter p(1500ms);
+    ASSERT_TRUE(p.ready);
+    Recorder& events = p.events;
+    PrintThread& thread = *p.thread;
+    const std::string report = WriteFile(p.server.folder() + "/report", "\rstill\n\f");
+    p.server.Pause(true);
+    ASSERT_TRUE(thread.PMGPrintFile(report, "report"));
+    const std::vector<DoneEvent> done = events.WaitDone(1);
+    p.server.Pause(false);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_FALSE(done[0].printed);
+    ASSERT_EQ(events.errors().size(), 1u);
+    EXPECT_EQ(events.errors()[0], "Printer Error!\n\nq1: the print service did not answer in time");
+}
+
+}  // namespace
+}  // namespace kalmir::print
