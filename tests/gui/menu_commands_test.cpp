@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <set>
@@ -92,6 +93,7 @@ private slots:
     void configurationChangeSwitchesWindowsTitlesAndFields();
     void systemMenuCommandsOfTheTaskWindows_data();
     void systemMenuCommandsOfTheTaskWindows();
+    void taskDialogSitsAtTheTopOrScrollsWithinItsRange();
     void everyMenuItemHasItsOwnKeyboardPath();
     void menuCommandsRunFromTheKeyboard();
 };
@@ -378,6 +380,31 @@ void MenuCommandsTest::systemMenuCommandsOfTheTaskWindows() {
         QVERIFY(!w->isMinimized());
         QTRY_VERIFY(w->dialog()->isAncestorOf(QApplication::focusWidget()));
     }
+}
+
+void MenuCommandsTest::taskDialogSitsAtTheTopOrScrollsWithinItsRange() {
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QScrollBar* bar = w->client()->verticalScrollBar();
+    // Taller than the dialog: nothing to scroll, the dialog's top at the client's top.
+    w->resize(w->width(), w->dialog()->minimumHeight() + 200);
+    QApplication::processEvents();
+    QCOMPARE(bar->maximum(), 0);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(w->dialog()->y(), 0);
+    QVERIFY(w->dialog()->height() >= w->client()->viewport()->height());
+    // Shorter: the dialog scrolls, and a position beyond the range is held at its end.
+    w->resize(w->width(), 12 * p.metrics().cyChar);
+    QApplication::processEvents();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->maximum(), w->dialog()->height() - w->client()->viewport()->height());
+    bar->setValue(bar->maximum() + 500);
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(w->dialog()->y(), -bar->maximum());
+    bar->setValue(-500);
+    QCOMPARE(w->dialog()->y(), 0);
 }
 
 // Each pull-down has a mnemonic of its own in its menu bar, and each item one of its own in
