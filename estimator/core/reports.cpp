@@ -157,8 +157,7 @@ void SessionSection(std::string& out, Estimate& e) {
     const bool subarea = IsSubareaNode(e.config);
     ColumnHeads(out, rt::kHeading, subarea ? rt::kRule5 : rt::kRule6);
     e.InitCalcSess();
-    if (subarea) PlainRows(out, e, SESSind);
-    else PlainRows(out, e, SESS2ind);
+    PlainRows(out, e, FrameFields(SessionFrame(e.config)));
     out += rt::kBlank;
     Totals(out, e.sesscommon, e.sessprivate);
     out += rt::kSectionEnd;
@@ -174,22 +173,21 @@ void APPNRows(std::string& out, const Estimate& e, const List& list) {
 }
 
 void APPNSection(std::string& out, Estimate& e) {
+    if (!HasAPPNTask(e.config)) return;
     const bool networkNode = IsNetworkNodeType(e.config);
-    const bool endNode = IsEndNodeType(e.config);
-    if (!networkNode && !endNode) return;
     out += Format(rt::kAPPNTitle, Suffix(e));
     if (networkNode) {
         ColumnHeads(out, rt::kAPPNHeadingNN, rt::kAPPNRuleNN);
         e.CalcAPPN();
         // Every entry of the list, Registered destination resources (102) included: its
         // storage is part of this section's private total.
-        APPNRows(out, e, APPNind);
+        APPNRows(out, e, FrameFields(Frame::APPN));
         out += rt::kBlank;
         out += rt::kLegend;
     } else {
         ColumnHeads(out, rt::kAPPNHeadingEN, rt::kAPPNRuleEN);
         e.CalcAPPN();
-        APPNRows(out, e, APPN2ind);
+        APPNRows(out, e, FrameFields(Frame::APPN2));
         out += rt::kAPPNEndNodeAfterRows;
     }
     Totals(out, e.appncommon, e.appnprivate);

@@ -169,12 +169,18 @@ void Program::ProcessMenuItem(int id) {
             for (Frame f : AllTaskFrames()) {
                 TaskWindow* w = taskWindow(f);
                 if (!w) continue;
-                if (!on)
+                if (!on) {
                     w->SetInfoLine({});
-                else if (f == Frame::Major || f == Frame::Network || f == Frame::Session ||
-                         f == Frame::Dynamic)
-                    w->dialog()->FocusCurrentField();
+                } else if (f == Frame::Major || f == Frame::Network || f == Frame::Session ||
+                           f == Frame::Dynamic) {
+                    // The field that reported last shows its equation as it does when it gets
+                    // the focus, whether or not its window is the active one.
+                    TaskDialog* d = w->dialog();
+                    if (d->Spin(d->currentField() - 500))
+                        d->OnControl(d->currentField(), SpinButton::Notify::SetFocus);
+                }
             }
+            FocusTaskList();
             break;
         }
         case IDM_PRINT: PrintReport(); break;

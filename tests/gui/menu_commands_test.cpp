@@ -88,6 +88,7 @@ private slots:
     void cancelledEditCommandsChangeNothing();
     void windowSetDefaultsAndUndoActOnThatWindowOnly();
     void windowUndoToDefaultsDisablesBothEditItems();
+    void equationToggleOfTheMainWindowAndOfATaskWindow();
     void cancelledConfigurationChangeKeepsEverything();
     void configurationChangeSwitchesWindowsTitlesAndFields_data();
     void configurationChangeSwitchesWindowsTitlesAndFields();
@@ -240,6 +241,31 @@ void MenuCommandsTest::windowUndoToDefaultsDisablesBothEditItems() {
     net->ProcessDlgMenuItem(10021);
     QCOMPARE(V(p, 52), 9);  // Cancel changes nothing
     QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void MenuCommandsTest::equationToggleOfTheMainWindowAndOfATaskWindow() {
+    auto s = test::Start(3);
+    Program& p = *s->program;
+    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    TaskWindow* net = p.OpenTask(TASK_NETWORK);
+    major->dialog()->Spin(2)->setCurrentValue(60);
+    p.ProcessMenuItem(10032);  // off everywhere
+    for (TaskWindow* w : {major, net}) {
+        QVERIFY(!w->menus().IsChecked(10032));
+        QVERIFY(w->infoLine()->text().isEmpty());
+    }
+    QVERIFY(!p.menus(Frame::Main)->IsChecked(10032));
+    major->dialog()->Spin(2)->setCurrentValue(70);
+    QVERIFY(major->infoLine()->text().isEmpty());  // edits show no equation now
+    p.ProcessMenuItem(10032);                      // on again: each window shows its current field's equation
+    QVERIFY(major->menus().IsChecked(10032));
+    QCOMPARE(major->infoLine()->text(), QString::fromStdString(p.estimate().EquationLine(2)));
+    QTRY_COMPARE(QApplication::focusWidget(), p.mainWindow()->taskList());
+    net->ProcessDlgMenuItem(10032);  // off in one window only
+    QVERIFY(!net->menus().IsChecked(10032));
+    QVERIFY(net->infoLine()->text().isEmpty());
+    QVERIFY(major->menus().IsChecked(10032));
+    QVERIFY(p.menus(Frame::Main)->IsChecked(10032));
 }
 
 void MenuCommandsTest::cancelledConfigurationChangeKeepsEverything() {
