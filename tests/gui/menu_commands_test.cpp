@@ -345,7 +345,7 @@ void MenuCommandsTest::configurationChangeSwitchesWindowsTitlesAndFields() {
     QCOMPARE(V(p, 120), 0);
     for (const record& r : p.estimate().fieldlst) QCOMPARE(r.Value, r.Default);
     QVERIFY(SpinsShowTheTable(p));
-    for (int n : {5, 11, 22}) QCOMPARE(major->dialog()->Spin(n)->isEnabled(), subarea == 1);
+    for (int n : {5, 11, 22, 120}) QCOMPARE(major->dialog()->Spin(n)->isEnabled(), subarea == 1);
     QVERIFY(test::MatchesFullCalculation(p.estimate()));
     QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(p.estimate().OverallTotalsLine()));
     // The new node type's windows open as they should.
