@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "estimate.h"
+#include "validation.h"
 
 namespace kalmir::cli {
 
@@ -17,10 +18,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct FieldSetting {
-    int field;
-    std::int32_t value;
-};
+using FieldSetting = FieldValue;
 
 // "en", "nn", "subarea", "icn", "mdh" or "1" to "5".
 std::uint16_t ParseConfig(const std::string& text);
@@ -36,16 +34,11 @@ void ApplySettings(Estimate& e, const std::vector<FieldSetting>& settings, Warn&
 
 }  // namespace kalmir::cli
 
-#include "validation.h"
-
 namespace kalmir::cli {
 
 template <typename Warn>
 void ApplySettings(Estimate& e, const std::vector<FieldSetting>& settings, Warn&& warn) {
-    for (const FieldSetting& s : settings) e.fieldlst[static_cast<std::size_t>(s.field)].Value = s.value;
-    e.hostrange();
-    ValidateOutsideValues(e, [&](const RangeCorrection& c) { warn(RangeMessage(e, c)); });
-    e.RecalculateAll();
+    ApplyOutsideValues(e, settings, [&](const RangeCorrection& c) { warn(RangeMessage(e, c)); });
 }
 
 }  // namespace kalmir::cli

@@ -28,11 +28,7 @@ std::vector<TaskTotals> TasksOf(const Estimate& e) {
             {"appn", TASK_APPN, e.appncommon, e.appnprivate}};
 }
 
-double FigureOf(const Estimate& e, int id) {
-    for (const auto& f : BreakdownFigures(e))
-        if (f.id == id) return f.kilobytes;
-    return 0;
-}
+}  // namespace
 
 std::string Pad(std::string_view s, std::size_t width) {
     std::string out(s);
@@ -46,8 +42,6 @@ std::string PadLeft(std::string_view s, std::size_t width) {
     return out;
 }
 
-}  // namespace
-
 std::string TotalsText(const Estimate& e) {
     namespace bt = breakdown_text;
     std::string out = e.OverallTotalsLine() + "\n";
@@ -55,29 +49,35 @@ std::string TotalsText(const Estimate& e) {
     for (const auto& t : TasksOf(e)) {
         // A Subarea node has no APPN task: its totals hold fixed amounts instead.
         if (t.task == TASK_APPN && !HasAPPNTask(e.config)) continue;
-        out += Pad(kTaskNames[static_cast<std::size_t>(t.task)], 24) + Estimate::TaskTotalsLine(t.common, t.priv) + "\n";
+        out += Pad(kTaskNames[static_cast<std::size_t>(t.task)], 24) +
+               Estimate::TaskTotalsLine(t.common, t.priv) + "\n";
     }
 
-    out += "\n" + Pad(bt::kTitle, 26) + PadLeft(bt::kCommonStorage, 16) + PadLeft(bt::kPrivateStorage, 18) + "\n";
+    out += "\n" + Pad(bt::kTitle, 26) + PadLeft(bt::kCommonStorage, 16) + PadLeft(bt::kPrivateStorage, 18) +
+           "\n";
     struct Row {
         std::string_view group, line;
-        int common, priv;
+        double StorageSplit::*part;
     };
     const Row rows[] = {
-        {bt::kAbove16, bt::kConstant, 18045, 18085}, {"", bt::kDynamic, 18025, 18065},
-        {"", bt::kTotal, 18155, 18175},              {bt::kBelow16, bt::kConstant, 18035, 18075},
-        {"", bt::kDynamic, 18015, 18055},            {"", bt::kTotal, 18165, 18185},
-        {bt::kGrandTotal, "", 18485, 18495},
+        {bt::kAbove16, bt::kConstant, &StorageSplit::aboveConstant},
+        {"", bt::kDynamic, &StorageSplit::aboveDynamic},
+        {"", bt::kTotal, &StorageSplit::aboveTotal},
+        {bt::kBelow16, bt::kConstant, &StorageSplit::belowConstant},
+        {"", bt::kDynamic, &StorageSplit::belowDynamic},
+        {"", bt::kTotal, &StorageSplit::belowTotal},
+        {bt::kGrandTotal, "", &StorageSplit::total},
     };
+    const StorageBreakdown b = BreakdownOf(e);
     for (const Row& r : rows) {
-        out += Pad(r.group, 14) + Pad(r.line, 12) + PadLeft(BreakdownText(FigureOf(e, r.common)), 16) +
-               PadLeft(BreakdownText(FigureOf(e, r.priv)), 18) + "\n";
+        out += Pad(r.group, 14) + Pad(r.line, 12) + PadLeft(BreakdownText(b.common.*r.part), 16) +
+               PadLeft(BreakdownText(b.priv.*r.part), 18) + "\n";
     }
 
     out += "\n" + std::string(bt::kDasd) + "\n";
     out += Pad(bt::kDatabaseName, 15) + Pad(bt::kRecfm, 7) + Pad(bt::kLrecl, 7) + Pad(bt::kBlksize, 9) +
            std::string(bt::kBlocks) + "\n";
-    const double blocks[3] = {e.DSDBtotal, e.DSDBtotal, e.TRSDBtotal};
+    const double blocks[3] = {b.dsdbBlocks, b.dsdbBlocks, b.trsdbBlocks};
     for (std::size_t i = 0; i < 3; ++i) {
         out += Pad(bt::kDatabases[i], 15) + Pad(bt::kRecfmValue, 7) + Pad(bt::kLreclValue, 7) +
                Pad(bt::kBlksizeValue, 9) + BlockText(blocks[i]) + "\n";
@@ -95,28 +95,27 @@ std::string TotalsJson(const Estimate& e) {
     for (const auto& t : TasksOf(e)) tasks[t.key] = {{"common", t.common}, {"private", t.priv}};
     j["tasks"] = tasks;
     j["total"] = {{"common", e.totalcommon}, {"private", e.totalprivate}};
-    j["breakdown"] = {{"common_above", e.ctotal},        {"common_below", e.ctotalb},
-                      {"private_above", e.ptotal},       {"private_below", e.ptotalb},
-                      {"common_dynamic", e.dyncommon},   {"private_dynamic", e.dynprivate},
-                      {"dsdb_blocks", static_cast<std::int64_t>(e.DSDBtotal)},
-                      {"trsdb_blocks", static_cast<std::int64_t>(e.TRSDBtotal)}};
+    const StorageBreakdown b = BreakdownOf(e);
+    j["breakdown"] = {{"common_above", b.common.aboveTotal},
+                      {"common_below", b.common.belowTotal},
+                      {"private_above", b.priv.aboveTotal},
+                      {"private_below", b.priv.belowTotal},
+                      {"common_dynamic", b.common.aboveDynamic},
+                      {"private_dynamic", b.priv.aboveDynamic},
+                      {"dsdb_blocks", static_cast<std::int64_t>(b.dsdbBlocks)},
+                      {"trsdb_blocks", static_cast<std::int64_t>(b.trsdbBlocks)}};
     return j.dump(2) + "\n";
-}
-
-std::vector<FieldRow> WindowFields(std::uint16_t config) {
-    std::vector<FieldRow> rows;
-    for (Frame f : TaskFrames(config))
-        for (int n : FrameFields(f)) rows.push_back({n, TaskOfFrame(f)});
-    return rows;
 }
 
 std::string FieldsText(const Estimate& e) {
     std::string out = PadLeft("Field", 5) + "  " + Pad("Task", 23) + Pad("Label", 50) + PadLeft("Value", 11) +
-                      PadLeft("Min", 11) + PadLeft("Max", 11) + PadLeft("Default", 11) + PadLeft("Storage K", 14) + "\n";
+                      PadLeft("Min", 11) + PadLeft("Max", 11) + PadLeft("Default", 11) +
+                      PadLeft("Storage K", 14) + "\n";
     for (const FieldRow& row : WindowFields(e.config)) {
         const record& r = e.fieldlst[static_cast<std::size_t>(row.field)];
         const std::string storage = r.Storage == kNoStorage ? "-" : FixedHalfUp(r.Storage, 2);
-        out += PadLeft(std::to_string(row.field), 5) + "  " + Pad(kTaskNames[static_cast<std::size_t>(row.task)], 23) +
+        out += PadLeft(std::to_string(row.field), 5) + "  " +
+               Pad(kTaskNames[static_cast<std::size_t>(row.task)], 23) +
                Pad(LoadString(kLabelBase + row.field), 50) + PadLeft(std::to_string(r.Value), 11) +
                PadLeft(std::to_string(r.Min), 11) + PadLeft(std::to_string(r.Max), 11) +
                PadLeft(std::to_string(r.Default), 11) + PadLeft(storage, 14) + "\n";

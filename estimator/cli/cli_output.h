@@ -5,18 +5,19 @@
 #include <vector>
 
 #include "estimate.h"
+#include "sweep.h"
 
 namespace kalmir::cli {
+
+// `s` filled with blanks on the right / the left to `width` characters.
+std::string Pad(std::string_view s, std::size_t width);
+std::string PadLeft(std::string_view s, std::size_t width);
 
 std::string TotalsText(const Estimate& e);
 std::string TotalsJson(const Estimate& e);
 
-// The used fields of the node type's windows, task by task in window order.
-struct FieldRow {
-    int field;
-    int task;
-};
-std::vector<FieldRow> WindowFields(std::uint16_t config);
+using kalmir::FieldRow;
+using kalmir::WindowFields;
 
 std::string FieldsText(const Estimate& e);
 std::string FieldsJson(const Estimate& e);

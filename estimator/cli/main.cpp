@@ -6,12 +6,15 @@
 #include <optional>
 
 #include "cli_inputs.h"
+#include "cli_load.h"
 #include "cli_output.h"
+#include "diff_command.h"
 #include "file_texts.h"
 #include "format.h"
 #include "host_data.h"
 #include "pdf_texts.h"
 #include "reports.h"
+#include "sweep_command.h"
 #include "user_data_file.h"
 #ifdef KALMIR_HAVE_PDF
 #include "report_pdf.h"
@@ -39,7 +42,9 @@ constexpr const char* kDescription =
     "  kalmir-cli report --host-data capture.txt --kind both -o report.txt\n"
     "  kalmir-cli report --user-data estimate.dat --pdf -o report.pdf\n"
     "  kalmir-cli save --config icn --set 2=60 -o estimate.dat\n"
-    "  kalmir-cli totals --user-data estimate.dat\n";
+    "  kalmir-cli totals --user-data estimate.dat\n"
+    "  kalmir-cli sweep --config nn --field 48 --from 100 --to 2000 --step 100\n"
+    "  kalmir-cli diff last-year.dat capture.txt\n";
 
 void PrintError(const std::string& message) {
     std::cerr << "kalmir-cli: " << message << "\n";
@@ -47,10 +52,6 @@ void PrintError(const std::string& message) {
 void PrintWarning(const std::string& message) {
     std::cerr << "kalmir-cli: warning: " << message << "\n";
 }
-
-struct FileFailure {
-    std::string message;
-};
 
 }  // namespace
 
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
                    "125=1 answers the session manager question with yes. Example: --set 2=60 --set 48=120")
         ->type_name("N=V")
         ->take_all();
-    app.add_flag("--json", json, "Print JSON instead of text (totals and fields)");
+    app.add_flag("--json", json, "Print JSON instead of text (totals, fields, sweep and diff)");
 
     auto* totals = app.add_subcommand("totals",
                                       "Print the overall totals, each task's totals, the storage\n"
@@ -109,6 +110,10 @@ int main(int argc, char** argv) {
     report->add_flag("--pdf", pdf,
                      "Write the report as a PDF (needs -o): the same text in a monospaced font, one\n"
                      "page per form feed, on A4 or Letter as the locale's paper (LC_PAPER) says");
+    cli::SweepOptions sweepOptions;
+    auto* sweep = cli::AddSweepCommand(app, sweepOptions);
+    cli::DiffOptions diffOptions;
+    auto* diff = cli::AddDiffCommand(app, diffOptions);
     auto* save = app.add_subcommand("save", "Save the estimate as a user data file (18905 bytes)");
     std::string savePath;
     save->add_option("-o,--output", savePath, "User data file to write; replaced only once complete")
@@ -142,49 +147,53 @@ int main(int argc, char** argv) {
             if (pdf && reportPath.empty()) throw cli::UsageError(std::string(pdf_text::kPdfNeedsFile));
         }
         if (save->parsed() && savePath.empty()) throw cli::UsageError("-o: the file name is empty");
-        auto warn = [](const std::string& message) { PrintWarning(message); };
+        const cli::WarnFunction warn = [](const std::string& message) { PrintWarning(message); };
 
+        if (diff->parsed()) {
+            if (userOption->count() > 0 || hostOption->count() > 0 || !settings.empty())
+                throw cli::UsageError(
+                    "diff compares the two files it is given; --user-data, --host-data and "
+                    "--set do not apply");
+            const int status = cli::RunDiffCommand(diffOptions, config, json, std::cout, warn);
+            std::cout.flush();
+            if (!std::cout) {
+                std::perror("kalmir-cli: writing standard output");
+                return kExitUsage;
+            }
+            return status;
+        }
+        if (sweep->parsed()) cli::CheckSweepOptions(sweepOptions, json);
+
+        const bool fromFile = userOption->count() > 0 || hostOption->count() > 0;
         if (userOption->count() > 0) {
-            UserData data;
-            if (FileResult r = ReadUserDataFile(userDataPath, data); !r) throw FileFailure{r.message};
-            if (config && *config != data.config)
-                PrintWarning(std::string(file_text::kUserDataConfigNotice[data.config - 1u]));
-            ApplyUserData(estimate, data);
-            if (!settings.empty()) cli::ApplySettings(estimate, settings, warn);
+            cli::LoadUserDataInput(estimate, userDataPath, config, warn);
         } else if (hostOption->count() > 0) {
-            HostParse parse;
-            if (FileResult r = ReadHostData(hostDataPath, parse); !r) throw FileFailure{r.message};
-            for (const std::string& m : IgnoredLineMessages(hostDataPath, parse)) PrintWarning(m);
-            if (!config && !HostNodeType(parse.cmdlst))
-                throw cli::UsageError(Format(file_text::kHostNoNodeType, hostDataPath) + "; give --config");
-            estimate.config = config ? *config : *HostNodeType(parse.cmdlst);
-            estimate.InitializeValues();
-            HostTransferReport transfer;
-            transfer.configSwitched = [](std::uint16_t, std::uint16_t now) {
-                PrintWarning(std::string(file_text::kHostDataConfigNotice[now - 1u]));
-            };
-            transfer.valueReplaced = [&](const RangeCorrection& c) {
-                PrintWarning(RangeMessage(estimate, c));
-            };
-            TransferHostData(estimate, parse.cmdlst, transfer);
-            if (!settings.empty()) cli::ApplySettings(estimate, settings, warn);
+            cli::LoadHostDataInput(estimate, hostDataPath, config, warn);
         } else {
             if (!config)
                 throw cli::UsageError(
                     "--config is required unless --user-data or --host-data names the node type");
             estimate.config = *config;
             estimate.InitializeValues();
-            cli::ApplySettings(estimate, settings, warn);
         }
+        // The range pass after a data file runs only for values given with --set; a sweep
+        // applies the --set values itself, to each value anew.
+        if (sweep->parsed())
+            cli::RunSweepCommand(estimate, settings, sweepOptions, json, std::cout, warn);
+        else if (!fromFile || !settings.empty())
+            cli::ApplySettings(estimate, settings, warn);
     } catch (const cli::UsageError& e) {
         PrintError(e.what());
         return kExitUsage;
-    } catch (const FileFailure& f) {
+    } catch (const cli::FileFailure& f) {
         PrintError(f.message);
-        return kExitFile;
+        // diff, as diff(1) does, keeps 1 for "different" and says 2 for trouble.
+        return diff->parsed() ? kExitUsage : kExitFile;
     }
 
-    if (totals->parsed()) {
+    if (sweep->parsed()) {
+        // Written while it ran.
+    } else if (totals->parsed()) {
         std::cout << (json ? cli::TotalsJson(estimate) : cli::TotalsText(estimate));
     } else if (fields->parsed()) {
         std::cout << (json ? cli::FieldsJson(estimate) : cli::FieldsText(estimate));

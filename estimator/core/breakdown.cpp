@@ -1,30 +1,49 @@
 #include "breakdown.h"
 
+#include "config_texts.h"
 #include "format.h"
+#include "node_type.h"
 
 namespace kalmir {
 
-std::array<BreakdownFigure, 14> BreakdownFigures(const Estimate& e) {
-    return {{
-        {18065, e.dynprivate},
-        {18085, e.ptotal - e.dynprivate},
-        {18175, e.ptotal},
-        {18055, 0.0},
-        {18075, e.ptotalb},
-        {18185, e.ptotalb},
-        {18025, e.dyncommon},
-        {18045, e.ctotal - e.dyncommon},
-        {18155, e.ctotal},
-        {18015, 0.0},
-        {18035, e.ctotalb},
-        {18165, e.ctotalb},
-        {18485, e.ctotal + e.ctotalb},
-        {18495, e.ptotal + e.ptotalb},
-    }};
+FixedAmounts FixedAmountsOf(const Estimate& e) {
+    if (!IsSubareaNode(e.config)) return {};
+    return {kSubareaFixedCommon, kSubareaFixedPrivate};
 }
 
-std::string BreakdownText(double kilobytes) { return Format("%1.3f MB", kilobytes / 1024); }
+namespace {
 
-std::string BlockText(double blocks) { return Format("%1.0f", blocks); }
+// The dynamic part is the Dynamic Definition task's storage, all of it above the line;
+// below the line there is only a constant part.
+StorageSplit SplitOf(double above, double dynamic, double below) {
+    StorageSplit s;
+    s.aboveDynamic = dynamic;
+    s.aboveConstant = above - dynamic;
+    s.aboveTotal = above;
+    s.belowDynamic = 0.0;
+    s.belowConstant = below;
+    s.belowTotal = below;
+    s.total = above + below;
+    return s;
+}
+
+}  // namespace
+
+StorageBreakdown BreakdownOf(const Estimate& e) {
+    StorageBreakdown b;
+    b.common = SplitOf(e.ctotal, e.dyncommon, e.ctotalb);
+    b.priv = SplitOf(e.ptotal, e.dynprivate, e.ptotalb);
+    b.dsdbBlocks = e.DSDBtotal;
+    b.trsdbBlocks = e.TRSDBtotal;
+    return b;
+}
+
+std::string BreakdownText(double kilobytes) {
+    return Format("%1.3f MB", kilobytes / 1024);
+}
+
+std::string BlockText(double blocks) {
+    return Format("%1.0f", blocks);
+}
 
 }  // namespace kalmir

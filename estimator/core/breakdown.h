@@ -1,27 +1,43 @@
 #pragma once
-// The figures of the Storage Breakdown window, by control identifier, in the order the
-// window is filled.
+// The storage breakdown by name: each kind of storage split above and below the 16 MB line
+// and into its constant and dynamic parts, with the disk blocks of the directory-services
+// and topology databases. The breakdown window, the storage chart, kalmir-cli and the
+// reports all read it from here.
 
-#include <array>
 #include <string>
 
 #include "estimate.h"
 
 namespace kalmir {
 
-struct BreakdownFigure {
-    int id;
-    double kilobytes;
+// One kind of storage (common or private), kilobytes.
+struct StorageSplit {
+    double aboveConstant = 0, aboveDynamic = 0, aboveTotal = 0;
+    double belowConstant = 0, belowDynamic = 0, belowTotal = 0;
+    double total = 0;
 };
 
-std::array<BreakdownFigure, 14> BreakdownFigures(const Estimate& e);
+struct StorageBreakdown {
+    StorageSplit common, priv;
+    double dsdbBlocks = 0;   // each of DSDB1 and DSDB2
+    double trsdbBlocks = 0;  // TRSDB
+};
+
+// The storage a Subarea node's overall totals hold in place of the APPN task, kilobytes.
+inline constexpr double kSubareaFixedCommon = 2392.0, kSubareaFixedPrivate = 3580.0;
+
+// The fixed amounts in the estimate's overall totals: those of a Subarea node, else none.
+struct FixedAmounts {
+    double common = 0, priv = 0;
+};
+FixedAmounts FixedAmountsOf(const Estimate& e);
+
+// The breakdown of the estimate's last overall totals (ShowOverallTotals).
+StorageBreakdown BreakdownOf(const Estimate& e);
 
 // "%1.3f MB" of the kilobytes in megabytes.
 std::string BreakdownText(double kilobytes);
 // "%1.0f" of a block count.
 std::string BlockText(double blocks);
-
-// Block count controls: DSDB1, DSDB2, TRSDB.
-constexpr int kDSDB1Id = 18305, kDSDB2Id = 18315, kTRSDBId = 18435;
 
 }  // namespace kalmir

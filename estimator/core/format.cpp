@@ -27,6 +27,12 @@ bool IsExactTie(double value, int precision) {
 
 std::string CFormatFixed(double value, int precision) {
     char buf[512];
+    // to_chars rounds exactly as printf does and is several times faster, which long
+    // what-if sweeps notice; printf keeps the texts of values that are not finite.
+    if (std::isfinite(value)) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
+        if (r.ec == std::errc{}) return std::string(buf, r.ptr);
+    }
     int n = std::snprintf(buf, sizeof buf, "%.*f", precision, value);
     if (n >= 0 && static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, n);
     std::vector<char> big(static_cast<std::size_t>(n) + 1);
@@ -93,12 +99,17 @@ std::string FormatV(std::string_view format, std::initializer_list<FormatArg> ar
         bool left = false, plus = false, space = false, zero = false;
         for (; i < format.size(); ++i) {
             char f = format[i];
-            if (f == '-') left = true;
-            else if (f == '+') plus = true;
-            else if (f == ' ') space = true;
-            else if (f == '0') zero = true;
-            else if (f == '#') {}
-            else break;
+            if (f == '-')
+                left = true;
+            else if (f == '+')
+                plus = true;
+            else if (f == ' ')
+                space = true;
+            else if (f == '0')
+                zero = true;
+            else if (f == '#') {
+            } else
+                break;
         }
         int width = 0;
         while (i < format.size() && format[i] >= '0' && format[i] <= '9' && width < 1000)
@@ -149,8 +160,10 @@ std::string FormatV(std::string_view format, std::initializer_list<FormatArg> ar
                 break;
         }
         if (numeric && !body.empty() && body[0] != '-') {
-            if (plus) body.insert(body.begin(), '+');
-            else if (space) body.insert(body.begin(), ' ');
+            if (plus)
+                body.insert(body.begin(), '+');
+            else if (space)
+                body.insert(body.begin(), ' ');
         }
         if (static_cast<int>(body.size()) < width) {
             std::size_t pad = static_cast<std::size_t>(width) - body.size();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "breakdown.h"
 #include "config_texts.h"
 #include "file_texts.h"
 #include "format.h"
@@ -240,20 +241,24 @@ std::string FormatBrk(const Estimate& e) {
     out += rt::kBrkRule;
     out += rt::kBrkVirtual;
     out += rt::kBrkAbove;
-    out += Format(rt::kBrkConstant, (e.ctotal - e.dyncommon) / 1024.0, (e.ptotal - e.dynprivate) / 1024.0);
-    out += Format(rt::kBrkDynamic, e.dyncommon / 1024.0, e.dynprivate / 1024.0);
-    out += Format(rt::kBrkTotal, e.ctotal / 1024.0, e.ptotal / 1024.0);
+    const StorageBreakdown b = BreakdownOf(e);
+    auto line = [&](std::string_view format, double StorageSplit::*part) {
+        out += Format(format, b.common.*part / 1024.0, b.priv.*part / 1024.0);
+    };
+    line(rt::kBrkConstant, &StorageSplit::aboveConstant);
+    line(rt::kBrkDynamic, &StorageSplit::aboveDynamic);
+    line(rt::kBrkTotal, &StorageSplit::aboveTotal);
     out += rt::kBrkBelow;
-    out += Format(rt::kBrkConstant, e.ctotalb / 1024.0, e.ptotalb / 1024.0);
-    out += Format(rt::kBrkDynamic, 0.0, 0.0);
-    out += Format(rt::kBrkTotal, e.ctotalb / 1024.0, e.ptotalb / 1024.0);
-    out += Format(rt::kBrkGrandTotal, (e.ctotalb + e.ctotal) / 1024.0, (e.ptotalb + e.ptotal) / 1024.0);
+    line(rt::kBrkConstant, &StorageSplit::belowConstant);
+    line(rt::kBrkDynamic, &StorageSplit::belowDynamic);
+    line(rt::kBrkTotal, &StorageSplit::belowTotal);
+    line(rt::kBrkGrandTotal, &StorageSplit::total);
     out += rt::kBlank;
     out += rt::kBrkDasd;
     out += rt::kBrkDasdHead;
-    out += Format(rt::kBrkDSDB1, e.DSDBtotal);
-    out += Format(rt::kBrkDSDB2, e.DSDBtotal);
-    out += Format(rt::kBrkTRSDB, e.TRSDBtotal);
+    out += Format(rt::kBrkDSDB1, b.dsdbBlocks);
+    out += Format(rt::kBrkDSDB2, b.dsdbBlocks);
+    out += Format(rt::kBrkTRSDB, b.trsdbBlocks);
     out += rt::kBlank;
     out += rt::kPageEnd;
     return out;

@@ -1,6 +1,7 @@
 // Overall totals, the storage breakdown and the totals lines.
 
 #include "arithmetic.h"
+#include "breakdown.h"
 #include "estimate.h"
 #include "format.h"
 #include "menu_ids.h"
@@ -15,8 +16,8 @@ void Estimate::ShowOverallTotals() {
         totalcommon += appncommon;
         totalprivate += appnprivate;
     } else {
-        totalcommon += 2392.0;
-        totalprivate += 3580.0;
+        totalcommon += kSubareaFixedCommon;
+        totalprivate += kSubareaFixedPrivate;
     }
 
     const bool changed = AnyValueDiffersFromDefault();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "estimate.h"
@@ -36,6 +37,23 @@ void ValidateOutsideValues(Estimate& e, Report&& report) {
         if (f.n == 140)
             if (auto c = ValidateInput2(e, f.n)) report(*c);
     }
+}
+
+// A value for a field given from outside the windows (a command line, a what-if sweep).
+struct FieldValue {
+    int field;
+    std::int32_t value;
+};
+
+// Puts the values into an estimate and treats them like values from outside: dependent
+// limits from the new values, the range check of every field (each correction reported),
+// then every calculation.
+template <typename Report>
+void ApplyOutsideValues(Estimate& e, std::span<const FieldValue> values, Report&& report) {
+    for (const FieldValue& v : values) e.fieldlst[static_cast<std::size_t>(v.field)].Value = v.value;
+    e.hostrange();
+    ValidateOutsideValues(e, report);
+    e.RecalculateAll();
 }
 
 }  // namespace kalmir

@@ -23,10 +23,12 @@
 #include "print_texts.h"
 #include "product_info.h"
 #include "qt_text.h"
+#include "storage_chart.h"
 #include "task_dialog.h"
 #include "task_texts.h"
 #include "task_window.h"
 #include "temp_folder.h"
+#include "what_if.h"
 #include "window_geometry.h"
 #include "window_placement.h"
 
@@ -52,6 +54,8 @@ Program::~Program() {
     printer_->PMGClosePrinter();
     estimate_.SetDisplay(nullptr);
     delete chart_.data();
+    delete storageChart_.data();
+    delete whatIf_.data();
     for (QPointer<TaskWindow>& w : frames_) delete w.data();
     delete main_;
 }
@@ -141,6 +145,47 @@ void Program::OpenBreakdown() {
     KeepInsideScreen(chart_);
 }
 
+StorageChartWindow* Program::storageChartWindow() const {
+    return storageChart_;
+}
+WhatIfWindow* Program::whatIfWindow() const {
+    return whatIf_;
+}
+
+// A window of its own opened from the View menu: brought to the front when it is open.
+template <typename Window, typename Make>
+void OpenOwnWindow(QPointer<Window>& w, QWidget* owner, Make&& make) {
+    if (w) {
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    w = make();
+    // A little below and right of the main window, wholly on the screen.
+    if (owner) w->move(owner->frameGeometry().topLeft() + QPoint(40, 40));
+    w->show();
+    KeepInsideScreen(w);
+    w->raise();
+    w->activateWindow();
+}
+
+void Program::OpenStorageChart() {
+    OpenOwnWindow(storageChart_, main_, [this] {
+        auto* w = new StorageChartWindow(main_);
+        w->Fill(estimate_);
+        return w;
+    });
+}
+
+void Program::OpenWhatIf() {
+    OpenOwnWindow(whatIf_, main_, [this] {
+        auto* w = new WhatIfWindow(estimate_, main_);
+        w->Run();
+        return w;
+    });
+}
+
 void Program::ProcessMenuItem(int id) {
     switch (id) {
         case IDM_STORAGE_TOTALS: {
@@ -185,6 +230,8 @@ void Program::ProcessMenuItem(int id) {
         }
         case IDM_PRINT: PrintReport(); break;
         case IDM_BREAKDOWN: OpenBreakdown(); break;
+        case IDM_STORAGE_CHART: OpenStorageChart(); break;
+        case IDM_WHAT_IF: OpenWhatIf(); break;
         case IDM_EXPORT_PDF: ExportPdf(*this); break;
         case IDM_OPEN_HOST_DATA: files_->OpenHostData(); break;
         case IDM_OPEN_USER_DATA: files_->OpenUserData(); break;
@@ -214,6 +261,8 @@ void Program::Shutdown() {
     for (TaskWindow* w : frames_)
         if (w) SaveWindowGeometry(w, w->objectName(), w->windowLayout().sizable);
     if (chart_) chart_->deleteLater();
+    if (storageChart_) storageChart_->deleteLater();
+    if (whatIf_) whatIf_->deleteLater();
     for (QPointer<TaskWindow>& w : frames_) {
         if (w) {
             w->hide();
@@ -298,11 +347,15 @@ void Program::MinRestoreDlgWindows(bool minimized) {
             if (w) w->show();
         }
     }
-    if (minimized) {
-        restoreBreakdown_ = chart_ && chart_->isVisible();
-        if (restoreBreakdown_) chart_->hide();
-    } else if (std::exchange(restoreBreakdown_, false) && chart_) {
-        chart_->show();
+    QWidget* const views[] = {chart_, storageChart_, whatIf_};
+    for (std::size_t i = 0; i < restoreViews_.size(); ++i) {
+        QWidget* w = views[i];
+        if (minimized) {
+            restoreViews_[i] = w && w->isVisible();
+            if (restoreViews_[i]) w->hide();
+        } else if (std::exchange(restoreViews_[i], false) && w) {
+            w->show();
+        }
     }
 }
 
@@ -350,6 +403,8 @@ void Program::SetMainTotalsLine(std::string_view text) {
 
 void Program::RefreshBreakdown(const Estimate& e) {
     if (chart_) chart_->Fill(e);
+    if (storageChart_) storageChart_->Fill(e);
+    if (whatIf_) whatIf_->EstimateChanged();
 }
 
 }  // namespace kalmir::gui

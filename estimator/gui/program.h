@@ -22,6 +22,8 @@ namespace kalmir::gui {
 class ChartDlgProc;
 class FileCommands;
 class MainWindow;
+class StorageChartWindow;
+class WhatIfWindow;
 class MenuSet;
 class TaskDialog;
 class TaskWindow;
@@ -44,6 +46,8 @@ public:
     // The help instance: every F1 and Help menu request goes through it.
     HelpRouter& help() { return help_; }
     ChartDlgProc* breakdownWindow() const { return chart_; }
+    StorageChartWindow* storageChartWindow() const;
+    WhatIfWindow* whatIfWindow() const;
     // The printing thread, started by StartUp and ended by the exit.
     print::PrintThread& printer() { return *printer_; }
 
@@ -57,6 +61,8 @@ public:
     // Main menu commands.
     void ProcessMenuItem(int id);
     void OpenBreakdown();
+    void OpenStorageChart();
+    void OpenWhatIf();
     // File > Print...: the Report Type dialog, once the printing thread has settled what it
     // can offer.
     void PrintReport();
@@ -131,8 +137,11 @@ private:
     MainWindow* main_ = nullptr;
     std::array<QPointer<TaskWindow>, 8> frames_{};  // null once a window is gone
     QPointer<ChartDlgProc> chart_;
+    QPointer<StorageChartWindow> storageChart_;
+    QPointer<WhatIfWindow> whatIf_;
     std::array<bool, 8> restore_{};  // task windows hidden by minimising the main window
-    bool restoreBreakdown_ = false;  // and the breakdown window
+    // and the windows of the main window's View menu: breakdown, storage chart, what if
+    std::array<bool, 3> restoreViews_{};
     bool minimized_ = false;
     bool ended_ = false;
     std::function<void()> exitHandler_;

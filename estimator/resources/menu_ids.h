@@ -16,6 +16,10 @@ enum MenuItem : int {
     IDM_BREAKDOWN = 10033,       // View > Storage ~breakdown...
     IDM_CONFIG_FIRST = 10041,    // Configuration > ~Interchange node ... ~Subarea
     IDM_CONFIG_LAST = 10045,
+    // Capacity planning, at the end of the View menu. 10035 belongs to the main window's
+    // help subtable, so it is left free.
+    IDM_STORAGE_CHART = 10034,  // View > Storage ~chart...
+    IDM_WHAT_IF = 10036,        // View > ~What if...
 };
 
 }  // namespace kalmir

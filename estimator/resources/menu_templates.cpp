@@ -39,6 +39,8 @@ constexpr MenuEntry kMainMenu[] = {
     Check(10032, "~Equation"),
     Separator(),
     Item(10033, "Storage ~breakdown..."),
+    Item(10034, "Storage ~chart..."),
+    Item(10036, "~What if..."),
 
     Pull(10040, "~Configuration"),
     Item(10041, "~Interchange node"),

@@ -22,11 +22,16 @@ struct StartUpCase {
 };
 
 const StartUpCase kStartUp[] = {
-    {1, 242.0860234375, 299.640625, 298.875, 4651 / 1024.0, 346 / 1024.0, 11.546875, 25.412109375, 2404, 4292},
-    {2, 242.0860234375, 299.640625, 298.875, 4651 / 1024.0, 346 / 1024.0, 11.546875, 25.412109375, 2552, 4481.46875},
-    {3, 253.3301640625, 303.9765625, 301.2734375, 4651 / 1024.0, 2962 / 1024.0, 11.546875, 23.4921875, 2404, 4292},
-    {4, 253.3301640625, 303.9765625, 301.2734375, 4651 / 1024.0, 346 / 1024.0, 11.546875, 25.412109375, 2552, 4481.46875},
-    {5, 242.0860234375, 299.640625, 298.875, 4651 / 1024.0, 346 / 1024.0, 11.546875, 25.412109375, 2404, 4292},
+    {1, 242.0860234375, 299.640625, 298.875, 4651 / 1024.0, 346 / 1024.0, 11.546875, 25.412109375, 2404,
+     4292},
+    {2, 242.0860234375, 299.640625, 298.875, 4651 / 1024.0, 346 / 1024.0, 11.546875, 25.412109375, 2552,
+     4481.46875},
+    {3, 253.3301640625, 303.9765625, 301.2734375, 4651 / 1024.0, 2962 / 1024.0, 11.546875, 23.4921875, 2404,
+     4292},
+    {4, 253.3301640625, 303.9765625, 301.2734375, 4651 / 1024.0, 346 / 1024.0, 11.546875, 25.412109375, 2552,
+     4481.46875},
+    {5, 242.0860234375, 299.640625, 298.875, 4651 / 1024.0, 346 / 1024.0, 11.546875, 25.412109375, 2404,
+     4292},
 };
 
 TEST(Calculation, StartUpDefaultsOfEveryNodeType) {
@@ -48,11 +53,13 @@ TEST(Calculation, StartUpDefaultsOfEveryNodeType) {
         EXPECT_EQ(e.UsingDefaults, 1);
         if (c.config == 3) {
             EXPECT_NEAR(e.totalcommon, e.majcommon + e.netcommon + e.sesscommon + e.dyncommon + 2392, kTol);
-            EXPECT_NEAR(e.totalprivate, e.majprivate + e.netprivate + e.sessprivate + e.dynprivate + 3580, kTol);
+            EXPECT_NEAR(e.totalprivate, e.majprivate + e.netprivate + e.sessprivate + e.dynprivate + 3580,
+                        kTol);
             EXPECT_EQ(e.DSDBtotal, 0);
             EXPECT_EQ(e.TRSDBtotal, 0);
         } else {
-            EXPECT_NEAR(e.totalcommon, e.majcommon + e.netcommon + e.sesscommon + e.dyncommon + e.appncommon, kTol);
+            EXPECT_NEAR(e.totalcommon, e.majcommon + e.netcommon + e.sesscommon + e.dyncommon + e.appncommon,
+                        kTol);
             EXPECT_EQ(e.DSDBtotal, 1);
             EXPECT_EQ(e.TRSDBtotal, 1);
         }
@@ -270,16 +277,34 @@ TEST(Calculation, TotalsLinesAndBreakdownTexts) {
     e.CalcMajor(2);
     EXPECT_EQ(e.UsingDefaults, 1);
 
-    EXPECT_EQ(Estimate::TaskTotalsLine(64, 1024 * 1.5), "Common Storage = 0.063 MB    Private Storage = 1.500 MB");
-    for (const auto& f : BreakdownFigures(e)) {
-        if (f.id == 18075 || f.id == 18185) {
-            EXPECT_EQ(BreakdownText(f.kilobytes), "0.063 MB");
-        }
-        if (f.id == 18015 || f.id == 18055) {
-            EXPECT_EQ(BreakdownText(f.kilobytes), "0.000 MB");
-        }
+    EXPECT_EQ(Estimate::TaskTotalsLine(64, 1024 * 1.5),
+              "Common Storage = 0.063 MB    Private Storage = 1.500 MB");
+    const StorageBreakdown b = BreakdownOf(e);
+    EXPECT_EQ(BreakdownText(b.priv.belowConstant), "0.063 MB");
+    EXPECT_EQ(BreakdownText(b.priv.belowTotal), "0.063 MB");
+    EXPECT_EQ(BreakdownText(b.common.belowDynamic), "0.000 MB");
+    EXPECT_EQ(BreakdownText(b.priv.belowDynamic), "0.000 MB");
+    EXPECT_EQ(BlockText(b.dsdbBlocks), "1");
+}
+
+TEST(Calculation, NamedBreakdownSplitsTheOverallTotals) {
+    // Dynamic definitions (fields 62, 63, 64) give the dynamic parts something to hold.
+    for (std::uint16_t config : {1, 2, 3, 4, 5}) {
+        Estimate e = StartedEstimate(config);
+        SetValues(e, {{62, 300}, {63, 40}, {64, 7}, {55, 12}, {5, 3}, {100, 145}});
+        e.RecalculateAll();
+        const StorageBreakdown b = BreakdownOf(e);
+        EXPECT_GT(e.dyncommon, 0) << config;
+        EXPECT_EQ(b.common.aboveDynamic, e.dyncommon);
+        EXPECT_EQ(b.priv.aboveDynamic, e.dynprivate);
+        EXPECT_EQ(b.common.aboveConstant + b.common.aboveDynamic, b.common.aboveTotal);
+        EXPECT_DOUBLE_EQ(b.common.aboveTotal + b.common.belowTotal, e.totalcommon);
+        EXPECT_DOUBLE_EQ(b.priv.aboveTotal + b.priv.belowTotal, e.totalprivate);
+        EXPECT_EQ(b.common.belowConstant, b.common.belowTotal);
+        EXPECT_EQ(b.common.belowDynamic, 0.0);
+        EXPECT_EQ(b.priv.belowTotal, 64.0);
+        EXPECT_EQ(b.dsdbBlocks, config == 3 ? 0 : 2);
     }
-    EXPECT_EQ(BlockText(e.DSDBtotal), "1");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <random>
+
 namespace kalmir {
 namespace {
 
@@ -14,20 +18,20 @@ struct FormatCase {
 // Exact binary ties round away from zero; everything else rounds to nearest as the C
 // library does.
 const FormatCase kFixedCases[] = {
-    {"%1.3Lf", 0.0625, "0.063"},       // 64 K in MB: glibc prints 0.062
+    {"%1.3Lf", 0.0625, "0.063"},  // 64 K in MB: glibc prints 0.062
     {"%1.3f", -0.0625, "-0.063"},
     {"%1.2Lf", 0.125, "0.13"},
     {"%1.2Lf", 0.375, "0.38"},
     {"%1.2Lf", 1023.875, "1023.88"},
-    {"%1.2Lf", 0.995, "0.99"},         // not a tie: 0.995 is stored just below
+    {"%1.2Lf", 0.995, "0.99"},  // not a tie: 0.995 is stored just below
     {"%1.2Lf", 216.0, "216.00"},
     {"%1.0f", 0.5, "1"},
     {"%1.0f", 2.5, "3"},
     {"%1.0f", 9.5, "10"},
     {"%1.0f", -9.5, "-10"},
     {"%1.0f", 43000.0, "43000"},
-    {"%1.3f", 9.9995, "9.999"},        // 9.9995 is stored just below
-    {"%1.3f", 0.9995, "1.000"},        // stored just above
+    {"%1.3f", 9.9995, "9.999"},  // 9.9995 is stored just below
+    {"%1.3f", 0.9995, "1.000"},  // stored just above
     {"%1.3f", 999.99951171875, "1000.000"},
     {"%1.3f", 99.9995, "99.999"},
     {"%14.2f", 1.125, "          1.13"},
@@ -36,15 +40,16 @@ const FormatCase kFixedCases[] = {
     {"%6.0f", 1234567.0, "1234567"},
     {"%1.3f", 0.0, "0.000"},
     {"%.1f", 0.25, "0.3"},
-    {"%.1f", 0.05, "0.1"},              // 0.05 is stored just above 0.05
-    {"%1.2f", 5.005, "5.00"},           // stored just below
-    {"%1.2f", 2.675, "2.67"},           // stored just below
+    {"%.1f", 0.05, "0.1"},     // 0.05 is stored just above 0.05
+    {"%1.2f", 5.005, "5.00"},  // stored just below
+    {"%1.2f", 2.675, "2.67"},  // stored just below
     {"%1.2f", 1.0 / 8 + 1e-12, "0.13"},
     {"%1.2f", 8.0390625 + 0.005, "8.04"},
 };
 
 TEST(Format, FixedPointRoundsExactTiesAwayFromZero) {
-    for (const auto& c : kFixedCases) EXPECT_EQ(FormatV(c.format, {c.value}), c.expected) << c.format << " " << c.value;
+    for (const auto& c : kFixedCases)
+        EXPECT_EQ(FormatV(c.format, {c.value}), c.expected) << c.format << " " << c.value;
 }
 
 TEST(Format, TieDetectionAtEveryPrecision) {
@@ -54,6 +59,28 @@ TEST(Format, TieDetectionAtEveryPrecision) {
     EXPECT_EQ(FixedHalfUp(0.03125, 4), "0.0313");
     EXPECT_EQ(FixedHalfUp(1234.5, 0), "1235");
     EXPECT_EQ(FixedHalfUp(0.0009765625, 9), "0.000976563");
+}
+
+TEST(Format, FiguresThatAreNoTieRoundAsTheCLibraryDoes) {
+    std::mt19937_64 random(13);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-20, 60);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::ldexp(mantissa(random), exponent(random));
+        const int precision = i % 7;
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%.*f", precision, v);
+        const std::string got = FixedHalfUp(v, precision);
+        // A tie differs from printf by design; every other figure must be printf's.
+        if (got != expected) {
+            char exact[512];
+            std::snprintf(exact, sizeof exact, "%.*f", precision + 60, v);
+            const std::string digits = std::strchr(exact, '.') + 1 + precision;
+            EXPECT_EQ(digits, "5" + std::string(59, '0')) << exact << " " << precision;
+        }
+    }
+    EXPECT_EQ(FixedHalfUp(1e300, 2).size(), 304u);
+    EXPECT_EQ(FixedHalfUp(-1.0 / 0.0, 3), "-inf");
 }
 
 TEST(Format, IntegersStringsAndLiteralPercent) {

@@ -313,6 +313,8 @@ TEST(MenuTemplates, MainMenu) {
                           {1, 10032, "~Equation"},
                           {1, 0, ""},
                           {1, 10033, "Storage ~breakdown..."},
+                          {1, 10034, "Storage ~chart..."},
+                          {1, 10036, "~What if..."},
                           {0, 10040, "~Configuration"},
                           {1, 10041, "~Interchange node"},
                           {1, 10042, "~Migration data host"},
@@ -328,6 +330,33 @@ TEST(MenuTemplates, MainMenu) {
                           {1, 0, ""},
                           {1, 10056, "~Product information"},
                       });
+}
+
+TEST(MenuTemplates, CapacityPlanningItemsClashWithNoOtherIdentifier) {
+    // The two items at the end of the View menu take identifiers that no dialog control,
+    // dialog, menu or other menu item has.
+    for (int id : {10034, 10036}) {
+        SCOPED_TRACE(id);
+        for (const DialogTemplate* t : DialogTemplates()) {
+            EXPECT_NE(t->id, id);
+            for (const ControlTemplate& c : t->controls) {
+                EXPECT_NE(c.id, id) << t->id;
+            }
+        }
+        int uses = 0;
+        for (int menu = 10000; menu <= 17000; menu += 1000) {
+            const MenuTemplate* m = FindMenuTemplate(menu);
+            ASSERT_NE(m, nullptr);
+            if (const AccelTable* a = FindAccelTable(menu)) {
+                for (const AccelEntry& e : a->entries) {
+                    EXPECT_NE(e.command, id) << menu;
+                }
+            }
+            uses += static_cast<int>(std::count_if(m->entries.begin(), m->entries.end(),
+                                                   [id](const MenuEntry& e) { return e.id == id; }));
+        }
+        EXPECT_EQ(uses, 1);
+    }
 }
 
 TEST(MenuTemplates, EveryTaskWindowHasTheTaskMenu) {

@@ -384,8 +384,12 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
     QCOMPARE(text(18315), QStringLiteral("2"));
     w->dialog()->Spin(109)->setCurrentValue(124);
     QCOMPARE(text(18435), QStringLiteral("2"));
-    for (const BreakdownFigure& f : BreakdownFigures(p.estimate()))
-        QCOMPARE(text(f.id), QString::fromStdString(BreakdownText(f.kilobytes)));
+    const StorageBreakdown b = BreakdownOf(p.estimate());
+    QCOMPARE(text(18045), QString::fromStdString(BreakdownText(b.common.aboveConstant)));
+    QCOMPARE(text(18065), QString::fromStdString(BreakdownText(b.priv.aboveDynamic)));
+    QCOMPARE(text(18155), QString::fromStdString(BreakdownText(b.common.aboveTotal)));
+    QCOMPARE(text(18485), QString::fromStdString(BreakdownText(b.common.total)));
+    QCOMPARE(text(18495), QString::fromStdString(BreakdownText(b.priv.total)));
     p.ProcessMenuItem(10033);
     QCOMPARE(p.breakdownWindow(), chart);  // the open window comes to the front
     QVERIFY(QTest::qWaitForWindowActive(chart));

@@ -3,9 +3,13 @@
 // Runs on any Qt platform (offscreen by default).
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,7 +19,10 @@
 #include "file_commands.h"
 #include "gui_fixture.h"
 #include "main_window.h"
+#include "storage_chart.h"
+#include "task_dialog.h"
 #include "task_window.h"
+#include "what_if.h"
 
 using namespace kalmir::gui;
 
@@ -69,6 +76,30 @@ int main(int argc, char** argv) {
         if (config == 2) {
             p.ProcessMenuItem(10033);
             Save(p.breakdownWindow(), dir, QStringLiteral("breakdown"));
+
+            // Capacity planning, on an estimate with some resources in it.
+            TaskWindow* major = p.OpenTask(0);
+            major->dialog()->Spin(48)->setCurrentValue(400);
+            major->dialog()->Spin(50)->setCurrentValue(6000);
+            p.OpenTask(3)->dialog()->Spin(62)->setCurrentValue(2500);
+            p.ProcessMenuItem(10034);
+            StorageChartWindow* chart = p.storageChartWindow();
+            chart->byTask()->setFocus();
+            chart->byTask()->ChooseSegment(1, 4);
+            Save(chart, dir, QStringLiteral("storage-chart"));
+            chart->views()->setCurrentIndex(1);
+            Save(chart, dir, QStringLiteral("storage-chart-16mb"));
+            p.ProcessMenuItem(10036);
+            WhatIfWindow* whatIf = p.whatIfWindow();
+            whatIf->fieldBox()->setCurrentIndex(whatIf->fieldBox()->findData(48));
+            whatIf->fromBox()->setValue(0);
+            whatIf->toBox()->setValue(2000);
+            whatIf->stepBox()->setValue(50);
+            whatIf->taskCheck()->setChecked(true);
+            whatIf->taskBox()->setCurrentIndex(0);
+            whatIf->Run();
+            Save(whatIf, dir, QStringLiteral("what-if"));
+
             // File > Open user data..., in the folder of a few estimates and a capture.
             s->modals.Expect(QStringLiteral("file_dialog"), [dir](QDialog* d) {
                 d->resize(640, 340);

@@ -1,0 +1,174 @@
+#include "sweep_command.h"
+
+#include <nlohmann/json.hpp>
+
+#include "breakdown.h"
+#include "capacity_texts.h"
+#include "cli_output.h"
+#include "config_texts.h"
+#include "field_table.h"
+#include "format.h"
+#include "string_table.h"
+#include "sweep.h"
+#include "validation.h"
+
+namespace kalmir::cli {
+namespace {
+
+namespace ct = capacity_text;
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t kColumn = 11;
+
+std::string Megabytes(double kilobytes) {
+    return FixedHalfUp(kilobytes / 1024, 3);
+}
+
+std::string TableHead(const Estimate& e, int field) {
+    std::string out =
+        Format(ct::kTableTitle, field, LoadString(kLabelBase + field), FindConfigText(e.config)->nodeType) +
+        "\n";
+    std::string groups(2 * kColumn, ' ');
+    auto group = [&](std::string_view name) {
+        groups += "  ";
+        groups += name;
+        groups.append(2 * kColumn - 2 - std::min(name.size(), 2 * kColumn - 2), ' ');
+    };
+    group(ct::kTotal);
+    for (const TaskStorage& t : TasksOfNodeType(e)) group(ct::kTaskShort[static_cast<std::size_t>(t.task)]);
+    group(ct::kAbove16);
+    group(ct::kBelow16);
+    while (!groups.empty() && groups.back() == ' ') groups.pop_back();
+    out += groups + "\n";
+
+    std::string heads;
+    heads += PadLeft(ct::kTableValue, kColumn);
+    heads += PadLeft(ct::kTableUsed, kColumn);
+    ForEachRowAmount(e, [&, i = 0](double) mutable {
+        heads += PadLeft(i++ % 2 == 0 ? ct::kCommon : ct::kPrivate, kColumn);
+    });
+    heads += "  ";
+    heads += ct::kTableMoved;
+    return out + heads + "\n";
+}
+
+std::string TableLine(const SweepRow& row, int field) {
+    std::string out;
+    out += PadLeft(std::to_string(row.requested), kColumn);
+    out += PadLeft(std::to_string(row.value), kColumn);
+    ForEachRowAmount(row.estimate, [&](double k) { out += PadLeft(Megabytes(k), kColumn); });
+    std::string notes;
+    for (const RangeCorrection& c : row.moved) {
+        if (!notes.empty()) notes += "; ";
+        notes += c.field == field ? Format(ct::kMovedSelf, c.corrected)
+                                  : Format(ct::kMovedOther, c.field, c.entered, c.corrected);
+    }
+    if (!notes.empty()) out += "  " + notes;
+    return out + "\n";
+}
+
+// One row as a JSON object on one line. Written directly rather than through a JSON tree:
+// a long sweep spends most of its time here otherwise. Only the messages need escaping.
+std::string JsonRow(const SweepRow& row) {
+    const Estimate& e = row.estimate;
+    auto pair = [](std::string_view key, double common, double priv) {
+        return "\"" + std::string(key) + "\":{\"common\":" + ShortestRoundTrip(common) +
+               ",\"private\":" + ShortestRoundTrip(priv) + "}";
+    };
+    std::string out = "{\"requested\":" + std::to_string(row.requested) +
+                      ",\"value\":" + std::to_string(row.value) + ",\"moved\":[";
+    for (std::size_t i = 0; i < row.moved.size(); ++i) {
+        const RangeCorrection& c = row.moved[i];
+        if (i > 0) out += ',';
+        out += "{\"field\":" + std::to_string(c.field) + ",\"entered\":" + std::to_string(c.entered) +
+               ",\"corrected\":" + std::to_string(c.corrected) +
+               ",\"message\":" + Json(RangeMessage(e, c)).dump() + "}";
+    }
+    out += "]," + pair("total", e.totalcommon, e.totalprivate) + ",\"tasks\":{";
+    bool firstTask = true;
+    for (const TaskStorage& t : TasksOfNodeType(e)) {
+        if (!firstTask) out += ',';
+        firstTask = false;
+        out += pair(ct::kCsvTaskKey[static_cast<std::size_t>(t.task)], t.common, t.priv);
+    }
+    const StorageBreakdown b = BreakdownOf(e);
+    out += "},\"breakdown\":{\"common_above\":" + ShortestRoundTrip(b.common.aboveTotal) +
+           ",\"common_below\":" + ShortestRoundTrip(b.common.belowTotal) +
+           ",\"private_above\":" + ShortestRoundTrip(b.priv.aboveTotal) +
+           ",\"private_below\":" + ShortestRoundTrip(b.priv.belowTotal) + "}}";
+    return out;
+}
+
+}  // namespace
+
+CLI::App* AddSweepCommand(CLI::App& app, SweepOptions& o) {
+    CLI::App* c =
+        app.add_subcommand("sweep",
+                           "Run one field through a range of values and print, for each value, the\n"
+                           "main totals of the full calculation: total common and private storage,\n"
+                           "each task's storage, and the storage above and below the 16 MB line. Each\n"
+                           "value goes through the same range rules as --set; a value the limits move\n"
+                           "is shown as moved. The other options (--config, --set, --user-data,\n"
+                           "--host-data) set up the estimate that is swept");
+    c->add_option("--field", o.field, "Number of the field to sweep (as in --set)")->required();
+    c->add_option("--from", o.from, "First value")->required();
+    c->add_option("--to", o.to, "Last value (reached when the steps reach it)")->required();
+    auto* step = c->add_option("--step", o.step, "Increment from one value to the next (default 1)");
+    auto* steps = c->add_option("--steps", o.steps,
+                                "Number of equal steps from --from to --to, both ends included, each\n"
+                                "value rounded to a whole number");
+    step->excludes(steps);
+    c->add_flag("--csv", o.csv, "Print CSV (amounts in kilobytes, exact) instead of a table");
+    o.command = c;
+    return c;
+}
+
+void CheckSweepOptions(const SweepOptions& o, bool json) {
+    if (!IsUsedField(o.field))
+        throw UsageError("--field " + std::to_string(o.field) + ": not the number of an input field");
+    if (o.command->count("--step") > 0 && o.step < 1)
+        throw UsageError("--step " + std::to_string(o.step) + ": the increment must be at least 1");
+    if (o.command->count("--steps") > 0 && (o.steps < 1 || o.steps > SweepValues::kMaxSteps))
+        throw UsageError("--steps " + std::to_string(o.steps) + ": the number of steps must be from 1 to " +
+                         std::to_string(SweepValues::kMaxSteps));
+    if (o.field == 125 && (o.from < 0 || o.from > 1 || o.to < 0 || o.to > 1))
+        throw UsageError("--field 125: field 125 (session manager applications) takes 0 for no or 1 for yes");
+    if (o.csv && json) throw UsageError("--csv and --json: choose one output form");
+}
+
+void RunSweepCommand(const Estimate& base, const std::vector<FieldSetting>& settings, const SweepOptions& o,
+                     bool json, std::ostream& out, const WarnFunction& warn) {
+    const SweepValues values = o.command->count("--steps") > 0 ? SweepValues::BySteps(o.from, o.to, o.steps)
+                                                               : SweepValues::ByStep(o.from, o.to, o.step);
+    bool first = true;
+    auto head = [&](const Estimate& e) {
+        if (json) {
+            Json h;
+            h["field"] = o.field;
+            h["label"] = LoadString(kLabelBase + o.field);
+            h["config"] = e.config;
+            h["node_type"] = FindConfigText(e.config)->nodeType;
+            std::string text = h.dump();
+            text.pop_back();  // the rows follow inside the same object
+            out << text << ",\"rows\":[\n";
+        } else if (o.csv) {
+            out << SweepCsvHead(e);
+        } else {
+            out << TableHead(e, o.field);
+        }
+    };
+    auto settingMoved = [&](const Estimate& e, const RangeCorrection& c) { warn(RangeMessage(e, c)); };
+    RunSweep(base, settings, o.field, values, settingMoved, [&](const SweepRow& row) {
+        if (first) head(row.estimate);
+        if (json) {
+            if (!first) out << ",\n";
+            out << JsonRow(row);
+        } else {
+            out << (o.csv ? SweepCsvLine(row) : TableLine(row, o.field));
+        }
+        first = false;
+    });
+    if (json) out << "\n]}\n";
+}
+
+}  // namespace kalmir::cli

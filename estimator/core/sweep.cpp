@@ -1,0 +1,136 @@
+#include "sweep.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "breakdown.h"
+#include "capacity_texts.h"
+#include "config_texts.h"
+#include "format.h"
+#include "node_type.h"
+#include "task_texts.h"
+
+namespace kalmir {
+namespace ct = capacity_text;
+
+SweepValues SweepValues::ByStep(std::int32_t from, std::int32_t to, std::int64_t step) {
+    SweepValues v;
+    v.from_ = from;
+    v.direction_ = to < from ? -1 : 1;
+    v.span_ = std::llabs(std::int64_t{to} - from);
+    v.step_ = std::max<std::int64_t>(step, 1);
+    v.count_ = v.span_ / v.step_ + 1;
+    return v;
+}
+
+SweepValues SweepValues::BySteps(std::int32_t from, std::int32_t to, std::int64_t steps) {
+    SweepValues v = ByStep(from, to, 1);
+    steps = std::clamp<std::int64_t>(steps, 1, kMaxSteps);
+    if (steps < v.span_) {
+        v.steps_ = steps;
+        v.count_ = steps + 1;
+    }
+    return v;
+}
+
+std::int32_t SweepValues::operator[](std::int64_t i) const {
+    std::int64_t offset = i * step_;
+    if (steps_ > 0) {
+        // i × span / steps rounded half up, without forming i × span (which can exceed 64
+        // bits): whole steps and the rest separately; rest × i stays below steps².
+        const std::int64_t whole = span_ / steps_, rest = span_ % steps_;
+        offset = i * whole + (2 * rest * i + steps_) / (2 * steps_);
+    }
+    return static_cast<std::int32_t>(from_ + direction_ * offset);
+}
+
+std::vector<FieldRow> WindowFields(std::uint16_t config) {
+    std::vector<FieldRow> rows;
+    for (Frame f : TaskFrames(config))
+        for (int n : FrameFields(f)) rows.push_back({n, TaskOfFrame(f)});
+    return rows;
+}
+
+std::vector<TaskStorage> TasksOfNodeType(const Estimate& e) {
+    std::vector<TaskStorage> tasks = {{TASK_MAJOR, e.majcommon, e.majprivate},
+                                      {TASK_NETWORK, e.netcommon, e.netprivate},
+                                      {TASK_SESSION, e.sesscommon, e.sessprivate},
+                                      {TASK_DYNAMIC, e.dyncommon, e.dynprivate}};
+    if (!IsSubareaNode(e.config)) tasks.push_back({TASK_APPN, e.appncommon, e.appnprivate});
+    return tasks;
+}
+
+void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int field,
+              const SweepValues& values, const SettingMovedFunction& settingMoved,
+              const std::function<void(const SweepRow&)>& row) {
+    std::vector<FieldValue> given;
+    for (const FieldValue& s : settings)
+        if (s.field != field) given.push_back(s);
+
+    // A copy that reaches no window: the sweep must not show in the estimate's windows.
+    Estimate work = base;
+    work.SetDisplay(nullptr);
+    std::vector<RangeCorrection> fromSettings;
+    ApplyOutsideValues(work, given, [&](const RangeCorrection& c) {
+        fromSettings.push_back(c);
+        if (settingMoved) settingMoved(work, c);
+    });
+    auto causedBySettings = [&](const RangeCorrection& c) {
+        return std::any_of(fromSettings.begin(), fromSettings.end(), [&](const RangeCorrection& s) {
+            return s.field == c.field && s.entered == c.entered && s.corrected == c.corrected;
+        });
+    };
+
+    given.push_back({field, 0});
+    std::vector<RangeCorrection> moved;
+    for (std::int64_t i = 0; i < values.size(); ++i) {
+        work = base;
+        work.SetDisplay(nullptr);
+        given.back().value = values[i];
+        moved.clear();
+        ApplyOutsideValues(work, given, [&](const RangeCorrection& c) {
+            if (c.field == field || !causedBySettings(c)) moved.push_back(c);
+        });
+        row(SweepRow{values[i], work.fieldlst[static_cast<std::size_t>(field)].Value, moved, work});
+    }
+}
+
+std::string SweepCsvHead(const Estimate& e) {
+    std::string out;
+    auto add = [&](std::string_view name) {
+        if (!out.empty()) out += ',';
+        out += name;
+    };
+    add(ct::kCsvRequested);
+    add(ct::kCsvValue);
+    add(ct::kCsvMoved);
+    add(ct::kCsvTotalCommon);
+    add(ct::kCsvTotalPrivate);
+    for (const TaskStorage& t : TasksOfNodeType(e)) {
+        const std::string_view key = ct::kCsvTaskKey[static_cast<std::size_t>(t.task)];
+        add(std::string(key) + std::string(ct::kCsvCommonSuffix));
+        add(std::string(key) + std::string(ct::kCsvPrivateSuffix));
+    }
+    add(ct::kCsvCommonAbove);
+    add(ct::kCsvPrivateAbove);
+    add(ct::kCsvCommonBelow);
+    add(ct::kCsvPrivateBelow);
+    return out + "\r\n";
+}
+
+std::string SweepCsvLine(const SweepRow& row) {
+    const Estimate& e = row.estimate;
+    std::string out = std::to_string(row.requested) + ',' + std::to_string(row.value) + ',';
+    // Entries are digits, signs, colons, arrows and blanks: the field needs no quotes.
+    for (std::size_t i = 0; i < row.moved.size(); ++i) {
+        if (i > 0) out += ' ';
+        out += Format(ct::kMovedEntry, row.moved[i].field, row.moved[i].entered, row.moved[i].corrected);
+    }
+    ForEachRowAmount(e, [&](double k) {
+        out += ',';
+        out += ShortestRoundTrip(k);
+    });
+    return out + "\r\n";
+}
+
+}  // namespace kalmir

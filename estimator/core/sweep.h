@@ -1,0 +1,107 @@
+#pragma once
+// What-if sweeps: one field run through a range of values, each value put into a copy of
+// the estimate as a value from outside (dependent limits, range check, every calculation),
+// and the main totals of each result. The estimate swept is never changed.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "estimate.h"
+#include "validation.h"
+
+namespace kalmir {
+
+// The values of a sweep, computed on demand so that a long sweep needs no list.
+class SweepValues {
+public:
+    // From `from` towards `to` in increments of `step` (at least 1); `to` is the last value
+    // only when the increments reach it, as with seq(1).
+    static SweepValues ByStep(std::int32_t from, std::int32_t to, std::int64_t step);
+    // `steps` equal steps (at least 1, at most kMaxSteps) from `from` to `to`, both included,
+    // each value rounded to the nearest whole number; more steps than whole numbers in the
+    // range give every whole number once.
+    static SweepValues BySteps(std::int32_t from, std::int32_t to, std::int64_t steps);
+    static constexpr std::int64_t kMaxSteps = 100'000'000;
+
+    std::int64_t size() const { return count_; }
+    std::int32_t operator[](std::int64_t i) const;
+
+private:
+    std::int32_t from_ = 0;
+    int direction_ = 1;
+    std::int64_t span_ = 0;   // |to - from|
+    std::int64_t step_ = 1;   // increment, when `steps_` is 0
+    std::int64_t steps_ = 0;  // number of equal steps
+    std::int64_t count_ = 1;
+};
+
+// The used fields of the node type's windows, task by task in window order.
+struct FieldRow {
+    int field;
+    int task;
+};
+std::vector<FieldRow> WindowFields(std::uint16_t config);
+
+// One task's storage, kilobytes.
+struct TaskStorage {
+    int task;  // TASK_MAJOR ... TASK_APPN
+    double common, priv;
+};
+
+// The tasks that the node type has, in task order (a Subarea node has no APPN task).
+std::vector<TaskStorage> TasksOfNodeType(const Estimate& e);
+
+// One result of a sweep. `moved` holds the corrections of this value's range check that the
+// other given values alone do not cause: always those of the swept field, and those of the
+// fields whose dependent limits the swept value moves.
+struct SweepRow {
+    std::int32_t requested;
+    std::int32_t value;  // the swept field's value after the range check
+    std::span<const RangeCorrection> moved;
+    const Estimate& estimate;  // the full calculation for this value
+};
+
+// Runs the sweep. `base` is the estimate as it stands before `settings` (other given values;
+// any for the swept field are replaced by the swept value). `settingMoved` hears, before any
+// row, each correction that `settings` alone cause, with the estimate they were made in.
+using SettingMovedFunction = std::function<void(const Estimate&, const RangeCorrection&)>;
+void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int field,
+              const SweepValues& values, const SettingMovedFunction& settingMoved,
+              const std::function<void(const SweepRow&)>& row);
+
+// The amounts of a sweep row in column order, kilobytes: total common and private, each
+// task's common and private, common and private above the 16 MB line, then below it.
+template <typename Each>
+void ForEachRowAmount(const Estimate& e, Each&& each);
+
+// The sweep as CSV (RFC 4180 lines with CRLF), amounts in kilobytes written exactly: the head
+// for the node type of `e`, and the line of a row.
+std::string SweepCsvHead(const Estimate& e);
+std::string SweepCsvLine(const SweepRow& row);
+
+}  // namespace kalmir
+
+#include "breakdown.h"
+
+namespace kalmir {
+
+template <typename Each>
+void ForEachRowAmount(const Estimate& e, Each&& each) {
+    each(e.totalcommon);
+    each(e.totalprivate);
+    for (const TaskStorage& t : TasksOfNodeType(e)) {
+        each(t.common);
+        each(t.priv);
+    }
+    const StorageBreakdown b = BreakdownOf(e);
+    each(b.common.aboveTotal);
+    each(b.priv.aboveTotal);
+    each(b.common.belowTotal);
+    each(b.priv.belowTotal);
+}
+
+}  // namespace kalmir

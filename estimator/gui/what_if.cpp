@@ -1,0 +1,333 @@
+#include "what_if.h"
+
+#include <QAccessible>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <limits>
+
+#include "capacity_texts.h"
+#include "dialog_builder.h"
+#include "estimate.h"
+#include "field_table.h"
+#include "format.h"
+#include "message_box.h"
+#include "qt_text.h"
+#include "string_table.h"
+#include "sweep.h"
+#include "task_texts.h"
+#include "user_data_file.h"
+
+namespace kalmir::gui {
+namespace {
+namespace ct = capacity_text;
+
+QString Text(std::string_view s) {
+    return ToQString(s);
+}
+
+QLabel* BuddyLabel(std::string_view text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(MnemonicText(text), parent);
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(label->text().remove(QLatin1Char('&')));
+    return label;
+}
+
+double Megabytes(double kilobytes) {
+    return kilobytes / 1024;
+}
+
+}  // namespace
+
+WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner) : QDialog(owner), estimate_(estimate) {
+    setObjectName(QStringLiteral("what_if"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(Text(ct::kWhatIfTitle));
+    chooser_ = [](QWidget* parent, const QString& title, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    };
+
+    field_ = new QComboBox(this);
+    field_->setObjectName(QStringLiteral("what_if_field"));
+    from_ = new QSpinBox(this);
+    from_->setObjectName(QStringLiteral("what_if_from"));
+    to_ = new QSpinBox(this);
+    to_->setObjectName(QStringLiteral("what_if_to"));
+    step_ = new QSpinBox(this);
+    step_->setObjectName(QStringLiteral("what_if_step"));
+    step_->setRange(1, std::numeric_limits<int>::max());
+    showTask_ = new QCheckBox(MnemonicText(ct::kWhatIfShowTask), this);
+    showTask_->setObjectName(QStringLiteral("what_if_show_task"));
+    task_ = new QComboBox(this);
+    task_->setObjectName(QStringLiteral("what_if_task"));
+    task_->setEnabled(false);
+    for (QSpinBox* s : {from_, to_, step_}) {
+        s->setAlignment(Qt::AlignRight);
+        s->setMinimumWidth(110);
+    }
+
+    auto* form = new QFormLayout;
+    form->addRow(BuddyLabel(ct::kWhatIfField, field_, this), field_);
+    auto* range = new QHBoxLayout;
+    range->addWidget(BuddyLabel(ct::kWhatIfFrom, from_, this));
+    range->addWidget(from_);
+    range->addWidget(BuddyLabel(ct::kWhatIfTo, to_, this));
+    range->addWidget(to_);
+    range->addWidget(BuddyLabel(ct::kWhatIfStep, step_, this));
+    range->addWidget(step_);
+    range->addStretch(1);
+    form->addRow(range);
+    auto* taskRow = new QHBoxLayout;
+    taskRow->addWidget(showTask_);
+    taskRow->addWidget(BuddyLabel(ct::kWhatIfTask, task_, this));
+    taskRow->addWidget(task_, 1);
+    form->addRow(taskRow);
+
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    common_ = new QLineSeries;
+    common_->setName(Text(ct::kWhatIfCommonSeries));
+    private_ = new QLineSeries;
+    private_->setName(Text(ct::kWhatIfPrivateSeries));
+    taskCommon_ = new QLineSeries;
+    taskPrivate_ = new QLineSeries;
+    current_ = new QScatterSeries;
+    current_->setMarkerSize(11);
+    for (QAbstractSeries* s :
+         std::initializer_list<QAbstractSeries*>{common_, private_, taskCommon_, taskPrivate_, current_})
+        chart->addSeries(s);
+    xAxis_ = new QValueAxis;
+    xAxis_->setLabelFormat(QStringLiteral("%d"));
+    yAxis_ = new QValueAxis;
+    yAxis_->setTitleText(Text(ct::kMegabytes));
+    yAxis_->setLabelFormat(QStringLiteral("%.1f"));
+    chart->addAxis(xAxis_, Qt::AlignBottom);
+    chart->addAxis(yAxis_, Qt::AlignLeft);
+    for (QAbstractSeries* s : chart->series()) {
+        s->attachAxis(xAxis_);
+        s->attachAxis(yAxis_);
+    }
+    view_ = new QChartView(chart, this);
+    view_->setObjectName(QStringLiteral("what_if_chart"));
+    view_->setRenderHint(QPainter::Antialiasing);
+    view_->setFocusPolicy(Qt::StrongFocus);
+    view_->setMinimumSize(560, 320);
+
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("what_if_summary"));
+    summary_->setWordWrap(true);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+
+    auto* buttons = new QDialogButtonBox(this);
+    run_ = buttons->addButton(MnemonicText(ct::kWhatIfRun), QDialogButtonBox::ApplyRole);
+    run_->setObjectName(QStringLiteral("what_if_run"));
+    run_->setDefault(true);
+    export_ = buttons->addButton(MnemonicText(ct::kWhatIfExport), QDialogButtonBox::ActionRole);
+    export_->setObjectName(QStringLiteral("what_if_export"));
+    export_->setEnabled(false);
+    auto* close = buttons->addButton(MnemonicText(ct::kWhatIfClose), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("what_if_close"));
+    connect(run_, &QPushButton::clicked, this, [this] { Run(); });
+    connect(export_, &QPushButton::clicked, this, [this] { ExportCsv(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(view_, 1);
+    layout->addWidget(summary_);
+    layout->addWidget(buttons);
+
+    connect(field_, &QComboBox::currentIndexChanged, this, [this] { FieldChosen(); });
+    connect(showTask_, &QCheckBox::toggled, task_, &QWidget::setEnabled);
+    connect(showTask_, &QCheckBox::toggled, this, [this] {
+        if (sweptField_ >= 0) Run();
+    });
+    connect(task_, &QComboBox::currentIndexChanged, this, [this] {
+        if (sweptField_ >= 0 && showTask_->isChecked()) Run();
+    });
+
+    follow_ = new QTimer(this);
+    follow_->setSingleShot(true);
+    follow_->setInterval(0);
+    connect(follow_, &QTimer::timeout, this, [this] {
+        if (estimate_.config != config_ || sweptCount_ > kFollowValues) {
+            if (stale_) return;
+            stale_ = true;
+            summary_->setText(summary_->text() + QLatin1Char(' ') + Text(ct::kWhatIfStale));
+            view_->setAccessibleDescription(summary_->text());
+            return;
+        }
+        Run();
+    });
+
+    FillFields();
+    resize(760, 600);
+}
+
+void WhatIfWindow::FillFields() {
+    config_ = estimate_.config;
+    const QSignalBlocker block(field_);
+    field_->clear();
+    for (const FieldRow& row : WindowFields(config_))
+        field_->addItem(
+            ToQString(Format(ct::kWhatIfFieldEntry, kTaskNames[static_cast<std::size_t>(row.task)],
+                             LoadString(kLabelBase + row.field), row.field)),
+            row.field);
+    FillTasks();
+    FieldChosen();
+}
+
+void WhatIfWindow::FillTasks() {
+    const QSignalBlocker block(task_);
+    task_->clear();
+    for (const TaskStorage& t : TasksOfNodeType(estimate_))
+        task_->addItem(Text(kTaskNames[static_cast<std::size_t>(t.task)]), t.task);
+}
+
+void WhatIfWindow::FieldChosen() {
+    const int n = field_->currentData().toInt();
+    if (!IsUsedField(n)) return;
+    // Any value the field can ever hold may be asked for; values beyond its present limits
+    // are moved by the range check, and the sweep shows them as moved.
+    const Limits widest = WidestLimits(n);
+    const record& r = estimate_.fieldlst[static_cast<std::size_t>(n)];
+    for (QSpinBox* s : {from_, to_}) s->setRange(widest.min, widest.max);
+    // The present limits, or the widest where those leave nothing to sweep.
+    const std::int32_t low = r.Max > r.Min ? r.Min : widest.min, high = r.Max > r.Min ? r.Max : widest.max;
+    from_->setValue(low);
+    to_->setValue(high);
+    const std::int64_t span = std::int64_t{high} - low;
+    step_->setValue(static_cast<int>(std::max<std::int64_t>(1, span / 100)));
+}
+
+bool WhatIfWindow::Run() {
+    if (estimate_.config != config_) FillFields();
+    const int n = field_->currentData().toInt();
+    if (!IsUsedField(n)) return false;
+    const int from = from_->value(), to = to_->value(), step = step_->value();
+    const SweepValues values = SweepValues::ByStep(from, to, step);
+    if (values.size() > kMaxValues) {
+        MessageBox(this, ToQString(Format(ct::kWhatIfTooMany, from, to, step, values.size(), kMaxValues)),
+                   Text(ct::kWhatIfTitle), 0, MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+        return false;
+    }
+
+    const int task = showTask_->isChecked() ? task_->currentData().toInt() : -1;
+    QList<QPointF> common, priv, taskCommon, taskPrivate;
+    common.reserve(static_cast<qsizetype>(values.size()));
+    priv.reserve(static_cast<qsizetype>(values.size()));
+    csv_.clear();
+    long long moved = 0;
+    double low = 0, high = 0;
+    auto widen = [&](double mb) {
+        low = std::min(low, mb);
+        high = std::max(high, mb);
+    };
+    RunSweep(estimate_, {}, n, values, nullptr, [&](const SweepRow& row) {
+        const Estimate& e = row.estimate;
+        if (csv_.empty()) csv_ = SweepCsvHead(e);
+        csv_ += SweepCsvLine(row);
+        if (!row.moved.empty()) ++moved;
+        const double x = row.requested;
+        common.append({x, Megabytes(e.totalcommon)});
+        priv.append({x, Megabytes(e.totalprivate)});
+        widen(Megabytes(e.totalcommon));
+        widen(Megabytes(e.totalprivate));
+        if (task >= 0)
+            for (const TaskStorage& t : TasksOfNodeType(e))
+                if (t.task == task) {
+                    taskCommon.append({x, Megabytes(t.common)});
+                    taskPrivate.append({x, Megabytes(t.priv)});
+                    widen(Megabytes(t.common));
+                    widen(Megabytes(t.priv));
+                }
+    });
+    common_->replace(common);
+    private_->replace(priv);
+    taskCommon_->replace(taskCommon);
+    taskPrivate_->replace(taskPrivate);
+    taskCommon_->setVisible(task >= 0);
+    taskPrivate_->setVisible(task >= 0);
+    if (task >= 0) {
+        const std::string name(ct::kTaskShort[static_cast<std::size_t>(task)]);
+        taskCommon_->setName(ToQString(Format(ct::kWhatIfTaskCommon, name)));
+        taskPrivate_->setName(ToQString(Format(ct::kWhatIfTaskPrivate, name)));
+    }
+
+    // The current value, with the estimate's own totals.
+    const std::int32_t now = estimate_.fieldlst[static_cast<std::size_t>(n)].Value;
+    current_->setName(ToQString(Format(ct::kWhatIfCurrent, now)));
+    current_->replace(
+        {QPointF(now, Megabytes(estimate_.totalcommon)), QPointF(now, Megabytes(estimate_.totalprivate))});
+    widen(Megabytes(estimate_.totalcommon));
+    widen(Megabytes(estimate_.totalprivate));
+
+    const double first =
+        std::min<double>({static_cast<double>(from), static_cast<double>(values[values.size() - 1]),
+                          static_cast<double>(now)});
+    const double last =
+        std::max<double>({static_cast<double>(from), static_cast<double>(values[values.size() - 1]),
+                          static_cast<double>(now)});
+    xAxis_->setRange(first, last == first ? first + 1 : last);
+    xAxis_->setTitleText(ToQString(LoadString(kLabelBase + n)));
+    yAxis_->setRange(low, high == low ? low + 1 : high);
+    yAxis_->applyNiceNumbers();
+    const QString title = ToQString(Format(ct::kWhatIfChartTitle, LoadString(kLabelBase + n)));
+    view_->chart()->setTitle(title);
+
+    std::string text = values.size() == 1
+                           ? Format(ct::kWhatIfSummaryOne, from, common.front().y(), priv.front().y())
+                           : Format(ct::kWhatIfSummary, values.size(), from, values[values.size() - 1],
+                                    common.front().y(), common.back().y(), priv.front().y(), priv.back().y());
+    text += " " + Format(ct::kWhatIfCurrentNote, now, Megabytes(estimate_.totalcommon),
+                         Megabytes(estimate_.totalprivate));
+    if (moved > 0) text += " " + Format(ct::kWhatIfMovedNote, moved);
+    summary_->setText(ToQString(text));
+    view_->setAccessibleName(title);
+    view_->setAccessibleDescription(summary_->text());
+    QAccessibleEvent event(view_, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+
+    sweptField_ = n;
+    sweptCount_ = values.size();
+    stale_ = false;
+    export_->setEnabled(true);
+    return true;
+}
+
+bool WhatIfWindow::ExportCsv() {
+    if (csv_.empty()) return false;
+    const QString path = chooser_(this, Text(ct::kWhatIfExportTitle), Text(ct::kWhatIfCsvFilter));
+    if (path.isEmpty()) return false;
+    const std::string name = path.toStdString();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(csv_.data());
+    if (FileResult r = WriteFileAtomically(name, std::span(bytes, csv_.size())); !r) {
+        MessageBox(this, ToQString(Format(ct::kWhatIfExportFailed, r.message)), Text(ct::kWhatIfTitle), 0,
+                   MB_OK | MB_ICONHAND | MB_MOVEABLE, true);
+        return false;
+    }
+    summary_->setText(summary_->text() + QLatin1Char(' ') + ToQString(Format(ct::kWhatIfExported, name)));
+    return true;
+}
+
+void WhatIfWindow::EstimateChanged() {
+    if (sweptField_ >= 0) follow_->start();
+}
+
+}  // namespace kalmir::gui

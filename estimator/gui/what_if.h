@@ -1,0 +1,101 @@
+#pragma once
+// The What If window: one field of the node type run through a range of values on copies of
+// the estimate, with a line chart of the total common and private storage (and, on request,
+// one task's) over the range, the current value marked, and the sweep exported as CSV. The
+// estimate itself is never changed by a sweep.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QChartView;
+class QComboBox;
+class QLabel;
+class QLineSeries;
+class QPushButton;
+class QScatterSeries;
+class QSpinBox;
+class QTimer;
+class QValueAxis;
+
+namespace kalmir {
+class Estimate;
+}
+
+namespace kalmir::gui {
+
+class WhatIfWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The window reads `estimate` whenever it sweeps; it never writes it.
+    WhatIfWindow(const Estimate& estimate, QWidget* owner);
+
+    // The most values one sweep in this window takes.
+    static constexpr int kMaxValues = 100'000;
+    // A sweep of at most this many values follows every change of the estimate by itself.
+    static constexpr int kFollowValues = 2'000;
+
+    // Sweeps with the chosen field, range and step. False (with a message) when the range
+    // holds more values than the window takes.
+    bool Run();
+    // Asks for a file (through the chooser) and writes the last sweep as CSV to it.
+    bool ExportCsv();
+    // The estimate has changed: once the change is complete (the calculations of one edit
+    // report several times), a small sweep is run again and a large one is marked stale.
+    void EstimateChanged();
+
+    // The chooser of the export file; returns an empty name when the user cancels.
+    using PathChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    void SetPathChooser(PathChooser chooser) { chooser_ = std::move(chooser); }
+
+    QComboBox* fieldBox() const { return field_; }
+    QSpinBox* fromBox() const { return from_; }
+    QSpinBox* toBox() const { return to_; }
+    QSpinBox* stepBox() const { return step_; }
+    QCheckBox* taskCheck() const { return showTask_; }
+    QComboBox* taskBox() const { return task_; }
+    QChartView* chartView() const { return view_; }
+    QLineSeries* commonSeries() const { return common_; }
+    QLineSeries* privateSeries() const { return private_; }
+    QLineSeries* taskCommonSeries() const { return taskCommon_; }
+    QLineSeries* taskPrivateSeries() const { return taskPrivate_; }
+    QScatterSeries* currentMarker() const { return current_; }
+    QLabel* summary() const { return summary_; }
+    const std::string& csv() const { return csv_; }
+    int sweptField() const { return sweptField_; }
+
+private:
+    void FillFields();
+    void FieldChosen();
+    void FillTasks();
+
+    const Estimate& estimate_;
+    std::uint16_t config_ = 0;
+    QComboBox* field_ = nullptr;
+    QSpinBox* from_ = nullptr;
+    QSpinBox* to_ = nullptr;
+    QSpinBox* step_ = nullptr;
+    QCheckBox* showTask_ = nullptr;
+    QComboBox* task_ = nullptr;
+    QPushButton* run_ = nullptr;
+    QPushButton* export_ = nullptr;
+    QChartView* view_ = nullptr;
+    QLineSeries* common_ = nullptr;
+    QLineSeries* private_ = nullptr;
+    QLineSeries* taskCommon_ = nullptr;
+    QLineSeries* taskPrivate_ = nullptr;
+    QScatterSeries* current_ = nullptr;
+    QValueAxis* xAxis_ = nullptr;
+    QValueAxis* yAxis_ = nullptr;
+    QLabel* summary_ = nullptr;
+    std::string csv_;
+    int sweptField_ = -1;
+    long long sweptCount_ = 0;
+    PathChooser chooser_;
+    QTimer* follow_ = nullptr;
+    bool stale_ = false;
+};
+
+}  // namespace kalmir::gui

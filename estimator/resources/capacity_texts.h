@@ -1,0 +1,127 @@
+#pragma once
+// Texts of capacity planning: the storage chart, what-if sweeps (desktop window, kalmir-cli
+// sweep and its CSV) and the comparison of two estimates (kalmir-cli diff).
+
+#include <array>
+#include <string_view>
+
+namespace kalmir::capacity_text {
+
+// Short task names for column heads and chart categories, in task order.
+inline constexpr std::array<std::string_view, 5> kTaskShort = {"Major node", "Network", "Session", "Dynamic",
+                                                               "APPN"};
+// The bar of a Subarea node's fixed amounts, which take the place of the APPN task.
+inline constexpr std::string_view kFixedAmounts = "Fixed amounts";
+
+inline constexpr std::string_view kCommon = "Common";
+inline constexpr std::string_view kPrivate = "Private";
+inline constexpr std::string_view kTotal = "Total";
+inline constexpr std::string_view kAbove16 = "Above 16 MB";
+inline constexpr std::string_view kBelow16 = "Below 16 MB";
+inline constexpr std::string_view kConstant = "Constant";
+inline constexpr std::string_view kDynamic = "Dynamic";
+
+// --- Sweep ------------------------------------------------------------------------------
+
+// CSV column names. Amounts are kilobytes, written exactly.
+inline constexpr std::string_view kCsvRequested = "requested";
+inline constexpr std::string_view kCsvValue = "value";
+inline constexpr std::string_view kCsvMoved = "moved";
+inline constexpr std::string_view kCsvTotalCommon = "total_common_k";
+inline constexpr std::string_view kCsvTotalPrivate = "total_private_k";
+inline constexpr std::array<std::string_view, 5> kCsvTaskKey = {"major", "network", "session", "dynamic",
+                                                                "appn"};
+inline constexpr std::string_view kCsvCommonSuffix = "_common_k";
+inline constexpr std::string_view kCsvPrivateSuffix = "_private_k";
+inline constexpr std::string_view kCsvCommonAbove = "common_above_16mb_k";
+inline constexpr std::string_view kCsvCommonBelow = "common_below_16mb_k";
+inline constexpr std::string_view kCsvPrivateAbove = "private_above_16mb_k";
+inline constexpr std::string_view kCsvPrivateBelow = "private_below_16mb_k";
+// A correction in the "moved" column: field, value given, value used.
+inline constexpr std::string_view kMovedEntry = "%d:%d->%d";
+
+// Table heads (amounts in MB).
+inline constexpr std::string_view kTableValue = "Value";
+inline constexpr std::string_view kTableUsed = "Used";
+inline constexpr std::string_view kTableMoved = "Moved by the limits";
+inline constexpr std::string_view kTableTitle = "Sweep of field %d, %s (%s), storage in MB";
+// The note of a row whose value the limits moved, and of another field they moved.
+inline constexpr std::string_view kMovedSelf = "moved to %d";
+inline constexpr std::string_view kMovedOther = "field %d moved from %d to %d";
+
+// --- Diff -------------------------------------------------------------------------------
+
+inline constexpr std::string_view kDiffNodeTypes = "Node type:  A %s    B %s";
+inline constexpr std::string_view kDiffSame = "The estimates are the same.";
+inline constexpr std::string_view kDiffFieldsHead = "Fields that differ:";
+inline constexpr std::string_view kDiffNoFields = "No field differs.";
+inline constexpr std::string_view kDiffTotalsHead = "Storage in K:";
+inline constexpr std::string_view kDiffField = "Field";
+inline constexpr std::string_view kDiffLabel = "Label";
+inline constexpr std::string_view kDiffA = "A";
+inline constexpr std::string_view kDiffB = "B";
+inline constexpr std::string_view kDiffChange = "Change";
+inline constexpr std::string_view kDiffPercent = "%";
+inline constexpr std::string_view kKindUserData = "user data";
+inline constexpr std::string_view kKindHostData = "host data";
+// A percentage of a change from nothing.
+inline constexpr std::string_view kDiffNoPercent = "-";
+
+// --- Desktop windows --------------------------------------------------------------------
+
+inline constexpr std::string_view kChartTitle = "Storage Chart";
+inline constexpr std::string_view kChartByTask = "By ~task";
+inline constexpr std::string_view kChartByLine = "Above and below ~16 MB";
+inline constexpr std::string_view kChartByTaskTitle = "Storage by task (MB)";
+inline constexpr std::string_view kChartByLineTitle = "Storage above and below the 16 MB line (MB)";
+inline constexpr std::string_view kChartClose = "~Close";
+inline constexpr std::string_view kMegabytes = "MB";
+// The value shown for a segment: bar, part, amount in MB.
+inline constexpr std::string_view kSegmentTip = "%s, %s: %1.3f MB";
+// The line under the chart that names the segment chosen with the keyboard.
+inline constexpr std::string_view kChartKeysHint = "Arrow keys choose a segment.";
+// Accessible descriptions of the charts list every figure.
+// The description: the chart's title, then a sentence a bar naming each part's amount.
+inline constexpr std::string_view kDescribeTitle = "%s.";
+inline constexpr std::string_view kDescribeBar = " %s: %s.";
+inline constexpr std::string_view kDescribePart = "%s %1.3f MB";
+inline constexpr std::string_view kDescribeJoin = ", ";
+inline constexpr std::string_view kCommonAbove = "Common above 16 MB";
+inline constexpr std::string_view kCommonBelow = "Common below 16 MB";
+inline constexpr std::string_view kPrivateAbove = "Private above 16 MB";
+inline constexpr std::string_view kPrivateBelow = "Private below 16 MB";
+
+inline constexpr std::string_view kWhatIfTitle = "What If";
+inline constexpr std::string_view kWhatIfField = "~Field:";
+inline constexpr std::string_view kWhatIfFrom = "F~rom:";
+inline constexpr std::string_view kWhatIfTo = "~To:";
+inline constexpr std::string_view kWhatIfStep = "~Step:";
+inline constexpr std::string_view kWhatIfShowTask = "Also show ~one task";
+inline constexpr std::string_view kWhatIfTask = "T~ask:";
+inline constexpr std::string_view kWhatIfRun = "~Run";
+inline constexpr std::string_view kWhatIfExport = "~Export CSV...";
+inline constexpr std::string_view kWhatIfClose = "~Close";
+inline constexpr std::string_view kWhatIfFieldEntry = "%s - %s (field %d)";
+inline constexpr std::string_view kWhatIfChartTitle = "%s: total storage (MB)";
+inline constexpr std::string_view kWhatIfCommonSeries = "Total common";
+inline constexpr std::string_view kWhatIfPrivateSeries = "Total private";
+inline constexpr std::string_view kWhatIfTaskCommon = "%s common";
+inline constexpr std::string_view kWhatIfTaskPrivate = "%s private";
+inline constexpr std::string_view kWhatIfCurrent = "Current value %d";
+inline constexpr std::string_view kWhatIfSummaryOne =
+    "One value, %d: total common storage %1.3f MB, total private storage %1.3f MB.";
+inline constexpr std::string_view kWhatIfSummary =
+    "%d values from %d to %d: total common storage %1.3f MB to %1.3f MB, total private storage %1.3f MB to "
+    "%1.3f MB.";
+inline constexpr std::string_view kWhatIfCurrentNote =
+    "The current value %d gives %1.3f MB common and %1.3f MB private storage.";
+inline constexpr std::string_view kWhatIfMovedNote = "The limits moved %d of the values.";
+inline constexpr std::string_view kWhatIfStale = "The estimate has changed since this sweep: run it again.";
+inline constexpr std::string_view kWhatIfTooMany =
+    "The range from %d to %d in steps of %d has %d values; a sweep in this window takes at most %d.";
+inline constexpr std::string_view kWhatIfExportTitle = "Export the sweep as CSV";
+inline constexpr std::string_view kWhatIfCsvFilter = "CSV files (*.csv);;All files (*)";
+inline constexpr std::string_view kWhatIfExportFailed = "The sweep could not be written: %s";
+inline constexpr std::string_view kWhatIfExported = "Written to %s.";
+
+}  // namespace kalmir::capacity_text

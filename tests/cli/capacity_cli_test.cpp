@@ -1,0 +1,276 @@
+// kalmir-cli sweep and diff.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "run_process.h"
+
+namespace kalmir::test {
+namespace {
+
+using nlohmann::json;
+using Args = std::vector<std::string>;
+
+ProcessResult Cli(const Args& args) {
+    return RunProcess(KALMIR_CLI, args);
+}
+
+std::string Fixture(const std::string& f) {
+    return std::string(KALMIR_FIXTURES) + "/" + f;
+}
+
+Args Join(Args a, const Args& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Every amount of a sweep row against the same amount of a `totals --json` run.
+void ExpectSameTotals(const json& row, const json& totals, const std::string& where) {
+    EXPECT_EQ(row["total"], totals["total"]) << where;
+    for (const auto& [task, figures] : row["tasks"].items()) {
+        EXPECT_EQ(figures, totals["tasks"][task]) << where << " " << task;
+    }
+    for (const char* key : {"common_above", "common_below", "private_above", "private_below"}) {
+        EXPECT_EQ(row["breakdown"][key], totals["breakdown"][key]) << where << " " << key;
+    }
+}
+
+struct SweepCase {
+    Args inputs;  // --config / data file / --set
+    int field;
+    Args range;
+    std::vector<int> requested, used;  // the values asked for and those the limits leave
+};
+
+TEST(CliSweep, RowsEqualSeparateTotalsRunsForTheSameValues) {
+    const SweepCase cases[] = {
+        // Trace table size 50 to 9999: the top of the range is pulled down to 9999.
+        {{"--config", "nn"},
+         2,
+         {"--from", "9980", "--to", "10010", "--step", "10"},
+         {9980, 9990, 10000, 10010},
+         {9980, 9990, 9999, 9999}},
+        // ... and the bottom pulled up to 50, in equal steps.
+        {{"--config", "en", "--set", "48=300"},
+         2,
+         {"--from", "30", "--to", "70", "--steps", "2"},
+         {30, 50, 70},
+         {50, 50, 70}},
+        // Defined PUs of a Subarea node, with a setting of the same field replaced by the sweep.
+        {{"--config", "subarea", "--set", "48=5", "--set", "50=4000"},
+         48,
+         {"--from", "0", "--to", "100", "--steps", "4"},
+         {0, 25, 50, 75, 100},
+         {0, 25, 50, 75, 100}},
+        // Unique destination resources of an Interchange Node, downwards.
+        {{"--config", "icn", "--set", "109=5"},
+         100,
+         {"--from", "1000", "--to", "0", "--step", "400"},
+         {1000, 600, 200},
+         {1000, 600, 200}},
+        // From a user data file and from a host data capture.
+        {{"--user-data", Fixture("user_data/subarea.dat")},
+         55,
+         {"--from", "0", "--to", "9", "--steps", "3"},
+         {0, 3, 6, 9},
+         {0, 3, 6, 9}},
+        {{"--host-data", Fixture("host_data/end_node.txt")},
+         62,
+         {"--from", "0", "--to", "5000", "--steps", "2"},
+         {0, 2500, 5000},
+         {0, 2500, 5000}},
+    };
+    for (const SweepCase& c : cases) {
+        const std::string where = c.inputs[1] + " field " + std::to_string(c.field);
+        const auto sweep =
+            Cli(Join(Join({"sweep", "--json", "--field", std::to_string(c.field)}, c.range), c.inputs));
+        ASSERT_EQ(sweep.status, 0) << where << sweep.err;
+        const json rows = json::parse(sweep.out)["rows"];
+        ASSERT_EQ(rows.size(), c.requested.size()) << where;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]["requested"], c.requested[i]) << where;
+            EXPECT_EQ(rows[i]["value"], c.used[i]) << where;
+            const bool moved = c.requested[i] != c.used[i];
+            EXPECT_EQ(!rows[i]["moved"].empty() && rows[i]["moved"][0]["field"] == c.field, moved) << where;
+            const auto totals =
+                Cli(Join(Join({"totals", "--json"}, c.inputs),
+                         {"--set", std::to_string(c.field) + "=" + std::to_string(c.requested[i])}));
+            ASSERT_EQ(totals.status, 0) << totals.err;
+            ExpectSameTotals(rows[i], json::parse(totals.out),
+                             where + " value " + std::to_string(c.requested[i]));
+        }
+    }
+}
+
+TEST(CliSweep, MovedValuesAreShownInEveryForm) {
+    // Defined PUs 0 on a Subarea node also pulls Activated PUs (49) down with it; the setting
+    // of Trace table size is out of range once, reported once on standard error.
+    const Args args = {"sweep", "--config", "subarea", "--set", "2=10", "--field",
+                       "48",    "--from",   "0",       "--to",  "1"};
+    const auto table = Cli(args);
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(
+        table.err,
+        "kalmir-cli: warning: The value you entered for Trace table size (10) is out of range.  It has been "
+        "changed to the nearest valid number.  You can change the value to a number from 50 to 9999.\n");
+    EXPECT_NE(table.out.find("Sweep of field 48, Defined PUs (Subarea), storage in MB\n"), std::string::npos);
+    EXPECT_NE(table.out.find("  field 49 moved from 1 to 0\n"), std::string::npos) << table.out;
+    EXPECT_EQ(table.out.find("moved to"), std::string::npos) << table.out;
+
+    const auto csv = Cli(Join(args, {"--csv"}));
+    ASSERT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.out.rfind("requested,value,moved,total_common_k,total_private_k,major_common_k,", 0), 0u);
+    EXPECT_NE(csv.out.find("\r\n0,0,49:1->0,"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\r\n1,1,,"), std::string::npos) << csv.out;
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 3);
+    EXPECT_EQ(csv.out.find("appn"), std::string::npos);  // a Subarea node has no APPN task
+
+    const auto top = Cli({"sweep", "--config", "nn", "--field", "2", "--from", "9999", "--to", "10000"});
+    EXPECT_NE(top.out.find("      10000       9999 "), std::string::npos) << top.out;
+    EXPECT_NE(top.out.find("  moved to 9999\n"), std::string::npos) << top.out;
+}
+
+TEST(CliSweep, BadOptionsAreNamedAndExitWithTwo) {
+    struct Case {
+        Args args;
+        const char* message;
+    };
+    const Args base = {"sweep", "--config", "nn", "--from", "1", "--to", "5"};
+    const Case cases[] = {
+        {Join(base, {"--field", "23"}), "kalmir-cli: --field 23: not the number of an input field"},
+        {Join(base, {"--field", "2", "--step", "0"}),
+         "kalmir-cli: --step 0: the increment must be at least 1"},
+        {Join(base, {"--field", "2", "--steps", "0"}), "kalmir-cli: --steps 0: the number of steps must be"},
+        {Join(base, {"--field", "2", "--step", "1", "--steps", "2"}), "kalmir-cli: --step excludes --steps"},
+        {Join(base, {"--field", "2", "--csv", "--json"}), "kalmir-cli: --csv and --json: choose one"},
+        {Join(base, {"--field", "125"}), "kalmir-cli: --field 125: field 125"},
+        {{"sweep", "--config", "nn", "--field", "2", "--to", "5"}, "kalmir-cli: --from is required"},
+        {{"sweep", "--field", "2", "--from", "1", "--to", "5"}, "kalmir-cli: --config is required"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Cli(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+class CliDiff : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "kalmir-diff-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Saved(const std::string& name, const Args& inputs) {
+        const std::string path = dir_ + "/" + name;
+        const auto r = Cli(Join(Join({"save", "-o", path}, inputs), {}));
+        EXPECT_EQ(r.status, 0) << r.err;
+        return path;
+    }
+    std::string dir_;
+};
+
+TEST_F(CliDiff, AFileComparedWithItselfIsTheSame) {
+    for (const std::string& f : {Fixture("user_data/subarea.dat"), Fixture("host_data/end_node.txt")}) {
+        const auto r = Cli({"diff", f, f});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("The estimates are the same.\n"), std::string::npos) << r.out;
+        const auto j = Cli({"diff", "--json", f, f});
+        EXPECT_EQ(j.status, 0);
+        const json d = json::parse(j.out);
+        EXPECT_EQ(d["same"], true);
+        EXPECT_TRUE(d["fields"].empty());
+        EXPECT_EQ(d["totals"]["total"]["common"]["change"], 0.0);
+    }
+}
+
+TEST_F(CliDiff, ListsExactlyTheChangedFieldsAndTheRightDeltas) {
+    const Args common = {"--config", "nn", "--set", "2=60", "--set", "100=300"};
+    const std::string a = Saved("a.dat", common);
+    const std::string b =
+        Saved("b.dat", Join(common, {"--set", "48=250", "--set", "2=75", "--set", "62=40"}));
+    const auto r = Cli({"diff", "--json", a, b});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const json d = json::parse(r.out);
+    EXPECT_EQ(d["same"], false);
+    EXPECT_EQ(d["a"]["kind"], "user data");
+    ASSERT_EQ(d["fields"].size(), 3u) << d["fields"];
+    const int fields[3][3] = {{2, 60, 75}, {48, 1, 250}, {62, 0, 40}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(d["fields"][i]["field"], fields[i][0]);
+        EXPECT_EQ(d["fields"][i]["a"], fields[i][1]);
+        EXPECT_EQ(d["fields"][i]["b"], fields[i][2]);
+        EXPECT_EQ(d["fields"][i]["change"], fields[i][2] - fields[i][1]);
+    }
+    EXPECT_EQ(d["fields"][1]["label"], "Defined PUs");
+
+    // Every delta is the difference of the two estimates' own totals.
+    const json ta = json::parse(Cli({"totals", "--json", "--user-data", a}).out);
+    const json tb = json::parse(Cli({"totals", "--json", "--user-data", b}).out);
+    for (const char* task : {"major", "network", "session", "dynamic", "appn"}) {
+        for (const char* kind : {"common", "private"}) {
+            const json& m = d["totals"][task][kind];
+            const double va = ta["tasks"][task][kind], vb = tb["tasks"][task][kind];
+            EXPECT_EQ(m["a"].get<double>(), va) << task << kind;
+            EXPECT_EQ(m["change"].get<double>(), vb - va) << task << kind;
+            if (va != 0) {
+                EXPECT_DOUBLE_EQ(m["percent"].get<double>(), (vb - va) / va * 100) << task << kind;
+            } else {
+                EXPECT_TRUE(m["percent"].is_null());
+            }
+        }
+    }
+    const double ca = ta["total"]["common"], cb = tb["total"]["common"];
+    EXPECT_EQ(d["totals"]["total"]["common"]["change"].get<double>(), cb - ca);
+
+    const auto text = Cli({"diff", a, b});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find("   48  Defined PUs"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("+249\n"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("  100  "), std::string::npos) << text.out;
+}
+
+TEST_F(CliDiff, ComparesAUserDataFileWithAHostDataCapture) {
+    const std::string a = Saved("en.dat", {"--host-data", Fixture("host_data/end_node.txt")});
+    const auto same = Cli({"diff", a, Fixture("host_data/end_node.txt")});
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
+    const auto nt = Cli({"diff", "--config", "nn", Fixture("host_data/no_node_type.txt"), a});
+    EXPECT_EQ(nt.status, 1) << nt.err;
+    EXPECT_NE(nt.out.find("Node type:  A Network Node    B End Node\n"), std::string::npos) << nt.out;
+}
+
+TEST_F(CliDiff, BadFilesAreRefusedWithTheReadersMessages) {
+    const std::string good = Fixture("user_data/subarea.dat");
+    struct Case {
+        Args args;
+        std::string messageFrom;  // the same file given to --user-data / --host-data
+    };
+    const Case cases[] = {
+        {{"diff", good, Fixture("user_data/short.dat")}, "--user-data"},
+        {{"diff", Fixture("host_data/wrong_line2.txt"), good}, "--host-data"},
+        {{"diff", good, dir_ + "/missing.dat"}, "--host-data"},
+    };
+    for (const Case& c : cases) {
+        const std::string& bad = c.args[1] == good ? c.args[2] : c.args[1];
+        const auto r = Cli(c.args);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_EQ(r.out, "");
+        const auto reader = Cli({"totals", "--config", "nn", c.messageFrom, bad});
+        EXPECT_EQ(reader.status, 1);
+        EXPECT_EQ(r.err, reader.err) << bad;
+    }
+    const auto noType = Cli({"diff", Fixture("host_data/no_node_type.txt"), good});
+    EXPECT_EQ(noType.status, 2);
+    EXPECT_NE(noType.err.find("names no node type"), std::string::npos) << noType.err;
+    for (const Args& usage : {Args{"diff", good}, Args{"diff", good, good, "--set", "2=60"}}) {
+        EXPECT_EQ(Cli(usage).status, 2);
+    }
+}
+
+}  // namespace
+}  // namespace kalmir::test
