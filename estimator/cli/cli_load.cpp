@@ -1,5 +1,7 @@
 #include "cli_load.h"
 
+#include <unistd.h>
+
 #include "cli_inputs.h"
 #include "file_start.h"
 #include "file_texts.h"
@@ -22,10 +24,13 @@ void LoadUserDataInput(Estimate& e, const std::string& path, std::optional<std::
 void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
                        const WarnFunction& warn) {
     HostParse parse;
-    if (FileResult r = ReadHostData(path, parse); !r) throw FileFailure{r.message};
-    for (const std::string& m : IgnoredLineMessages(path, parse)) warn(m);
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? std::string(file_text::kStandardInput) : path;
+    const FileResult r = standardInput ? ReadHostData(STDIN_FILENO, name, parse) : ReadHostData(path, parse);
+    if (!r) throw FileFailure{r.message};
+    for (const std::string& m : IgnoredLineMessages(name, parse)) warn(m);
     if (!config && !HostNodeType(parse.cmdlst))
-        throw UsageError(Format(file_text::kHostNoNodeType, path) + "; give --config");
+        throw UsageError(Format(file_text::kHostNoNodeType, name) + "; give --config");
     e.config = config ? *config : *HostNodeType(parse.cmdlst);
     e.InitializeValues();
     HostTransferReport transfer;

@@ -22,8 +22,9 @@ using WarnFunction = std::function<void(const std::string&)>;
 void LoadUserDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
                        const WarnFunction& warn);
 
-// A host data capture; --config serves a capture without a node type and yields to one that
-// has it. Ignored lines, values outside their limits and a node type switch are warned of.
+// A host data capture ("-": standard input); --config serves a capture without a node type
+// and yields to one that has it. Ignored lines, values outside their limits and a node type
+// switch are warned of.
 void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
                        const WarnFunction& warn);
 

@@ -1,13 +1,12 @@
 // kalmir-cli: the estimating engine without windows.
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
-#include <iostream>
 #include <optional>
 
 #include "cli_inputs.h"
 #include "cli_load.h"
 #include "cli_output.h"
+#include "cli_print.h"
 #include "diff_command.h"
 #include "file_texts.h"
 #include "format.h"
@@ -46,16 +45,7 @@ constexpr const char* kDescription =
     "  kalmir-cli sweep --config nn --field 48 --from 100 --to 2000 --step 100\n"
     "  kalmir-cli diff last-year.dat capture.txt\n";
 
-void PrintError(const std::string& message) {
-    std::cerr << "kalmir-cli: " << message << "\n";
-}
-void PrintWarning(const std::string& message) {
-    std::cerr << "kalmir-cli: warning: " << message << "\n";
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     using namespace kalmir;
 
     CLI::App app{kDescription, "kalmir-cli"};
@@ -80,7 +70,8 @@ int main(int argc, char** argv) {
                        "Starts from a host data capture (ISTS01I, IST097I, IST350I, IST1345I, then\n"
                        "IST1227I data lines); the capture's node type wins over --config. Values\n"
                        "outside their limits, ignored lines and a node type switch are reported on\n"
-                       "standard error. Example: --host-data capture.txt");
+                       "standard error. '-' reads the capture from standard input (./- names a file\n"
+                       "called -). Example: --host-data capture.txt");
     userOption->excludes(hostOption);
     app.add_option("--set", setTexts,
                    "Sets field N to the integer V; may be repeated; applied after a data file. Values\n"
@@ -122,10 +113,10 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
+        print.Print(app.help());
         return kExitOk;
     } catch (const CLI::ParseError& e) {
-        PrintError(e.what());
+        print.Error(e.what());
         return kExitUsage;
     }
 
@@ -147,20 +138,16 @@ int main(int argc, char** argv) {
             if (pdf && reportPath.empty()) throw cli::UsageError(std::string(pdf_text::kPdfNeedsFile));
         }
         if (save->parsed() && savePath.empty()) throw cli::UsageError("-o: the file name is empty");
-        const cli::WarnFunction warn = [](const std::string& message) { PrintWarning(message); };
+        const cli::WarnFunction warn = [&](const std::string& message) { print.Warning(message); };
 
         if (diff->parsed()) {
             if (userOption->count() > 0 || hostOption->count() > 0 || !settings.empty())
                 throw cli::UsageError(
                     "diff compares the two files it is given; --user-data, --host-data and "
                     "--set do not apply");
-            const int status = cli::RunDiffCommand(diffOptions, config, json, std::cout, warn);
-            std::cout.flush();
-            if (!std::cout) {
-                std::perror("kalmir-cli: writing standard output");
-                return kExitUsage;
-            }
-            return status;
+            const int status = cli::RunDiffCommand(diffOptions, config, json, print.Out(), warn);
+            // Output that cannot be written is trouble, not "different" (said by Finish).
+            return print.Flush() ? status : kExitUsage;
         }
         if (sweep->parsed()) cli::CheckSweepOptions(sweepOptions, json);
 
@@ -179,14 +166,14 @@ int main(int argc, char** argv) {
         // The range pass after a data file runs only for values given with --set; a sweep
         // applies the --set values itself, to each value anew.
         if (sweep->parsed())
-            cli::RunSweepCommand(estimate, settings, sweepOptions, json, std::cout, warn);
+            cli::RunSweepCommand(estimate, settings, sweepOptions, json, print.Out(), warn);
         else if (!fromFile || !settings.empty())
             cli::ApplySettings(estimate, settings, warn);
     } catch (const cli::UsageError& e) {
-        PrintError(e.what());
+        print.Error(e.what());
         return kExitUsage;
     } catch (const cli::FileFailure& f) {
-        PrintError(f.message);
+        print.Error(f.message);
         // diff, as diff(1) does, keeps 1 for "different" and says 2 for trouble.
         return diff->parsed() ? kExitUsage : kExitFile;
     }
@@ -194,14 +181,14 @@ int main(int argc, char** argv) {
     if (sweep->parsed()) {
         // Written while it ran.
     } else if (totals->parsed()) {
-        std::cout << (json ? cli::TotalsJson(estimate) : cli::TotalsText(estimate));
+        print.Print(json ? cli::TotalsJson(estimate) : cli::TotalsText(estimate));
     } else if (fields->parsed()) {
-        std::cout << (json ? cli::FieldsJson(estimate) : cli::FieldsText(estimate));
+        print.Print(json ? cli::FieldsJson(estimate) : cli::FieldsText(estimate));
     } else if (report->parsed()) {
         std::string problem;
         const auto time = ReportTimeNow(&problem);
         if (!time) {
-            PrintError(problem);
+            print.Error(problem);
             return kExitUsage;
         }
         const std::uint16_t kind = kindText == "breakdown" ? REPORT_BREAKDOWN
@@ -214,29 +201,32 @@ int main(int argc, char** argv) {
             if (FileResult r =
                     WriteReportPdf(reportPath, text, ReportPdfTitle(kind, description), LocalePaperSize());
                 !r) {
-                PrintError(r.message);
+                print.Error(r.message);
                 return kExitFile;
             }
 #endif
         } else if (!reportPath.empty()) {
             if (ReportFileResult r = CreateFile(estimate, kind, PRINT_FILE, reportPath, description, *time);
                 !r) {
-                PrintError(r.message);
+                print.Error(r.message);
                 return kExitFile;
             }
         } else {
-            std::cout << ReportText(estimate, kind, description, *time);
+            print.Print(ReportText(estimate, kind, description, *time));
         }
     } else if (save->parsed()) {
         if (FileResult r = WriteUserDataFile(savePath, estimate); !r) {
-            PrintError(r.message);
+            print.Error(r.message);
             return kExitFile;
         }
     }
-    std::cout.flush();
-    if (!std::cout) {
-        std::perror("kalmir-cli: writing standard output");
-        return kExitFile;
-    }
     return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kalmir::cli::Printer print;
+    const int status = Run(argc, argv, print);
+    return print.Finish(status);
 }

@@ -1,27 +1,30 @@
 #include "file_start.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include "file_io.h"
 
 namespace kalmir {
 
-std::optional<bool> FirstLineBeginsWith(const std::string& path, std::string_view prefix, int* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool HeadBeginsWith(std::string_view head, std::string_view prefix) {
+    head = head.substr(0, prefix.size());
+    if (const auto nl = head.find('\n'); nl != std::string_view::npos) head = head.substr(0, nl + 1);
+    return head == prefix;
+}
+
+std::optional<bool> FirstLineBeginsWith(const std::string& path, std::string_view prefix,
+                                        std::string* problem) {
+    FileResult opened;
+    const int fd = OpenFileForReading(path, opened);
     if (fd < 0) {
-        if (error) *error = errno;
+        if (problem) *problem = opened.message;
         return std::nullopt;
     }
-    std::string head;
-    while (head.size() < prefix.size()) {
-        char c = 0;
-        if (::read(fd, &c, 1) != 1) break;
-        head += c;
-        if (c == '\n') break;
-    }
+    std::string head(prefix.size(), '\0');
+    const ssize_t got = ReadFully(fd, head.data(), head.size());
     ::close(fd);
-    return head == prefix;
+    head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return HeadBeginsWith(head, prefix);
 }
 
 }  // namespace kalmir

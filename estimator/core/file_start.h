@@ -8,8 +8,16 @@
 
 namespace kalmir {
 
+// Whether the first bytes of a file, `head`, begin with `prefix` as a read of at most
+// prefix.size() characters that stops after a line end sees them: a line end within the
+// first prefix.size() bytes ends the comparison there. `head` holds at least prefix.size()
+// bytes unless the file is shorter.
+bool HeadBeginsWith(std::string_view head, std::string_view prefix);
+
 // Whether the file's first line begins with `prefix` (never reading past the first line
-// end). Empty when the file cannot be opened; the reason is then in *error (an errno value).
-std::optional<bool> FirstLineBeginsWith(const std::string& path, std::string_view prefix, int* error = nullptr);
+// end). Empty when the file cannot be opened or is no regular file (see OpenFileForReading);
+// the message is then in *problem.
+std::optional<bool> FirstLineBeginsWith(const std::string& path, std::string_view prefix,
+                                        std::string* problem = nullptr);
 
 }  // namespace kalmir

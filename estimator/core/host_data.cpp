@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <vector>
 
 #include "field_reset.h"
+#include "field_table.h"
+#include "file_io.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
@@ -22,7 +25,6 @@ namespace ft = file_text;
 
 // Format rule 1: a read takes at most 89 characters and stops after a line end.
 constexpr std::size_t kReadLimit = 89;
-constexpr std::size_t kBlockSize = 64 * 1024;
 
 // Capacities of the `msg` fields (their widths less the terminator).
 constexpr std::size_t kModCapacity = 5, kIndexCapacity = 6, kValueCapacity = 10;
@@ -30,22 +32,101 @@ constexpr std::size_t kModCapacity = 5, kIndexCapacity = 6, kValueCapacity = 10;
 constexpr std::string_view kHeaderIds[4] = {"ISTS01I", "IST097I", "IST350I", "IST1345I"};
 constexpr std::string_view kDataId = "IST1227I";
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+// What a character is to a read: part of a token, a blank between tokens, a NUL (which
+// ends the text of the line) or the line end (which also ends the read).
+enum : std::uint8_t { kTokenChar = 0, kBlankChar = 1, kNulChar = 2, kLineEnd = 3 };
+constexpr std::array<std::uint8_t, 256> kCharClass = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned char c : {' ', '\t', '\r', '\v', '\f'}) t[c] = kBlankChar;
+    t['\n'] = kLineEnd;
+    t[0] = kNulChar;
+    return t;
+}();
+
+std::uint8_t ClassOf(char c) {
+    return kCharClass[static_cast<unsigned char>(c)];
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The first four tokens of a read (fewer when the line has fewer).
+struct LineTokens {
+    std::array<std::string_view, 4> tok;
+    std::size_t count = 0;
+};
+
+// One pass over the read that starts at p among the next `limit` bytes: its first tokens
+// and its length (up to and with the first line end, else all `limit` bytes). False when
+// the read is not complete yet: no line end, and fewer than 89 bytes to look at.
+bool ScanRead(const char* p, std::size_t limit, LineTokens& t, std::size_t& length) {
+    const char* q = p;
+    const char* const end = p + limit;
+    t.count = 0;
+    while (t.count < t.tok.size()) {
+        while (q < end && ClassOf(*q) == kBlankChar) ++q;
+        if (q == end || ClassOf(*q) != kTokenChar) break;  // the end, a NUL or the line end
+        const char* start = q;
+        // Most lines are data lines: their identifier in one comparison.
+        if (end - q > 8 && std::memcmp(q, kDataId.data(), 8) == 0 && ClassOf(q[8]) != kTokenChar)
+            q += 8;
+        else
+            while (q < end && ClassOf(*q) == kTokenChar) ++q;
+        t.tok[t.count++] = std::string_view(start, static_cast<std::size_t>(q - start));
+    }
+    if (q < end && *q == '\n') {
+        length = static_cast<std::size_t>(q - p) + 1;
+        return true;
+    }
+    if (const void* nl = std::memchr(q, '\n', static_cast<std::size_t>(end - q))) {
+        length = static_cast<std::size_t>(static_cast<const char*>(nl) - p) + 1;
+        return true;
+    }
+    length = limit;
+    return limit == kReadLimit;
+}
+
 // The decimal number at the start of `s` (sign allowed, stops at the first non-digit; 0
 // when there is none). Tokens are at most 10 characters, so 64 bits always hold it.
-std::int64_t LeadingNumber(std::string_view s) {
+inline std::int64_t LeadingNumber(std::string_view s) {
     std::size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     std::int64_t v = 0;
     for (; i < s.size() && IsDigit(s[i]); ++i) v = v * 10 + (s[i] - '0');
     return negative ? -v : v;
+}
+
+// Eight bytes at p as one little-endian word.
+std::uint64_t Load8(const char* p) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// How many of the eight bytes of `w` (first byte lowest) are decimal digits before the
+// first one that is not, 0 to 8.
+unsigned LeadingDigits(std::uint64_t w) {
+    // A digit's high nibble is 3 and stays 3 when 6 is added to it. A carry out of a
+    // non-digit byte of 0xFA or more can only spoil the bytes after it, and they come
+    // after the first non-digit anyway.
+    const std::uint64_t t =
+        (w & 0xF0F0F0F0F0F0F0F0u) | (((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4);
+    const std::uint64_t x = t ^ 0x3333333333333333u;  // zero bytes are digits
+    const std::uint64_t nonDigit =
+        (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | x) & 0x8080808080808080u;
+    return nonDigit == 0 ? 8u : static_cast<unsigned>(std::countr_zero(nonDigit)) / 8;
+}
+
+// The number written by the first `digits` bytes of `w` (1 to 8 decimal digits).
+std::int64_t DigitsValue(std::uint64_t w, unsigned digits) {
+    // The digits moved to the high end, behind zero bytes that count as leading zeros;
+    // then pairs, fours and eights of digits combined.
+    std::uint64_t v = (w << (8 * (8 - digits))) & 0x0F0F0F0F0F0F0F0Fu;
+    v = (v * 2561) >> 8;
+    v = ((v & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+    v = ((v & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
+    return static_cast<std::int64_t>(v);
 }
 
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
@@ -61,33 +142,54 @@ std::int32_t To32(std::int64_t v) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+// A parse that has read nothing: every entry empty, with its field number.
+void ResetParse(HostParse& out) {
+    out = HostParse{};
+    for (int n = 0; n < kFieldCount; ++n) out.cmdlst[static_cast<std::size_t>(n)].index = n;
+}
+
 class HostParser {
 public:
     explicit HostParser(HostParse& out) : out_(out) {
-        out_ = HostParse{};
-        for (int n = 0; n < kFieldCount; ++n) out_.cmdlst[static_cast<std::size_t>(n)].index = n;
+        ResetParse(out_);
+        for (const FieldDef& f : FieldDefs()) used_[static_cast<std::size_t>(f.n)] = true;
     }
 
     // Splits bytes into the reads of format rule 1; false once a header check failed.
     bool Feed(const char* p, std::size_t n) {
-        while (n > 0) {
-            std::size_t take = std::min(n, kReadLimit - carryLen_);
-            const void* nl = std::memchr(p, '\n', take);
-            if (nl) take = static_cast<std::size_t>(static_cast<const char*>(nl) - p) + 1;
-            const bool ends = nl != nullptr || carryLen_ + take == kReadLimit;
-            if (carryLen_ == 0 && ends) {
-                if (!Line(p, take)) return false;
-            } else {
-                std::memcpy(carry_ + carryLen_, p, take);
-                carryLen_ += take;
-                if (ends) {
-                    const std::size_t len = carryLen_;
-                    carryLen_ = 0;
-                    if (!Line(carry_, len)) return false;
-                }
-            }
+        LineTokens t;
+        std::size_t len = 0;
+        if (carryLen_ > 0) {
+            // The rest of a read that began in the previous block.
+            const std::size_t limit = std::min(n, kReadLimit - carryLen_);
+            const void* nl = std::memchr(p, '\n', limit);
+            const std::size_t take =
+                nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - p) + 1 : limit;
+            std::memcpy(carry_ + carryLen_, p, take);
+            carryLen_ += take;
             p += take;
             n -= take;
+            if (!nl && carryLen_ < kReadLimit) return true;  // still open
+            const std::size_t whole = carryLen_;
+            carryLen_ = 0;
+            ScanRead(carry_, whole, t, len);
+            if (!Line(t)) return false;
+        }
+        while (n > 0) {
+            if (n >= kShortcutRoom && (len = PlainDataLine(p)) != 0) {
+                p += len;
+                n -= len;
+                continue;
+            }
+            if (!ScanRead(p, std::min(n, kReadLimit), t, len)) {
+                // A read that the next block completes.
+                std::memcpy(carry_, p, n);
+                carryLen_ = n;
+                return true;
+            }
+            if (!Line(t)) return false;
+            p += len;
+            n -= len;
         }
         return true;
     }
@@ -95,9 +197,11 @@ public:
     // The last read of a file that does not end with a line end.
     bool End() {
         if (carryLen_ == 0) return true;
-        const std::size_t len = carryLen_;
+        LineTokens t;
+        std::size_t len = 0;
+        ScanRead(carry_, carryLen_, t, len);
         carryLen_ = 0;
-        return Line(carry_, len);
+        return Line(t);
     }
 
     void Finish() {
@@ -105,56 +209,97 @@ public:
     }
 
 private:
-    bool Line(const char* p, std::size_t len);
+    // The bytes PlainDataLine may look at from the start of a read.
+    static constexpr std::size_t kShortcutRoom = 32;
+
+    // The most common read of a three-token capture, "IST1227I", a blank, one to six
+    // digits, a blank, one to eight digits and the line end, taken in a few word-wide
+    // steps. Returns its length once it has been counted, or 0 for any other read (which
+    // then takes the general way, with the same result). Needs kShortcutRoom bytes at p.
+    std::size_t PlainDataLine(const char* p) {
+        if constexpr (std::endian::native != std::endian::little) return 0;
+        if (fourTokens_ || out_.lines < 4) return 0;
+        static constexpr char kPrefix[9] = {'I', 'S', 'T', '1', '2', '2', '7', 'I', ' '};
+        if (std::memcmp(p, kPrefix, sizeof kPrefix) != 0) return 0;
+        const char* index = p + sizeof kPrefix;
+        const std::uint64_t indexWord = Load8(index);
+        const unsigned indexDigits = LeadingDigits(indexWord);
+        if (indexDigits == 0 || indexDigits > kIndexCapacity || index[indexDigits] != ' ') return 0;
+        const char* value = index + indexDigits + 1;
+        const std::uint64_t valueWord = Load8(value);
+        const unsigned valueDigits = LeadingDigits(valueWord);
+        if (valueDigits == 0 || value[valueDigits] != '\n') return 0;
+        ++out_.lines;
+        const std::int64_t field = DigitsValue(indexWord, indexDigits);
+        if (field >= kFieldCount)
+            Ignore(IgnoredLine::FieldOutOfRange);
+        else
+            AddNumber(static_cast<std::size_t>(field), DigitsValue(valueWord, valueDigits));
+        return static_cast<std::size_t>(value + valueDigits + 1 - p);
+    }
+
+    // Rules 5 and 6 for a numeric value, and for a text value, of a field from 0 to 149.
+    void AddNumber(std::size_t n, std::int64_t number) {
+        if (!used_[n]) {
+            Ignore(IgnoredLine::FieldNotUsed);
+        } else if (n == 125) {
+            Ignore(IgnoredLine::NumberForYesNo);
+        } else {
+            sums_[n] = SaturatingAdd(sums_[n], number);
+            out_.cmdlst[n].flag = 1;
+        }
+    }
+    void SetText(std::size_t n, std::string_view value) {
+        // Entry 99 is no field: it carries the node type as text.
+        if (!used_[n] && n != 99) {
+            Ignore(IgnoredLine::FieldNotUsed);
+            return;
+        }
+        cmd& c = out_.cmdlst[n];
+        c.flag = 2;
+        c.result.fill('\0');
+        std::memcpy(c.result.data(), value.data(), value.size());
+    }
+
+    bool Line(const LineTokens& t);
     void Ignore(IgnoredLine why) { ++out_.ignored[static_cast<std::size_t>(why)]; }
 
     HostParse& out_;
     char carry_[kReadLimit] = {};
     std::size_t carryLen_ = 0;
     bool fourTokens_ = false;
+    std::array<bool, kFieldCount> used_{};  // the fields the program uses, by number
     std::array<std::int64_t, kFieldCount> sums_{};
 };
 
-bool HostParser::Line(const char* p, std::size_t len) {
+// Format rules 2 to 6 on the tokens of one read.
+bool HostParser::Line(const LineTokens& t) {
     const long long lineNo = ++out_.lines;
-    // A line is text: it ends at a NUL character.
-    if (const void* nul = std::memchr(p, '\0', len))
-        len = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
-
-    std::string_view tok[4];
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < len && count < 4;) {
-        while (i < len && IsBlank(p[i])) ++i;
-        if (i >= len) break;
-        const std::size_t start = i;
-        while (i < len && !IsBlank(p[i])) ++i;
-        tok[count++] = std::string_view(p + start, i - start);
-    }
-    if (count == 0) {  // a line without tokens is ignored wherever it stands
+    if (t.count == 0) {  // a line without tokens is ignored wherever it stands
         if (lineNo > 4) Ignore(IgnoredLine::NotDataLine);
         return true;
     }
-
-    if (lineNo <= 4) {
-        if (tok[0] != kHeaderIds[lineNo - 1]) {
+    const std::string_view id = t.tok[0];
+    if (lineNo <= 4) [[unlikely]] {
+        if (id != kHeaderIds[lineNo - 1]) {
             out_.code = static_cast<std::uint16_t>(KMP_NOT_ISTS01I + (lineNo - 1));
             return false;
         }
-        if (lineNo == 3) fourTokens_ = !(count > 1 && tok[1] == "DISPLAY");
+        if (lineNo == 3) fourTokens_ = !(t.count > 1 && t.tok[1] == "DISPLAY");
         return true;
     }
-    if (tok[0] != kDataId) {
+    if (id != kDataId) {
         Ignore(IgnoredLine::NotDataLine);
         return true;
     }
 
     const std::size_t need = fourTokens_ ? 4 : 3;
-    if (count < need) {
+    if (t.count < need) {
         Ignore(IgnoredLine::TooFewTokens);
         return true;
     }
-    const std::string_view index = tok[need - 2], value = tok[need - 1];
-    if ((fourTokens_ && tok[1].size() > kModCapacity) || index.size() > kIndexCapacity ||
+    const std::string_view index = t.tok[need - 2], value = t.tok[need - 1];
+    if ((fourTokens_ && t.tok[1].size() > kModCapacity) || index.size() > kIndexCapacity ||
         value.size() > kValueCapacity) {
         Ignore(IgnoredLine::TokenTooLong);
         return true;
@@ -166,32 +311,61 @@ bool HostParser::Line(const char* p, std::size_t len) {
     }
     // Rule 6: the class is numeric when the value ends in a digit, text when it has none.
     const bool numeric = IsDigit(value.back());
-    const bool hasDigit = std::any_of(value.begin(), value.end(), IsDigit);
-    if (!numeric && hasDigit) {
+    if (!numeric && std::any_of(value.begin(), value.end(), IsDigit)) {
         Ignore(IgnoredLine::MixedValue);
         return true;
     }
-    const int n = static_cast<int>(field);
-    // Entry 99 is no field: it carries the node type as text.
-    if (!(IsUsedField(n) || (n == 99 && !numeric))) {
-        Ignore(IgnoredLine::FieldNotUsed);
-        return true;
-    }
-    if (n == 125 && numeric) {
-        Ignore(IgnoredLine::NumberForYesNo);
-        return true;
-    }
-    cmd& c = out_.cmdlst[static_cast<std::size_t>(n)];
-    if (numeric) {
-        sums_[static_cast<std::size_t>(n)] =
-            SaturatingAdd(sums_[static_cast<std::size_t>(n)], LeadingNumber(value));
-        c.flag = 1;
-    } else {
-        c.flag = 2;
-        c.result.fill('\0');
-        std::memcpy(c.result.data(), value.data(), value.size());
-    }
+    const auto n = static_cast<std::size_t>(field);
+    if (numeric)
+        AddNumber(n, LeadingNumber(value));
+    else
+        SetText(n, value);
     return true;
+}
+
+// Reads `fd` to its end through the parser. With `refuseUserData`, a stream that begins
+// as a user data file ("DATA") is not parsed: *userData is set instead.
+std::uint16_t ReadStream(int fd, HostParse& out, std::size_t blockSize, bool refuseUserData, bool* userData,
+                         const ReadProgress& progress = {}) {
+    HostParser parser(out);
+    std::uint64_t total = 0, done = 0;
+    if (struct stat st{}; progress && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        total = static_cast<std::uint64_t>(st.st_size);
+    std::vector<char> block(std::max<std::size_t>(blockSize, 1));
+    // The first bytes, until they tell whether the stream is a user data file.
+    std::string head;
+    bool decided = !refuseUserData;
+    auto decide = [&]() {
+        decided = true;
+        if (HeadBeginsWith(head, "DATA")) {
+            *userData = true;
+            return false;
+        }
+        return parser.Feed(head.data(), head.size());
+    };
+    for (;;) {
+        if (progress && !progress(done, total)) return out.code = KMP_CANCELLED;
+        const ssize_t r = ::read(fd, block.data(), block.size());
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            out.error = errno;
+            return out.code = KMP_READ_ERROR;
+        }
+        if (r == 0) break;
+        const auto got = static_cast<std::size_t>(r);
+        done += got;
+        if (!decided) {
+            head.append(block.data(), got);
+            if (head.size() < 4 && head.find('\n') == std::string::npos) continue;
+            if (!decide()) return out.code;
+        } else if (!parser.Feed(block.data(), got)) {
+            return out.code;  // a header check failed
+        }
+    }
+    if (!decided && !decide()) return out.code;
+    if (!parser.End()) return out.code;
+    parser.Finish();
+    return out.code = KMP_OK;
 }
 
 }  // namespace
@@ -204,38 +378,23 @@ std::string_view cmd::text() const {
 }
 
 std::uint16_t kmparser(const std::string& filename, HostParse& out, const ReadProgress& progress) {
-    HostParser parser(out);
-    const int fd = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC);
+    FileResult opened;
+    int openError = 0;
+    const int fd = OpenFileForReading(filename, opened, &openError);
     if (fd < 0) {
-        out.error = errno;
-        return out.code = KMP_CANNOT_OPEN;
+        ResetParse(out);
+        out.error = openError;
+        out.problem = opened.message;
+        // A name that opens but is no regular file cannot be read as a capture.
+        return out.code = openError != 0 ? KMP_CANNOT_OPEN : KMP_READ_ERROR;
     }
-    std::uint64_t total = 0, done = 0;
-    if (struct stat st{}; progress && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        total = static_cast<std::uint64_t>(st.st_size);
-    std::vector<char> block(kBlockSize);
-    bool going = true;
-    for (;;) {
-        if (progress && !progress(done, total)) {
-            ::close(fd);
-            return out.code = KMP_CANCELLED;
-        }
-        const ssize_t r = ::read(fd, block.data(), block.size());
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            out.error = errno;
-            ::close(fd);
-            return out.code = KMP_READ_ERROR;
-        }
-        if (r == 0) break;
-        done += static_cast<std::uint64_t>(r);
-        if (!(going = parser.Feed(block.data(), static_cast<std::size_t>(r)))) break;
-    }
+    const std::uint16_t code = ReadStream(fd, out, kHostReadBlock, false, nullptr, progress);
     ::close(fd);
-    if (going && !parser.End()) going = false;
-    if (!going) return out.code;  // a header check failed
-    parser.Finish();
-    return out.code = KMP_OK;
+    return code;
+}
+
+std::uint16_t kmparser(int fd, HostParse& out, std::size_t blockSize) {
+    return ReadStream(fd, out, blockSize, false, nullptr);
 }
 
 HostParse ParseHostText(std::string_view text) {
@@ -308,19 +467,45 @@ void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport
     e.RecalculateAtStartUp();
 }
 
-FileResult ReadHostData(const std::string& path, HostParse& parse) {
-    parse = HostParse{};
-    int error = 0;
-    const std::optional<bool> userData = FirstLineBeginsWith(path, "DATA", &error);
-    if (!userData) return {false, Format(ft::kCannotOpen, path, std::strerror(error))};
-    if (*userData) return {false, Format(ft::kHostIsUserData, path)};
+namespace {
 
-    switch (kmparser(path, parse)) {
-        case KMP_OK: return {};
-        case KMP_CANNOT_OPEN: return {false, Format(ft::kCannotOpen, path, std::strerror(parse.error))};
-        case KMP_READ_ERROR: return {false, Format(ft::kReadError, path, std::strerror(parse.error))};
-        default: return {false, Format(ft::kHostWrongHeader[parse.code - KMP_NOT_ISTS01I], path)};
+FileResult ReadHostStream(int fd, const std::string& name, HostParse& parse, const ReadProgress& progress,
+                          bool* userDataOut) {
+    bool userData = false;
+    const std::uint16_t code = ReadStream(fd, parse, kHostReadBlock, true, &userData, progress);
+    if (userDataOut) *userDataOut = userData;
+    switch (code) {
+        case KMP_OK:
+            if (userData) return {false, Format(ft::kHostIsUserData, name)};
+            return {};
+        case KMP_CANCELLED: return {false, {}};
+        case KMP_READ_ERROR: return {false, Format(ft::kReadError, name, std::strerror(parse.error))};
+        default: return {false, Format(ft::kHostWrongHeader[parse.code - KMP_NOT_ISTS01I], name)};
     }
+}
+
+}  // namespace
+
+FileResult ReadHostData(const std::string& path, HostParse& parse) {
+    return ReadHostData(path, parse, {}, nullptr);
+}
+
+FileResult ReadHostData(const std::string& path, HostParse& parse, const ReadProgress& progress,
+                        bool* userData) {
+    FileResult opened;
+    const int fd = OpenFileForReading(path, opened);
+    if (fd < 0) {
+        ResetParse(parse);
+        parse.code = KMP_CANNOT_OPEN;
+        return opened;
+    }
+    FileResult r = ReadHostStream(fd, path, parse, progress, userData);
+    ::close(fd);
+    return r;
+}
+
+FileResult ReadHostData(int fd, const std::string& name, HostParse& parse) {
+    return ReadHostStream(fd, name, parse, {}, nullptr);
 }
 
 std::vector<std::string> IgnoredLineMessages(const std::string& path, const HostParse& parse) {

@@ -59,15 +59,25 @@ using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)
 
 struct HostParse {
     std::uint16_t code = KMP_OK;
-    int error = 0;  // errno for codes 1 and 6
+    int error = 0;        // errno for codes 1 and 6 (0 for a name that is no regular file)
+    std::string problem;  // kmparser(filename), codes 1 and 6: the file and the reason
     CommandTable cmdlst{};
     std::array<long long, kIgnoredReasons> ignored{};
     long long lines = 0;  // reads counted (format rule 1)
 };
 
-// kmparser(filename): reads the file read-only, line by line in a fixed buffer, into
-// `out`, telling `progress` after every block. Returns out.code.
+// The capture is read in blocks of this size.
+constexpr std::size_t kHostReadBlock = 64 * 1024;
+
+// kmparser(filename): opens the file once, read-only and without blocking, and reads it
+// line by line in a fixed buffer into `out`. A name that opens but is no regular file (a
+// FIFO, a device, a folder) is not read: result 6, with the reason in out.problem. Returns
+// out.code. `progress` hears after every block how far the read got.
 std::uint16_t kmparser(const std::string& filename, HostParse& out, const ReadProgress& progress = {});
+
+// The same rules on an open descriptor, read to its end in blocks of `blockSize` bytes;
+// the descriptor stays open.
+std::uint16_t kmparser(int fd, HostParse& out, std::size_t blockSize = kHostReadBlock);
 
 // The same rules on text held in memory.
 HostParse ParseHostText(std::string_view text);
@@ -87,10 +97,22 @@ struct HostTransferReport {
 // rounding works on the copy.
 void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport& report = {});
 
-// Open host data without windows: refuses a file that cannot be opened read-only, a user
-// data file and a capture that `kmparser` does not accept (the message names the file and
-// the reason; `parse` then holds the parser's result and the estimate is untouched).
+// Open host data without windows: refuses a file that cannot be opened read-only or is no
+// regular file, a user data file and a capture that `kmparser` does not accept (the message
+// names the file and the reason; `parse` then holds the parser's result and the estimate
+// is untouched). The file is opened once: the check for a user data file reads the same
+// bytes as the parser.
 FileResult ReadHostData(const std::string& path, HostParse& parse);
+
+// The same, telling `progress` after every block how far the read got (a read it stops
+// leaves parse.code KMP_CANCELLED and no message), and *userData whether the file was
+// refused for being a user data file.
+FileResult ReadHostData(const std::string& path, HostParse& parse, const ReadProgress& progress,
+                        bool* userData);
+
+// The same on an open descriptor (standard input, say), named `name` in the messages; the
+// descriptor stays open.
+FileResult ReadHostData(int fd, const std::string& name, HostParse& parse);
 
 // The texts of the ignored-line counts of a parse, one per reason that occurred.
 std::vector<std::string> IgnoredLineMessages(const std::string& path, const HostParse& parse);

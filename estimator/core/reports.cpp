@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "atomic_file.h"
 #include "breakdown.h"
 #include "config_texts.h"
 #include "file_texts.h"
@@ -329,14 +330,9 @@ ReportFileResult CreateFile(Estimate& e, std::uint16_t filetype, std::uint16_t p
         path = *p;
     }
     const std::string text = ReportText(e, filetype, title, time);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return {false, path, Format(file_text::kCannotCreate, path, std::strerror(errno))};
+    // The old report stays whole until the new one is complete.
+    if (FileResult r = WriteFileAtomically(path, text); !r) return {false, path, r.message};
     if (temporary) TempFolder::Instance().Created(path);
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    int err = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (written && !closed) err = errno;
-    if (!written || !closed) return {false, path, Format(file_text::kWriteError, path, std::strerror(err))};
     return {true, path, {}};
 }
 

@@ -56,7 +56,9 @@ struct ReportFileResult {
 
 // CreateFile: writes ReportText to `filename`, or, when `printtype` is 2 (printer only) or
 // the name is empty, to the temporary name of the report kind in the program's private
-// folder (TempFolder). A file that cannot be created or written is an error with the reason.
+// folder (TempFolder), with WriteFileAtomically (atomic_file.h): an old report is replaced
+// only by a complete new one. A file that cannot be created or written is an error with
+// the reason.
 ReportFileResult CreateFile(Estimate& e, std::uint16_t filetype, std::uint16_t printtype,
                             const std::string& filename, std::string_view title, const ReportTime& time);
 

@@ -4,13 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "file_io.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
@@ -84,6 +83,12 @@ std::string RecordProblem(const std::string& name, int n, const record& r) {
     if (r.Stype != f->stype)
         return Format(ft::kUserWrongStype, name, n, unsigned{r.Stype}, unsigned{f->stype});
     if (r.hostdata > 1) return Format(ft::kUserHostFlag, name, n, unsigned{r.hostdata});
+    // Several storage figures are shown as stored, without a calculation of their own.
+    if (!std::isfinite(r.Storage))
+        return Format(ft::kUserStorageNotFinite, name, n,
+                      std::isnan(r.Storage) ? ft::kNotANumber
+                      : r.Storage > 0       ? ft::kPlusInfinity
+                                            : ft::kMinusInfinity);
     if (r.Min > r.Max) return Format(ft::kUserReversedLimits, name, n, r.Min, r.Max);
     // Every figure within the widest limits the program can give the field, so that no
     // product of the calculations can leave the 32-bit range.
@@ -149,29 +154,25 @@ std::optional<UserData> DecodeUserData(std::span<const std::uint8_t> bytes, cons
 }
 
 FileResult ReadUserDataFile(const std::string& path, UserData& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {false, Format(ft::kCannotOpen, path, ErrnoText(errno))};
+    FileResult opened;
+    const int fd = OpenFileForReading(path, opened);
+    if (fd < 0) return opened;
     // One byte more than a user data file holds tells a longer file from a complete one.
     std::vector<std::uint8_t> buf(kUserDataSize + 1);
-    std::size_t got = 0;
-    while (got < buf.size()) {
-        const ssize_t r = ::read(fd, buf.data() + got, buf.size() - got);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return {false, Format(ft::kReadError, path, ErrnoText(err))};
-        }
-        if (r == 0) break;
-        got += static_cast<std::size_t>(r);
+    const ssize_t got = ReadFully(fd, buf.data(), buf.size());
+    if (got < 0) {
+        const int err = errno;
+        ::close(fd);
+        return {false, Format(ft::kReadError, path, ErrnoText(err))};
     }
     struct stat st {};
-    long long size = static_cast<long long>(got);
-    if (got > kUserDataSize && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = st.st_size;
+    long long size = got;
+    if (static_cast<std::size_t>(got) > kUserDataSize && ::fstat(fd, &st) == 0) size = st.st_size;
     ::close(fd);
-    if (got != kUserDataSize) return {false, Format(ft::kUserWrongSize, path, size)};
+    if (static_cast<std::size_t>(got) != kUserDataSize)
+        return {false, Format(ft::kUserWrongSize, path, size)};
     std::string problem;
-    auto data = DecodeUserData(std::span(buf.data(), got), path, &problem);
+    auto data = DecodeUserData(std::span(buf.data(), kUserDataSize), path, &problem);
     if (!data) return {false, problem};
     out = *data;
     return {};
@@ -188,62 +189,6 @@ FileResult LoadUserData(const std::string& path, Estimate& e) {
     FileResult r = ReadUserDataFile(path, data);
     if (r) ApplyUserData(e, data);
     return r;
-}
-
-FileResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    // Replace what a symbolic link points at, not the link.
-    std::string target = path;
-    struct stat lst {};
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-    static std::atomic<unsigned> counter{0};
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = dir + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return {false, Format(ft::kCannotCreate, path, ErrnoText(errno))};
-
-    // A file that is replaced keeps its permissions.
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(fd, st.st_mode & 07777);
-
-    auto fail = [&](std::string_view format, int err) -> FileResult {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return {false, Format(format, path, ErrnoText(err))};
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return fail(ft::kWriteError, errno);
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    if (::fsync(fd) != 0) return fail(ft::kWriteError, errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        return {false, Format(ft::kWriteError, path, ErrnoText(err))};
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        return {false, Format(ft::kCannotReplace, path, ErrnoText(err))};
-    }
-    return {};
 }
 
 FileResult WriteUserDataFile(const std::string& path, const Estimate& e) {

@@ -3,8 +3,8 @@
 // bytes, little-endian, no padding: 18905 bytes. Written and read field by field.
 //
 // Reading checks the whole file before anything in memory changes; a file that is refused
-// leaves the estimate (and its configuration) as it was. Writing goes to a temporary file in
-// the target's folder that replaces the target only once it is complete.
+// leaves the estimate (and its configuration) as it was. Writing goes through the atomic
+// writer (atomic_file.h), so a failed or killed save leaves the old file as it was.
 
 #include <array>
 #include <cstddef>
@@ -13,7 +13,9 @@
 #include <span>
 #include <string>
 
+#include "atomic_file.h"
 #include "estimate.h"
+#include "file_result.h"
 
 namespace kalmir {
 
@@ -25,13 +27,6 @@ using UserDataImage = std::array<std::uint8_t, kUserDataSize>;
 struct UserData {
     std::uint16_t config = 0;
     std::array<record, kFieldCount> fieldlst{};
-};
-
-// The outcome of a file operation: `message` names the file and the problem.
-struct FileResult {
-    bool ok = true;
-    std::string message;
-    explicit operator bool() const { return ok; }
 };
 
 // The image of a configuration and a field table, as it stands. Each equation text is
@@ -46,7 +41,8 @@ UserDataImage SaveImage(const Estimate& e);
 std::optional<UserData> DecodeUserData(std::span<const std::uint8_t> bytes, const std::string& name,
                                        std::string* problem);
 
-// Reads and checks a file without touching any estimate.
+// Reads and checks a file without touching any estimate. Only a regular file is read (see
+// OpenFileForReading), never more than one byte beyond the 18905 of a user data file.
 FileResult ReadUserDataFile(const std::string& path, UserData& out);
 
 // Replaces the configuration and every record of the estimate by those of the file and
@@ -56,19 +52,16 @@ void ApplyUserData(Estimate& e, const UserData& data);
 // Open user data: read, check and apply; on failure the estimate is untouched.
 FileResult LoadUserData(const std::string& path, Estimate& e);
 
-// Save: writes SaveImage(e) to `path` atomically. On failure the old file is left as it
-// was. The caller moves `Oldval` in memory after a successful write (MarkSaved).
+// Save: writes SaveImage(e) to `path` with WriteFileAtomically. On failure the old file is
+// left as it was. The caller moves `Oldval` in memory after a successful write (MarkSaved).
 FileResult WriteUserDataFile(const std::string& path, const Estimate& e);
-
-// Writes any bytes to `path` the same atomic way (a temporary file in the target's folder,
-// flushed, renamed over the target).
-FileResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Copies `Value` into `Oldval` for all 150 fields, as after a successful save.
 void MarkSaved(Estimate& e);
 
-// True when the file exists and its first 7 characters (not past a line end) are "ISTS01I",
-// the first message of a host data capture, which saving would overwrite.
+// True when the file exists, is a regular file, and its first 7 characters (not past a line
+// end) are "ISTS01I", the first message of a host data capture, which saving would
+// overwrite. A FIFO or a device is never opened for this in a way that waits.
 bool IsHostDataFile(const std::string& path);
 
 }  // namespace kalmir

@@ -13,6 +13,7 @@ namespace kalmir::gui {
 namespace {
 constexpr int kBreakdownDialog = 18000;
 constexpr int kOk = 18455;
+constexpr int kHelp = 18465;
 
 // The value controls of the window and the figures they show, in the order the window is
 // filled.
@@ -43,6 +44,14 @@ ChartDlgProc::ChartDlgProc(Program& program, QWidget* owner) : QDialog(owner) {
     }
     setFixedSize(controls_.size());
     if (auto* ok = controls_.as<QPushButton>(kOk)) connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // Help shows the window's extended help.
+    if (auto* help = controls_.as<QPushButton>(kHelp)) {
+        help->setFocusPolicy(Qt::NoFocus);
+        connect(help, &QPushButton::clicked, this, [&program] {
+            program.help().SetActiveWindow(kBreakdownDialog, kHelp);
+            program.help().Extended();
+        });
+    }
 }
 
 void ChartDlgProc::closeEvent(QCloseEvent* e) {

@@ -13,6 +13,7 @@ namespace kalmir::gui {
 namespace {
 constexpr int kConfigDialog = 19000;
 constexpr int kOk = 19075;
+constexpr int kHelp = 19085;
 }  // namespace
 
 ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit)
@@ -40,7 +41,13 @@ ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit
             if (config_ != CONFIG_NONE) accept();
         });
     }
-    // The help button answers once the help library is there.
+    if (auto* help = controls_.as<QPushButton>(kHelp)) {
+        help->setFocusPolicy(Qt::NoFocus);
+        connect(help, &QPushButton::clicked, this, [this] {
+            if (const ConfigText* text = FindConfigText(config_); text && help_)
+                help_->Panel(text->radioButton);
+        });
+    }
 }
 
 void ConfigDlgProc::OnControl(int id) {

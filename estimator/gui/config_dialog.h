@@ -1,13 +1,15 @@
 #pragma once
 // The configuration dialog (dialog 19000, ConfigDlgProc): the node type is chosen here at
 // start-up. OK does nothing until a node type is picked; Escape does not close it; closing
-// it asks whether to leave the program.
+// it asks whether to leave the program. Help shows the panel of the node type picked, and
+// nothing before one is.
 
 #include <QDialog>
 #include <cstdint>
 #include <functional>
 
 #include "dialog_builder.h"
+#include "help_request.h"
 
 namespace kalmir::gui {
 
@@ -16,6 +18,9 @@ class ConfigDlgProc : public QDialog {
 public:
     // `askExit` answers whether the program should end when the dialog is closed.
     ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit);
+
+    // The help instance the Help button asks: it shows the panel of the chosen node type.
+    void SetHelp(HelpRouter* help) { help_ = help; }
 
     std::uint16_t config() const { return config_; }
     bool exitChosen() const { return exitChosen_; }
@@ -33,6 +38,7 @@ private:
 
     DialogControls controls_;
     std::function<bool()> askExit_;
+    HelpRouter* help_ = nullptr;
     std::uint16_t config_ = 0;
     bool exitChosen_ = false;
 };

@@ -15,6 +15,7 @@
 #include "dialog_builder.h"
 #include "export_texts.h"
 #include "format.h"
+#include "help_system.h"
 #include "main_window.h"
 #include "message_box.h"
 #include "program.h"
@@ -128,6 +129,7 @@ void ExportPdfDialog::Browse() {
 void ExportPdf(Program& program) {
     QWidget* owner = program.mainWindow();
     ExportPdfDialog dialog(owner);
+    if (HelpSystem* help = program.helpSystem()) help->Associate(&dialog, IDM_EXPORT_PDF);
     if (dialog.exec() != QDialog::Accepted || dialog.filetype() == 0 || dialog.fileName().isEmpty()) return;
     const std::string path = dialog.fileName().toStdString();
     if (QFileInfo::exists(dialog.fileName()) &&

@@ -165,10 +165,10 @@ bool FileCommands::OpenUserDataFile(const QString& path) {
     const std::string file = SystemPath(path);
     const std::string shown = ShownPath(path);
 
-    int error = 0;
-    const std::optional<bool> signature = FirstLineBeginsWith(file, "DATA", &error);
+    std::string problem;
+    const std::optional<bool> signature = FirstLineBeginsWith(file, "DATA", &problem);
     if (!signature) {
-        if (error == ENOENT) {
+        if (!Exists(path)) {
             // Nothing is created now: Save creates the file.
             if (CommandBox(owner, Format(ct::kCreateQuestion, shown), ct::kCreateTitle, ct::kIdNone,
                            MB_OKCANCEL) == MBID_OK)
@@ -177,8 +177,7 @@ bool FileCommands::OpenUserDataFile(const QString& path) {
                 EnableSave(false);
             return false;
         }
-        CommandBox(owner, Format(ft::kCannotOpen, shown, std::strerror(error)), ct::kOpenFileTitle,
-                   ct::kIdNone, MB_OK);
+        CommandBox(owner, problem, ct::kOpenFileTitle, ct::kIdNone, MB_OK);
         return false;
     }
     // The whole file is checked before anything changes, so a refused file leaves the
@@ -263,37 +262,24 @@ bool FileCommands::OpenHostDataFile(const QString& path) {
     const std::string file = SystemPath(path);
     const std::string shown = ShownPath(path);
 
-    // The capture is only ever read.
-    int error = 0;
-    const std::optional<bool> userData = FirstLineBeginsWith(file, "DATA", &error);
-    if (!userData) {
-        CommandBox(owner,
-                   WithReason(ct::kEmptyHostFile, Format(ft::kCannotOpen, shown, std::strerror(error))),
-                   ct::kEmptyHostFileTitle, ct::kIdNone, MB_OKCANCEL);
-        return false;
-    }
-    if (*userData) {
-        CommandBox(owner, Format(ct::kNotHostDataFile, shown), ct::kHostFileNotValidTitle, ct::kIdNone,
-                   MB_OKCANCEL);
-        return false;
-    }
-
+    // The capture is opened once and only ever read.
     WaitPointer wait;
     HostParse parse;
+    bool userData = false;
     CaptureProgress progress(owner, path, progressDelayMs_);
-    const std::uint16_t code = kmparser(file, parse, std::ref(progress));
+    const FileResult read = ReadHostData(file, parse, std::ref(progress), &userData);
     wait.Release();
-    if (code == KMP_CANCELLED) return false;
-    if (code != KMP_OK) {
-        std::string why;
-        if (code == KMP_CANNOT_OPEN)
-            why = Format(ft::kCannotOpen, shown, std::strerror(parse.error));
-        else if (code == KMP_READ_ERROR)
-            why = Format(ft::kReadError, shown, std::strerror(parse.error));
+    if (!read) {
+        if (parse.code == KMP_CANCELLED) return false;
+        if (userData)
+            CommandBox(owner, Format(ct::kNotHostDataFile, shown), ct::kHostFileNotValidTitle, ct::kIdNone,
+                       MB_OKCANCEL);
+        else if (parse.code == KMP_CANNOT_OPEN)
+            CommandBox(owner, WithReason(ct::kEmptyHostFile, read.message), ct::kEmptyHostFileTitle,
+                       ct::kIdNone, MB_OKCANCEL);
         else
-            why = Format(ft::kHostWrongHeader[code - KMP_NOT_ISTS01I], shown);
-        CommandBox(owner, WithReason(ct::kInvalidHostFile, why), ct::kHostFileNotValidTitle, ct::kIdNone,
-                   MB_OKCANCEL);
+            CommandBox(owner, WithReason(ct::kInvalidHostFile, read.message), ct::kHostFileNotValidTitle,
+                       ct::kIdNone, MB_OKCANCEL);
         return false;
     }
 

@@ -1,6 +1,8 @@
 #include "message_box.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -43,6 +45,27 @@ QMessageBox::Icon Icon(std::uint32_t style) {
     }
 }
 
+MessageHelp g_help;
+
+// F1 anywhere in a box asks for the box's help, as its Help button does.
+class BoxHelpKey : public QObject {
+public:
+    BoxHelpKey(int id, QWidget* box) : QObject(box), id_(id), box_(box) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+        RequestMessageHelp(id_, box_);
+        return true;
+    }
+
+private:
+    int id_;
+    QWidget* box_;
+};
+
 class DialogResponder : public MessageResponder {
 public:
     int Respond(const MessageRequest& r) override {
@@ -59,10 +82,31 @@ public:
         box.setDefaultButton(static_cast<QPushButton*>(results[defaultButton].first));
         // Escape answers with the box's way out: Cancel, No, or the only button.
         box.setEscapeButton(results.back().first);
+        QAbstractButton* clicked = nullptr;
+        if (r.style & MB_HELP) {
+            QPushButton* help = box.addButton(MnemonicText(gui_text::kButtonHelp), QMessageBox::HelpRole);
+            help->setObjectName(QStringLiteral("button_help"));
+            help->setFocusPolicy(Qt::NoFocus);
+            // Help leaves the box open: the box's own handling of its buttons, which closes it
+            // on any button, gives way to one that asks for help on Help and ends on the others.
+            if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+                QObject::disconnect(buttons, SIGNAL(clicked(QAbstractButton*)), &box, nullptr);
+                QObject::connect(buttons, &QDialogButtonBox::clicked, &box, [&, help](QAbstractButton* b) {
+                    if (b == help) {
+                        RequestMessageHelp(r.id, &box);
+                        return;
+                    }
+                    clicked = b;
+                    box.done(0);
+                });
+            }
+        }
+        box.installEventFilter(new BoxHelpKey(r.id, &box));
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
+        if (!clicked) clicked = box.clickedButton();
         for (auto& [button, result] : results)
-            if (box.clickedButton() == button) return result;
+            if (clicked == button) return result;
         return results.back().second;
     }
 };
@@ -71,6 +115,14 @@ DialogResponder g_dialogResponder;
 MessageResponder* g_responder = &g_dialogResponder;
 
 }  // namespace
+
+void SetMessageHelp(MessageHelp help) {
+    g_help = std::move(help);
+}
+
+void RequestMessageHelp(int id, QWidget* box) {
+    if (g_help) g_help(id, box);
+}
 
 void SetMessageResponder(MessageResponder* responder) {
     g_responder = responder ? responder : &g_dialogResponder;

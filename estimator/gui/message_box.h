@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 namespace kalmir::gui {
 
@@ -64,6 +65,14 @@ public:
 
 // Installs `responder` (not owned); nullptr restores the dialog the program shows.
 void SetMessageResponder(MessageResponder* responder);
+
+// What the Help button of a box (style MB_HELP) and F1 in any box do: ask for the help of the
+// box's identifier, with the box as the window help is asked from. The help system installs
+// it; without one the Help button has no effect, as when help could not be created.
+using MessageHelp = std::function<void(int id, QWidget* box)>;
+void SetMessageHelp(MessageHelp help);
+// The help of box `id`, as the Help button asks for it.
+void RequestMessageHelp(int id, QWidget* box);
 
 // Sounds the error alarm, then shows the box with the system-modal style added.
 int DisplayMsgBox(QWidget* parent, QWidget* owner, const QString& text, const QString& title, int id,

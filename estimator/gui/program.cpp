@@ -14,6 +14,9 @@
 #include "file_commands.h"
 #include "format.h"
 #include "gui_texts.h"
+#include "help_system.h"
+#include "help_tables.h"
+#include "help_texts.h"
 #include "main_window.h"
 #include "menu_ids.h"
 #include "menus.h"
@@ -36,6 +39,7 @@ namespace kalmir::gui {
 namespace {
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
+constexpr int kMainWindowHelp = 10000, kBreakdownDialog = 18000, kConfigDialog = 19000;  // help windows
 // No is the default: one stray Enter must not end the program and lose the estimate.
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2;
 
@@ -61,7 +65,7 @@ Program::~Program() {
 }
 
 void Program::ShowProductInfo() {
-    ProductInfoBox box;
+    ProductInfoBox box(main_);
     box.exec();
 }
 
@@ -69,8 +73,12 @@ bool Program::StartUp() {
     ShowProductInfo();
 
     main_ = new MainWindow(*this);  // created hidden
+    helpSystem_ = InitializeIPF(help_, main_, help::kHelpTable, ToQString(help_text::kLibraryName),
+                                ToQString(help_text::kWindowTitle));
 
     ConfigDlgProc config(metrics_, [this] { return RequestExit(); });
+    config.SetHelp(&help_);
+    if (helpSystem_) helpSystem_->Associate(&config, kConfigDialog);
     config.exec();
     if (config.exitChosen()) return false;
 
@@ -106,6 +114,7 @@ TaskWindow* Program::OpenTask(int index) {
     if (!w) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         w = new TaskWindow(*this, f);
+        if (helpSystem_) helpSystem_->Associate(w, w->windowLayout().dialog);
         w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
         w->setWindowTitle(ToQString(TaskWindowTitle(index, text ? text->nodeType : std::string_view{})));
@@ -140,6 +149,7 @@ void Program::OpenBreakdown() {
         return;
     }
     chart_ = new ChartDlgProc(*this, main_);
+    if (helpSystem_) helpSystem_->Associate(chart_, kBreakdownDialog);
     estimate_.ShowOverallTotals();  // fills the new window
     chart_->show();
     KeepInsideScreen(chart_);
@@ -173,6 +183,7 @@ void OpenOwnWindow(QPointer<Window>& w, QWidget* owner, Make&& make) {
 void Program::OpenStorageChart() {
     OpenOwnWindow(storageChart_, main_, [this] {
         auto* w = new StorageChartWindow(main_);
+        if (helpSystem_) helpSystem_->Associate(w, IDM_STORAGE_CHART);
         w->Fill(estimate_);
         return w;
     });
@@ -181,6 +192,7 @@ void Program::OpenStorageChart() {
 void Program::OpenWhatIf() {
     OpenOwnWindow(whatIf_, main_, [this] {
         auto* w = new WhatIfWindow(estimate_, main_);
+        if (helpSystem_) helpSystem_->Associate(w, IDM_WHAT_IF);
         w->Run();
         return w;
     });
@@ -239,9 +251,29 @@ void Program::ProcessMenuItem(int id) {
         case IDM_SAVE_AS: files_->SaveAs(); break;
         case IDM_SET_DEFAULTS: EditSetDefaults(); break;
         case IDM_UNDO: EditUndo(); break;
+        case IDM_HELP_INDEX:
+        case IDM_GENERAL_HELP:
+        case IDM_USING_HELP:
+        case IDM_GETTING_STARTED:
+        case IDM_KEYS_HELP:
+        case IDM_PRODUCT_INFO: ProcessHelpItem(id); break;
         default:
             if (id >= IDM_CONFIG_FIRST && id <= IDM_CONFIG_LAST) ChangeConfiguration(id);
             break;  // every other identifier, the keypad Enter's 20095 among them, is ignored
+    }
+}
+
+// The Help menu of the main window: help is asked from the main window.
+void Program::ProcessHelpItem(int id) {
+    help_.SetActiveWindow(kMainWindowHelp, kMainWindowHelp);
+    switch (id) {
+        case IDM_HELP_INDEX: help_.Index(); break;
+        case IDM_GENERAL_HELP: help_.Extended(); break;
+        case IDM_USING_HELP: help_.UsingHelp(); break;
+        case IDM_GETTING_STARTED: help_.Panel(help::kGettingStartedPanel); break;
+        case IDM_KEYS_HELP: help_.Panel(help::kKeysHelpPanel); break;
+        case IDM_PRODUCT_INFO: ShowProductInfo(); break;
+        default: break;
     }
 }
 
@@ -260,6 +292,7 @@ void Program::Shutdown() {
     if (main_) SaveWindowGeometry(main_, main_->objectName(), false);
     for (TaskWindow* w : frames_)
         if (w) SaveWindowGeometry(w, w->objectName(), w->windowLayout().sizable);
+    helpSystem_.reset();
     if (chart_) chart_->deleteLater();
     if (storageChart_) storageChart_->deleteLater();
     if (whatIf_) whatIf_->deleteLater();

@@ -21,6 +21,7 @@ namespace kalmir::gui {
 
 class ChartDlgProc;
 class FileCommands;
+class HelpSystem;
 class MainWindow;
 class StorageChartWindow;
 class WhatIfWindow;
@@ -45,6 +46,8 @@ public:
     MenuSet* menus(Frame f) const;
     // The help instance: every F1 and Help menu request goes through it.
     HelpRouter& help() { return help_; }
+    // What answers the requests: nullptr when help could not be created.
+    HelpSystem* helpSystem() const { return helpSystem_.get(); }
     ChartDlgProc* breakdownWindow() const { return chart_; }
     StorageChartWindow* storageChartWindow() const;
     WhatIfWindow* whatIfWindow() const;
@@ -126,6 +129,7 @@ signals:
 
 private:
     void ShowProductInfo();
+    void ProcessHelpItem(int id);
     void Shutdown();
     void EditSetDefaults();
     void EditUndo();
@@ -134,6 +138,7 @@ private:
     Estimate estimate_;
     CharMetrics metrics_;
     HelpRouter help_;
+    std::unique_ptr<HelpSystem> helpSystem_;  // after help_, which it answers for
     MainWindow* main_ = nullptr;
     std::array<QPointer<TaskWindow>, 8> frames_{};  // null once a window is gone
     QPointer<ChartDlgProc> chart_;

@@ -9,6 +9,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "dialog_builder.h"
+#include "help_tables.h"
 #include "main_window.h"
 #include "menu_ids.h"
 #include "menus.h"
@@ -281,7 +282,24 @@ void TaskWindow::ProcessDlgMenuItem(int id) {
         case Bottom: Scroll(id); break;
         case IDM_SET_DEFAULTS: SetWindowDefaults(); break;
         case IDM_UNDO: UndoWindowChanges(); break;
-        default: break;  // the help items are not handled yet
+        case IDM_HELP_INDEX:
+        case IDM_GENERAL_HELP:
+        case IDM_USING_HELP:
+        case IDM_KEYS_HELP: ProcessHelpItem(id); break;
+        default: break;
+    }
+}
+
+// The Help menu of a task window: help is asked from its dialog, about its current field.
+void TaskWindow::ProcessHelpItem(int id) {
+    HelpRouter& help = program_.help();
+    help.SetActiveWindow(windowLayout_.dialog, dialog_ ? dialog_->currentField() : 0);
+    switch (id) {
+        case IDM_HELP_INDEX: help.Index(); break;
+        case IDM_GENERAL_HELP: help.Extended(); break;
+        case IDM_USING_HELP: help.UsingHelp(); break;
+        case IDM_KEYS_HELP: help.Panel(help::kKeysHelpPanel); break;
+        default: break;
     }
 }
 

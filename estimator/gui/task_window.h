@@ -127,6 +127,7 @@ private:
     void FocusTaskList();
     void FocusFirstField();
     void FocusDialog();
+    void ProcessHelpItem(int id);
 
     Program& program_;
     const TaskWindowLayout& windowLayout_;

@@ -17,6 +17,31 @@ inline constexpr std::string_view kWriteError = "%s: cannot be written: %s";
 inline constexpr std::string_view kCannotReplace = "%s: cannot be replaced: %s";
 inline constexpr std::string_view kNoTemporaryFolder = "%s: no private folder for temporary reports: %s";
 
+// A name that is not a regular file, which is neither read nor replaced; the kind comes
+// from kFileKinds.
+inline constexpr std::string_view kNotRegularRead = "%s: cannot be read: it is %s, not a regular file";
+inline constexpr std::string_view kNotRegularReplace = "%s: cannot be replaced: it is %s, not a regular file";
+inline constexpr std::string_view kKindFolder = "a folder";
+inline constexpr std::string_view kKindCharacterDevice = "a character device";
+inline constexpr std::string_view kKindBlockDevice = "a block device";
+inline constexpr std::string_view kKindFifo = "a FIFO (named pipe)";
+inline constexpr std::string_view kKindSocket = "a socket";
+inline constexpr std::string_view kKindUnknown = "a special file";
+
+// Names that the writer refuses, or cannot finish with, beyond the system's own reasons.
+inline constexpr std::string_view kDanglingLink =
+    "%s: cannot be written: it is a symbolic link to a file that does not exist";
+inline constexpr std::string_view kDescriptorLink =
+    "%s: cannot be written: it leads to an open file descriptor under /proc, not to a file in a folder";
+inline constexpr std::string_view kTargetChanged =
+    "%s: cannot be replaced: another program changed it at the same time; nothing was written";
+inline constexpr std::string_view kFolderNotSynced =
+    "%s: was written, but its folder could not be flushed to disk: %s";
+
+// The names of the standard streams in messages.
+inline constexpr std::string_view kStandardInput = "standard input";
+inline constexpr std::string_view kStandardOutput = "standard output";
+
 // A user data file that is refused; nothing in the estimate changes.
 inline constexpr std::string_view kUserWrongSize =
     "%s: is not a user data file: it is %lld bytes long, a user data file is exactly 18905 bytes";
@@ -40,6 +65,11 @@ inline constexpr std::string_view kUserWrongDlg =
     "%s: field %d has the owning dialog %d, the program's is %d";
 inline constexpr std::string_view kUserWrongStype =
     "%s: field %d has the storage type %d, the program's is %d";
+inline constexpr std::string_view kUserStorageNotFinite =
+    "%s: field %d has the storage figure %s, not a finite number";
+inline constexpr std::string_view kNotANumber = "NaN";
+inline constexpr std::string_view kPlusInfinity = "+infinity";
+inline constexpr std::string_view kMinusInfinity = "-infinity";
 inline constexpr std::string_view kUserUnterminatedEquation =
     "%s: the equation text of field %d has no terminator within its 90 bytes";
 

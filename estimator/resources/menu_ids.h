@@ -18,8 +18,14 @@ enum MenuItem : int {
     IDM_CONFIG_LAST = 10045,
     // Capacity planning, at the end of the View menu. 10035 belongs to the main window's
     // help subtable, so it is left free.
-    IDM_STORAGE_CHART = 10034,  // View > Storage ~chart...
-    IDM_WHAT_IF = 10036,        // View > ~What if...
+    IDM_STORAGE_CHART = 10034,    // View > Storage ~chart...
+    IDM_WHAT_IF = 10036,          // View > ~What if...
+    IDM_HELP_INDEX = 10051,       // Help > Help ~index
+    IDM_GENERAL_HELP = 10052,     // Help > ~General help
+    IDM_USING_HELP = 10053,       // Help > ~Using help
+    IDM_GETTING_STARTED = 10054,  // Help > Getting ~started (main menu only)
+    IDM_KEYS_HELP = 10055,        // Help > ~Keys help
+    IDM_PRODUCT_INFO = 10056,     // Help > ~Product information (main menu only)
 };
 
 }  // namespace kalmir

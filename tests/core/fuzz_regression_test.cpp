@@ -50,5 +50,15 @@ TEST(FuzzRegression, UserDataInputs) {
     }
 }
 
+TEST(FuzzRegression, FileReaderInputs) {
+    const auto inputs = Inputs({"host_data", "user_data", "fuzz/file_readers_fuzz"});
+    EXPECT_GE(inputs.size(), 11u);
+    for (const auto& f : inputs) {
+        SCOPED_TRACE(f);
+        const std::string b = Bytes(f);
+        fuzz::FileReadersInput(reinterpret_cast<const std::uint8_t*>(b.data()), b.size());
+    }
+}
+
 }  // namespace
 }  // namespace kalmir

@@ -3,13 +3,18 @@
 
 #include "host_data.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
 #include "estimate_fixture.h"
+#include "host_data_reference.h"
 #include "scratch_dir.h"
 
 namespace kalmir {
@@ -231,6 +236,108 @@ TEST(HostData, ReadHostDataRefusesUnusableFiles) {
         EXPECT_EQ(r.message.rfind(Fixture(c.fixture), 0), 0u) << r.message;
     }
     EXPECT_TRUE(ReadHostData(Fixture("host_data/three_tokens.txt"), p).ok);
+}
+
+// The word-wide shortcut for plain data lines and the general way give what the rules
+// say, for lines at the shortcut's edges, wherever a block of the file ends.
+TEST(HostParser, ShortcutsAgreeWithTheRules) {
+    const char* lines[] = {
+        "IST1227I 48 12345678",   "IST1227I 48 123456789",
+        "IST1227I 48 1234567890", "IST1227I 48 12345678901",
+        "IST1227I 000048 5",      "IST1227I 0000048 5",
+        "IST1227I 149 5",         "IST1227I 150 5",
+        "IST1227I 125 5",         "IST1227I 99 5",
+        "IST1227I 0 5",           "IST1227I 48 5 ",
+        "IST1227I 48 5\r",        "IST1227I  48 5",
+        "IST1227I\t48 5",         "IST1227I 48\t5",
+        "IST1227I 48 -5",         "IST1227I -48 5",
+        "IST1227I 48 +5",         "IST1227I 48 5x",
+        "IST1227I 48 x5",         "IST1227I 48",
+        "IST1227I 48 ",           "IST1227I",
+        "IST1227IX 48 5",         "IST1227I 4\08 5",
+        "IST1227I 48 5\0 7",      " IST1227I 48 5",
+        "IST1227I 48 9999999999", "IST1227I 2 60 and more",
+        "IST1227I 17 4096",       "IST1227I 48 00000000",
+        "IST1227I MOD 48 5",      "IST1227I MODIFY 48 5",
+    };
+    for (const char* header : {kHeader3, kHeader4}) {
+        std::string text = header;
+        for (int round = 0; round < 3; ++round)
+            for (const char* line : lines) text += std::string(line) + (round == 2 ? "\n\n" : "\n");
+        // The same lines cut by the 89-character rule.
+        text += std::string(80, ' ') + "IST1227I 48 7\n" + std::string(89, 'x') + "IST1227I 48 7";
+        const HostParse expected = fuzz::ReferenceHostParse(text);
+        EXPECT_TRUE(fuzz::SameParse(ParseHostText(text), expected));
+        ASSERT_EQ(expected.code, KMP_OK);
+        EXPECT_GT(expected.cmdlst[48].accu, header == kHeader3 ? 12345678 : 5);
+
+        test::ScratchDir dir;
+        test::WriteFileBytes(dir / "capture.txt", text);
+        const int fd = ::open((dir / "capture.txt").c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        for (std::size_t block = 1; block <= 48; ++block) {
+            ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+            HostParse p;
+            EXPECT_EQ(kmparser(fd, p, block), KMP_OK);
+            EXPECT_TRUE(fuzz::SameParse(p, expected)) << "blocks of " << block;
+        }
+        ::close(fd);
+    }
+}
+
+TEST(HostData, NamesThatAreNoRegularFileAreRefusedWithoutWaiting) {
+    test::ScratchDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{dir / "fifo", ": cannot be read: it is a FIFO (named pipe), not a regular file"},
+          Case{"/dev/zero", ": cannot be read: it is a character device, not a regular file"}}) {
+        HostParse p;
+        const FileResult r = ReadHostData(c.path, p);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, c.path + c.message);
+        EXPECT_EQ(kmparser(c.path, p), KMP_READ_ERROR);
+        EXPECT_EQ(p.problem, c.path + c.message);
+    }
+}
+
+// A capture that arrives in pieces (standard input, say) is read like the same file; the
+// check for a user data file waits for its first four characters.
+TEST(HostData, ReadsAStreamThatArrivesInPieces) {
+    const std::string capture = test::ReadFileBytes(Fixture("host_data/three_tokens.txt"));
+    HostParse fromFile;
+    ASSERT_TRUE(ReadHostData(Fixture("host_data/three_tokens.txt"), fromFile).ok);
+    struct Case {
+        std::vector<std::string> pieces;
+        bool ok;
+    };
+    const std::string user = test::ReadFileBytes(Fixture("user_data/subarea.dat"));
+    const Case cases[] = {
+        {{capture}, true},
+        {{"I", "S", "TS01I", capture.substr(7)}, true},
+        {{"D", "AT", user.substr(3, 1000)}, false},
+        {{"DA", "TA"}, false},
+    };
+    for (const Case& c : cases) {
+        int sv[2];
+        // One read takes one packet: the pieces arrive as they were sent.
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sv), 0);
+        for (const std::string& piece : c.pieces)
+            ASSERT_EQ(::write(sv[1], piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+        ::close(sv[1]);
+        HostParse p;
+        const FileResult r = ReadHostData(sv[0], "standard input", p);
+        ::close(sv[0]);
+        EXPECT_EQ(r.ok, c.ok) << r.message;
+        if (c.ok) {
+            EXPECT_TRUE(fuzz::SameParse(p, fromFile));
+        } else {
+            EXPECT_EQ(r.message, "standard input: is a user data file, not a host data file");
+        }
+    }
 }
 
 TEST(HostTransfer, ThreeTokenCaptureIntoNetworkNode) {

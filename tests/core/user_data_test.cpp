@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -41,6 +42,12 @@ void Put32(std::string& b, std::size_t at, std::uint32_t v) {
 void Put16(std::string& b, std::size_t at, std::uint16_t v) {
     b[at] = static_cast<char>(v & 0xFF);
     b[at + 1] = static_cast<char>(v >> 8);
+}
+
+void PutDouble(std::string& b, std::size_t at, double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 8; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>(bits >> (8 * i));
 }
 
 Estimate SubareaEstimate() {
@@ -199,6 +206,13 @@ TEST(UserData, RefusedFilesLeaveTheEstimateUntouched) {
          "field 48 has the owning dialog 12000, the program's is 11000"},
         {"stype", [](std::string& b) { Put16(b, RecordAt(48) + 28, 1); },
          "field 48 has the storage type 1, the program's is 2"},
+        // Storage figures shown as stored (IOBUF size has no calculation of its own).
+        {"nan", [](std::string& b) { PutDouble(b, RecordAt(17) + 20, std::nan("")); },
+         "field 17 has the storage figure NaN, not a finite number"},
+        {"infinity", [](std::string& b) { PutDouble(b, RecordAt(48) + 20, HUGE_VAL); },
+         "field 48 has the storage figure +infinity, not a finite number"},
+        {"minus infinity", [](std::string& b) { PutDouble(b, RecordAt(149) + 20, -HUGE_VAL); },
+         "field 149 has the storage figure -infinity, not a finite number"},
         {"equation", [](std::string& b) { std::memset(&b[RecordAt(2) + 36], 'E', 90); },
          "the equation text of field 2 has no terminator within its 90 bytes"},
         {"unused equation", [](std::string& b) { std::memset(&b[RecordAt(0) + 36], 'E', 90); },
@@ -267,6 +281,30 @@ TEST(UserData, WritingReplacesTheTargetOnlyWhenComplete) {
     struct stat st {};
     ASSERT_EQ(::stat((dir / "old.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A FIFO, a device or a folder is refused at once with the reason: never read endlessly,
+// never waited on.
+TEST(UserData, ReadingRefusesWhatIsNoRegularFile) {
+    test::ScratchDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir / "fifo", ": cannot be read: it is a FIFO (named pipe), not a regular file"},
+        {"/dev/zero", ": cannot be read: it is a character device, not a regular file"},
+        {dir.path(), ": read error: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        UserData data;
+        const FileResult r = ReadUserDataFile(c.path, data);
+        EXPECT_FALSE(r.ok) << c.path;
+        EXPECT_EQ(r.message, c.path + c.message);
+        // Nor is such a name taken for host data that saving would overwrite.
+        EXPECT_FALSE(IsHostDataFile(c.path)) << c.path;
+    }
 }
 
 TEST(UserData, HostDataFilesAreRecognised) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "config_texts.h"
+#include "help_library.h"
 #include "window_geometry.h"
 
 namespace kalmir::gui::test {
@@ -51,15 +52,19 @@ void Click(QWidget* w, const QString& objectName) {
     button->click();
 }
 
-std::unique_ptr<StartedProgram> Start(int config, bool keepSettings) {
+std::unique_ptr<StartedProgram> Start(int config, bool keepSettings,
+                                      std::function<void(QDialog*)> inConfigDialog,
+                                      const QString& helpLibrary) {
     if (!keepSettings) UserSettings()->clear();
     auto s = std::make_unique<StartedProgram>();
     s->modals.Expect(QStringLiteral("product_info"), [](QDialog* d) { d->accept(); });
     const int radio = FindConfigText(static_cast<std::uint16_t>(config))->radioButton;
-    s->modals.Expect(QStringLiteral("dialog_19000"), [radio](QDialog* d) {
+    s->modals.Expect(QStringLiteral("dialog_19000"), [radio, inConfigDialog](QDialog* d) {
+        if (inConfigDialog) inConfigDialog(d);
         Click(d, QStringLiteral("radio_%1").arg(radio));
         Click(d, QStringLiteral("button_19075"));
     });
+    SetHelpLibraryPath(helpLibrary.isEmpty() ? QStringLiteral(KALMIR_TEST_HELP_LIBRARY) : helpLibrary);
     s->program = std::make_unique<Program>();
     StartedProgram* raw = s.get();
     s->program->SetExitHandler([raw] { ++raw->exits; });

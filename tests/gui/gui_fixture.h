@@ -61,14 +61,18 @@ void Click(QWidget* w, const QString& objectName);
 
 // A program started for node type `config` (1 to 5), its product-information box and
 // configuration dialog answered; from empty user settings unless `keepSettings` (what an
-// earlier run left, or what the test wrote).
+// earlier run left, or what the test wrote). `inConfigDialog` runs in the configuration
+// dialog before the node type is chosen. The program uses the help library of the build, or
+// `helpLibrary`.
 struct StartedProgram {
     RecordingResponder boxes;
     ModalDriver modals;
     std::unique_ptr<Program> program;
     int exits = 0;
 };
-std::unique_ptr<StartedProgram> Start(int config, bool keepSettings = false);
+std::unique_ptr<StartedProgram> Start(int config, bool keepSettings = false,
+                                      std::function<void(QDialog*)> inConfigDialog = {},
+                                      const QString& helpLibrary = {});
 
 // The font layout tests rely on, the same on every machine.
 void PinFont();

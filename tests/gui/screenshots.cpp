@@ -1,5 +1,6 @@
 // Saves a picture of every window of the program, for looking at them and for the README:
-//   kalmir_screenshots OUTDIR
+//   kalmir_screenshots OUTDIR [PANEL...]
+// Each PANEL named (a help panel identifier) is saved as help-PANEL.png besides.
 // Runs on any Qt platform (offscreen by default).
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include "export_pdf_dialog.h"
 #include "file_commands.h"
 #include "gui_fixture.h"
+#include "help_system.h"
+#include "help_window.h"
 #include "main_window.h"
 #include "storage_chart.h"
 #include "task_dialog.h"
@@ -99,6 +102,19 @@ int main(int argc, char** argv) {
             whatIf->taskBox()->setCurrentIndex(0);
             whatIf->Run();
             Save(whatIf, dir, QStringLiteral("what-if"));
+
+            // The help window with the panel of a field, as F1 on DIRSIZE shows it.
+            p.help().SetActiveWindow(16000, 640);
+            p.help().Context();
+            if (HelpSystem* h = p.helpSystem(); h && h->window()) {
+                h->window()->resize(960, 640);
+                Save(h->window(), dir, QStringLiteral("help-window"));
+                for (int i = 2; i < argc; ++i) {
+                    const QString panel = QString::fromLocal8Bit(argv[i]);
+                    h->window()->ShowPanel(panel);
+                    Save(h->window(), dir, QStringLiteral("help-") + panel);
+                }
+            }
 
             // File > Open user data..., in the folder of a few estimates and a capture.
             s->modals.Expect(QStringLiteral("file_dialog"), [dir](QDialog* d) {

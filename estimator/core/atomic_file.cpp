@@ -1,0 +1,373 @@
+#include "atomic_file.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+#include "file_io.h"
+#include "file_texts.h"
+#include "format.h"
+
+namespace kalmir {
+namespace {
+
+namespace ft = file_text;
+
+// A descriptor closed when it goes out of scope.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { Reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& o) noexcept : fd_(o.Release()) {}
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            fd_ = o.Release();
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void Reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+std::string ProcFdPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// The path opened by the kernel, refusing descriptor links under /proc on the way. Where
+// openat2 is missing (or filtered), a plain open: a descriptor link is then refused only
+// when it leads to no file in a folder (a pipe, a deleted file), else followed like a link.
+int OpenResolved(const std::string& path, int flags) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
+    how.resolve = RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(fd);
+    return ::open(path.c_str(), flags | O_CLOEXEC);
+}
+
+// A folder to create and rename in. Opened for reading where allowed, so that it can be
+// flushed; a folder the caller may write but not list is opened as a path only.
+struct Folder {
+    Fd fd;
+    bool syncable = false;
+};
+std::optional<Folder> OpenFolder(const std::string& dir) {
+    Folder f;
+    f.fd = Fd(OpenResolved(dir, O_RDONLY | O_DIRECTORY));
+    if (f.fd) {
+        f.syncable = true;
+        return f;
+    }
+    if (errno != EACCES) return std::nullopt;
+    f.fd = Fd(OpenResolved(dir, O_PATH | O_DIRECTORY));
+    if (!f.fd) return std::nullopt;
+    return f;
+}
+
+void SplitPath(const std::string& path, std::string& dir, std::string& base) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        dir = ".";
+        base = path;
+    } else {
+        dir = slash == 0 ? "/" : path.substr(0, slash);
+        base = path.substr(slash + 1);
+    }
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `name` in `folder` is, as an entry of its own, the file `st` describes.
+bool EntryIs(int folder, const std::string& name, const struct stat& st) {
+    struct stat e {};
+    return ::fstatat(folder, name.c_str(), &e, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(e, st);
+}
+
+// A short temporary name: ".kalmir-" and six letters or digits.
+std::string TemporaryName() {
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::atomic<unsigned> counter{0};
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+        const unsigned long long seed = static_cast<unsigned long long>(::getpid()) * 2654435761u ^
+                                        static_cast<unsigned long long>(std::time(nullptr)) ^
+                                        (counter++ << 16);
+        for (std::size_t i = 0; i < sizeof random; ++i)
+            random[i] = static_cast<unsigned char>(seed >> (8 * i));
+    }
+    std::string name = ".kalmir-";
+    for (unsigned char r : random) name += kChars[r % (sizeof kChars - 1)];
+    return name;
+}
+
+// Gives the unnamed file `tmp` the name `name` in `folder`; fails with EEXIST when the name
+// exists.
+int LinkUnnamed(int tmp, int folder, const std::string& name) {
+    if (::linkat(AT_FDCWD, ProcFdPath(tmp).c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return -1;
+    // Without /proc; needs CAP_DAC_READ_SEARCH.
+    return ::linkat(tmp, "", folder, name.c_str(), AT_EMPTY_PATH);
+}
+
+// What one try ends in: done (`result` holds the outcome) or try again, because the name
+// changed under the writer between two of its steps.
+enum class Outcome { Done, Again };
+
+class Writer {
+public:
+    Writer(const std::string& path, std::span<const std::uint8_t> bytes, const AtomicWriteOptions& options)
+        : path_(path), bytes_(bytes), options_(options) {}
+
+    Outcome Try();
+    FileResult result;
+
+private:
+    Outcome Fail(std::string_view format, int err) {
+        result = {false, Format(format, path_, std::strerror(err))};
+        return Outcome::Done;
+    }
+    Outcome Refuse(std::string message) {
+        result = {false, std::move(message)};
+        return Outcome::Done;
+    }
+    Outcome FindExisting(int target);
+    Outcome FindNew();
+    Outcome Write();
+
+    const std::string& path_;
+    std::span<const std::uint8_t> bytes_;
+    const AtomicWriteOptions& options_;
+
+    // Where the file goes, and the file it replaces (when `replace`).
+    Folder folder_;
+    std::string name_;
+    bool replace_ = false;
+    struct stat old_ {};
+};
+
+Outcome Writer::Try() {
+    folder_ = Folder{};
+    replace_ = false;
+    Fd target(OpenResolved(path_, O_PATH));
+    if (target) {
+        const Outcome o = FindExisting(target.get());
+        if (o == Outcome::Again || !result) return o;
+    } else if (const int err = errno; err == ENOENT) {
+        const Outcome o = FindNew();
+        if (o == Outcome::Again || !result) return o;
+    } else if (err == ELOOP && Fd(::open(path_.c_str(), O_PATH | O_CLOEXEC))) {
+        return Refuse(Format(ft::kDescriptorLink, path_));  // a plain open would go through
+    } else {
+        return Fail(ft::kWriteError, err);
+    }
+    return Write();
+}
+
+// The target exists: only a regular file, and only one the caller may write, is replaced,
+// in the folder where the kernel found it.
+Outcome Writer::FindExisting(int target) {
+    if (::fstat(target, &old_) != 0) return Fail(ft::kWriteError, errno);
+    if (!S_ISREG(old_.st_mode))
+        return Refuse(Format(ft::kNotRegularReplace, path_, FileKindText(old_.st_mode)));
+    // The folder of the name as given, when the name is a regular file itself (no link):
+    // the file it names now, should another writer have replaced the one just opened.
+    std::string dir, base;
+    SplitPath(path_, dir, base);
+    auto given = OpenFolder(dir);
+    struct stat entry {};
+    if (given && ::fstatat(given->fd.get(), base.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(entry.st_mode)) {
+        folder_ = std::move(*given);
+        name_ = base;
+        old_ = entry;
+    } else {
+        // A link: the real path of the file, as the kernel found it.
+        std::vector<char> buf(4096);
+        ssize_t n = 0;
+        while ((n = ::readlink(ProcFdPath(target).c_str(), buf.data(), buf.size())) ==
+               static_cast<ssize_t>(buf.size()))
+            buf.resize(buf.size() * 2);
+        if (n < 0) return Fail(ft::kWriteError, errno);
+        const std::string real(buf.data(), static_cast<std::size_t>(n));
+        // Anything else than a path ("pipe:[…]", "/memfd:… (deleted)") is a descriptor.
+        if (real.empty() || real[0] != '/') return Refuse(Format(ft::kDescriptorLink, path_));
+        // Replaced or removed by another program since it was opened: looked at afresh.
+        if (::fstat(target, &old_) != 0 || old_.st_nlink == 0) return Outcome::Again;
+        SplitPath(real, dir, base);
+        auto g = OpenFolder(dir);
+        if (!g || !EntryIs(g->fd.get(), base, old_)) return Outcome::Again;
+        folder_ = std::move(*g);
+        name_ = base;
+    }
+    // The kernel's verdict on writing this file (permissions, ACLs, a read-only or immutable
+    // file), although the rename would only need the folder's permission.
+    if (::faccessat(folder_.fd.get(), name_.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        return Fail(ft::kWriteError, errno);
+    replace_ = true;
+    result = {};
+    return Outcome::Done;
+}
+
+// No file of that name: it is created in the folder of the path, unless the name is a
+// link that leads nowhere.
+Outcome Writer::FindNew() {
+    std::string dir, base;
+    SplitPath(path_, dir, base);
+    if (base.empty()) return Fail(ft::kCannotCreate, ENOENT);
+    auto f = OpenFolder(dir);
+    if (!f) {
+        const int err = errno;
+        if (err == ELOOP && Fd(::open(dir.c_str(), O_PATH | O_CLOEXEC)))
+            return Refuse(Format(ft::kDescriptorLink, path_));
+        return Fail(ft::kCannotCreate, err);
+    }
+    struct stat e {};
+    if (::fstatat(f->fd.get(), base.c_str(), &e, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(e.st_mode)) return Refuse(Format(ft::kDanglingLink, path_));
+        return Outcome::Again;  // created meanwhile
+    }
+    if (errno != ENOENT) return Fail(ft::kCannotCreate, errno);
+    folder_ = std::move(*f);
+    name_ = base;
+    result = {};
+    return Outcome::Done;
+}
+
+Outcome Writer::Write() {
+    const int folder = folder_.fd.get();
+    // A replacement is private until it has the old file's owner and mode.
+    const mode_t mode = replace_ ? 0600 : 0666;
+    Fd tmp;
+    std::string tmpName;  // empty while the file has no name
+    if (options_.unnamedTemporary) {
+        tmp = Fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        // File systems without unnamed files say so in several ways.
+        if (!tmp && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            return Fail(ft::kCannotCreate, errno);
+    }
+    const bool unnamed = static_cast<bool>(tmp);
+    if (!unnamed) {
+        for (int attempt = 0; attempt < 100 && !tmp; ++attempt) {
+            tmpName = TemporaryName();
+            tmp = Fd(::openat(folder, tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              mode));
+            if (!tmp && errno != EEXIST) break;
+        }
+        if (!tmp) return Fail(ft::kCannotCreate, errno);
+    }
+    auto fail = [&](std::string_view format, int err) {
+        tmp.Reset();
+        if (!tmpName.empty()) ::unlinkat(folder, tmpName.c_str(), 0);
+        return Fail(format, err);
+    };
+
+    if (replace_) {
+        // Root keeps another user's file theirs; others keep at least the group they may.
+        if (::fchown(tmp.get(), old_.st_uid, old_.st_gid) != 0)
+            (void)::fchown(tmp.get(), static_cast<uid_t>(-1), old_.st_gid);
+        if (::fchmod(tmp.get(), old_.st_mode & 0777) != 0) return fail(ft::kWriteError, errno);
+    }
+    if (const int err = WriteFully(tmp.get(), bytes_.data(), bytes_.size()); err != 0)
+        return fail(ft::kWriteError, err);
+    if (::fsync(tmp.get()) != 0) return fail(ft::kWriteError, errno);
+
+    if (!replace_) {
+        int rc = 0;
+        if (unnamed) {
+            rc = LinkUnnamed(tmp.get(), folder, name_);
+        } else {
+            rc = ::renameat2(folder, tmpName.c_str(), folder, name_.c_str(), RENAME_NOREPLACE);
+            if (rc != 0 && (errno == EINVAL || errno == ENOSYS))
+                rc = ::renameat(folder, tmpName.c_str(), folder, name_.c_str());
+        }
+        if (rc != 0) {
+            if (errno == EEXIST) {
+                fail(ft::kCannotCreate, EEXIST);
+                return Outcome::Again;
+            }
+            return fail(ft::kCannotCreate, errno);
+        }
+    } else {
+        if (unnamed) {
+            // A name for the moment of the rename only.
+            int rc = -1;
+            for (int attempt = 0; attempt < 100 && rc != 0; ++attempt) {
+                tmpName = TemporaryName();
+                rc = LinkUnnamed(tmp.get(), folder, tmpName);
+                if (rc != 0 && errno != EEXIST) break;
+            }
+            if (rc != 0) {
+                const int err = errno;
+                tmpName.clear();
+                return fail(ft::kCannotCreate, err);
+            }
+        }
+        // The name must still be a regular file (another writer may have replaced the one
+        // that was checked by its own) or gone; anything else is looked at afresh.
+        struct stat now {};
+        if (::fstatat(folder, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 ? !S_ISREG(now.st_mode)
+                                                                             : errno != ENOENT) {
+            fail(ft::kCannotReplace, EEXIST);
+            return Outcome::Again;
+        }
+        if (::renameat(folder, tmpName.c_str(), folder, name_.c_str()) != 0)
+            return fail(ft::kCannotReplace, errno);
+    }
+    tmpName.clear();  // it is the target now
+    tmp.Reset();      // its contents are on disk: fsync succeeded
+
+    if (folder_.syncable && ::fsync(folder) != 0 && errno != EINVAL)
+        return Refuse(Format(ft::kFolderNotSynced, path_, std::strerror(errno)));
+    result = {};
+    return Outcome::Done;
+}
+
+}  // namespace
+
+FileResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                               const AtomicWriteOptions& options) {
+    if (path.empty()) return {false, Format(ft::kCannotCreate, path, std::strerror(ENOENT))};
+    Writer w(path, bytes, options);
+    // A name that keeps changing between the steps (another program at work on the same
+    // name) is given up after a few tries.
+    for (int attempt = 0; attempt < 5; ++attempt)
+        if (w.Try() == Outcome::Done) return w.result;
+    return {false, Format(ft::kTargetChanged, path)};
+}
+
+FileResult WriteFileAtomically(const std::string& path, std::string_view text,
+                               const AtomicWriteOptions& options) {
+    return WriteFileAtomically(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), options);
+}
+
+}  // namespace kalmir

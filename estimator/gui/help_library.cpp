@@ -1,0 +1,149 @@
+#include "help_library.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QResource>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <algorithm>
+#include <atomic>
+
+#include "help_texts.h"
+#include "qt_text.h"
+
+namespace kalmir::gui {
+namespace {
+
+QString g_libraryPath;  // set by tests
+
+// Each opened library gets a root of its own, so that two never see each other's pages.
+QString NewRoot() {
+    static std::atomic<int> count{0};
+    return QStringLiteral("/kalmir-help-%1").arg(++count);
+}
+
+}  // namespace
+
+std::unique_ptr<HelpLibrary> HelpLibrary::Open(const QString& path, QString* why) {
+    std::unique_ptr<HelpLibrary> lib(new HelpLibrary);
+    lib->path_ = path;
+    lib->root_ = NewRoot();
+    if (!QResource::registerResource(path, lib->root_)) {
+        *why = ToQString(help_text::kNoResourceFile);
+        lib->root_.clear();
+        return nullptr;
+    }
+    const QString panels = lib->Read(QStringLiteral("panels.tsv"));
+    for (const QString& line : panels.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString name = line.section(QLatin1Char('\t'), 0, 0);
+        if (name.isEmpty() || lib->titles_.contains(name)) continue;
+        lib->order_.append(name);
+        lib->titles_.insert(name, line.section(QLatin1Char('\t'), 1));
+    }
+    if (lib->order_.isEmpty()) {
+        *why = ToQString(help_text::kNoPanelTable);
+        return nullptr;
+    }
+    const QString index = lib->Read(QStringLiteral("index.tsv"));
+    for (const QString& line : index.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString name = line.section(QLatin1Char('\t'), 1);
+        if (lib->Has(name)) lib->index_.append({line.section(QLatin1Char('\t'), 0, 0), name});
+    }
+    return lib;
+}
+
+HelpLibrary::~HelpLibrary() {
+    if (!root_.isEmpty()) QResource::unregisterResource(path_, root_);
+}
+
+QString HelpLibrary::Read(const QString& file) const {
+    QFile f(QLatin1Char(':') + root_ + QLatin1Char('/') + file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QUrl HelpLibrary::Url(const QString& name) const {
+    QUrl url;
+    url.setScheme(QStringLiteral("qrc"));
+    url.setPath(root_ + QLatin1Char('/') + name + QStringLiteral(".html"));
+    return url;
+}
+
+QString HelpLibrary::NameOf(const QUrl& url) const {
+    if (url.scheme() != QLatin1String("qrc")) return {};
+    const QString path = url.path();
+    const QString prefix = root_ + QLatin1Char('/');
+    if (!path.startsWith(prefix) || !path.endsWith(QLatin1String(".html"))) return {};
+    const QString name = path.mid(prefix.size(), path.size() - prefix.size() - 5);
+    return Has(name) ? name : QString();
+}
+
+QString HelpLibrary::Html(const QString& name) const {
+    return Has(name) ? Read(name + QStringLiteral(".html")) : QString();
+}
+
+QString HelpLibrary::StyleSheet() const {
+    return Read(QStringLiteral("style.css"));
+}
+
+QList<HelpLibrary::Hit> HelpLibrary::Search(const QString& words) const {
+    const QStringList wanted = words.simplified().toCaseFolded().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QList<Hit> hits;
+    if (wanted.isEmpty()) return hits;
+    if (plainText_.isEmpty()) {
+        for (const QString& name : order_) {
+            QTextDocument doc;
+            doc.setHtml(Html(name));
+            plainText_.insert(name, doc.toPlainText().toCaseFolded());
+        }
+    }
+    for (const QString& name : order_) {
+        if (name == QLatin1String("index")) continue;  // the index names every subject
+        const QString& text = plainText_[name];
+        int mentions = 0;
+        bool all = true;
+        for (const QString& w : wanted) {
+            const int n = static_cast<int>(text.count(w));
+            if (n == 0) {
+                all = false;
+                break;
+            }
+            mentions += n;
+        }
+        if (all) hits.append({name, Title(name), mentions});
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.mentions > b.mentions; });
+    return hits;
+}
+
+QStringList HelpLibraryFolders() {
+    QStringList folders;
+    const QString program = QCoreApplication::applicationDirPath();
+    folders << program;
+    folders << QDir::cleanPath(program + QStringLiteral("/../share/kalmir"));
+#ifdef KALMIR_HELP_INSTALL_DIR
+    folders << QStringLiteral(KALMIR_HELP_INSTALL_DIR);
+#endif
+    for (const QString& d : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << d + QStringLiteral("/kalmir");
+    folders.removeDuplicates();
+    return folders;
+}
+
+QString FindHelpLibrary(const QString& fileName) {
+    if (!g_libraryPath.isEmpty()) return QFileInfo::exists(g_libraryPath) ? g_libraryPath : QString();
+    for (const QString& folder : HelpLibraryFolders()) {
+        const QString path = folder + QLatin1Char('/') + fileName;
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return {};
+}
+
+void SetHelpLibraryPath(const QString& path) {
+    g_libraryPath = path;
+}
+
+}  // namespace kalmir::gui

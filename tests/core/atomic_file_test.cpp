@@ -1,0 +1,329 @@
+// The atomic writer: what it refuses to replace, how it follows links, what a replaced
+// file keeps, and that a failed, killed or concurrent write never damages the old file.
+
+#include "atomic_file.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "scratch_dir.h"
+
+namespace kalmir {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+constexpr uid_t kNobody = 65534;
+
+// The names in a folder, sorted.
+std::set<std::string> Entries(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+mode_t LinkMode(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+// Runs `body` in a child process and returns how it ended: its exit status, or 128 plus the
+// signal that ended it.
+int InChild(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A child that gives up root for the unprivileged user first.
+int AsNobody(const std::function<int()>& body) {
+    return InChild([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 99;
+        return body();
+    });
+}
+
+void Mkfifo(const std::string& p) {
+    ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+}
+
+void MakeSocket(const std::string& p) {
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(p.size(), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, p.c_str(), p.size() + 1);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(s);
+}
+
+TEST(AtomicFile, RefusesWhatIsNoRegularFileAndLeavesItAsItWas) {
+    test::ScratchDir dir;
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    WriteFileBytes(dir / "regular", "kept");
+    const int regularFd = ::open((dir / "regular").c_str(), O_RDONLY);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;  // makes `name` in the folder
+        std::string message;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& p) { fs::create_directory(p); },
+         "cannot be replaced: it is a folder, not a regular file"},
+        {"fifo", Mkfifo, "cannot be replaced: it is a FIFO (named pipe), not a regular file"},
+        {"socket", MakeSocket, "cannot be replaced: it is a socket, not a regular file"},
+        // A device node of its own (root may make one): never /dev/null itself.
+        {"null", [](const std::string& p) { ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)); },
+         "cannot be replaced: it is a character device, not a regular file"},
+        {"link-to-fifo", [&](const std::string& p) { fs::create_symlink("fifo", p); },
+         "cannot be replaced: it is a FIFO (named pipe), not a regular file"},
+        {"dangling", [](const std::string& p) { fs::create_symlink("no-such-file", p); },
+         "cannot be written: it is a symbolic link to a file that does not exist"},
+        {"dangling-folder", [](const std::string& p) { fs::create_symlink("no-such-folder/file", p); },
+         "cannot be written: it is a symbolic link to a file that does not exist"},
+        {"pipe-descriptor",
+         [&](const std::string& p) { fs::create_symlink("/proc/self/fd/" + std::to_string(pipeFds[1]), p); },
+         "cannot be written: it leads to an open file descriptor under /proc"},
+        {"file-descriptor",
+         [&](const std::string& p) { fs::create_symlink("/proc/self/fd/" + std::to_string(regularFd), p); },
+         "cannot be written: it leads to an open file descriptor under /proc"},
+    };
+    std::set<std::string> expected = {"regular"};
+    for (const Case& c : cases) {
+        const std::string path = dir / c.name;
+        c.make(path);
+        const mode_t before = LinkMode(path);
+        if (before == 0) continue;  // no device node without root
+        expected.insert(c.name);
+        for (bool unnamed : {true, false}) {
+            const FileResult r = WriteFileAtomically(path, "new contents", AtomicWriteOptions{unnamed});
+            EXPECT_FALSE(r.ok) << c.name;
+            EXPECT_EQ(r.message.rfind(path + ": " + c.message, 0), 0u) << r.message;
+            EXPECT_EQ(LinkMode(path), before) << c.name;
+        }
+    }
+    // A descriptor link given directly, and the standard output's name.
+    for (const std::string& path :
+         {"/proc/self/fd/" + std::to_string(pipeFds[1]), std::string("/dev/stdout")}) {
+        const FileResult r = WriteFileAtomically(path, "x");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, path +
+                                 ": cannot be written: it leads to an open file descriptor under /proc, not "
+                                 "to a file in a folder");
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "regular"), "kept");
+    EXPECT_EQ(Entries(dir.path()), expected);  // no temporary file left
+    ::close(regularFd);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+}
+
+TEST(AtomicFile, FollowsLinksToTheFileAndKeepsThem) {
+    test::ScratchDir dir;
+    fs::create_directory(dir / "data");
+    fs::create_directory(dir / "links");
+    WriteFileBytes(dir / "data/estimate.dat", "old");
+    ::chmod((dir / "data/estimate.dat").c_str(), 0640);
+    fs::create_symlink("../data/estimate.dat", dir / "links/direct");
+    fs::create_symlink("direct", dir / "links/chain");
+    fs::create_symlink(dir / "data", dir / "links/folder");
+
+    for (const char* via : {"links/direct", "links/chain", "links/folder/estimate.dat"}) {
+        for (bool unnamed : {true, false}) {
+            const std::string text = std::string("through ") + via + (unnamed ? " unnamed" : " named");
+            const FileResult r = WriteFileAtomically(dir / via, text, AtomicWriteOptions{unnamed});
+            ASSERT_TRUE(r.ok) << r.message;
+            EXPECT_EQ(ReadFileBytes(dir / "data/estimate.dat"), text);
+        }
+    }
+    EXPECT_TRUE(S_ISLNK(LinkMode(dir / "links/direct")));
+    EXPECT_TRUE(S_ISLNK(LinkMode(dir / "links/chain")));
+    EXPECT_EQ(LinkMode(dir / "data/estimate.dat") & 07777, 0640u);
+    EXPECT_EQ(Entries(dir / "data"), std::set<std::string>{"estimate.dat"});
+    EXPECT_EQ(Entries(dir / "links"), (std::set<std::string>{"chain", "direct", "folder"}));
+}
+
+TEST(AtomicFile, NewFilesAndLongNames) {
+    test::ScratchDir dir;
+    const mode_t old = ::umask(022);
+    for (std::size_t length : {1u, 249u, 255u}) {
+        for (bool unnamed : {true, false}) {
+            const std::string name = std::string(length - 1, unnamed ? 'u' : 'n') + "x";
+            const FileResult r = WriteFileAtomically(dir / name, name, AtomicWriteOptions{unnamed});
+            ASSERT_TRUE(r.ok) << length << ": " << r.message;
+            EXPECT_EQ(ReadFileBytes(dir / name), name);
+            EXPECT_EQ(LinkMode(dir / name) & 07777, 0644u);
+            // And once more over itself.
+            ASSERT_TRUE(WriteFileAtomically(dir / name, "again", AtomicWriteOptions{unnamed}).ok);
+            EXPECT_EQ(ReadFileBytes(dir / name), "again");
+            fs::remove(dir / name);
+            EXPECT_TRUE(Entries(dir.path()).empty()) << length;
+        }
+    }
+    ::umask(old);
+    EXPECT_EQ(WriteFileAtomically(dir / "no/such/folder/e.dat", "x").message,
+              dir / "no/such/folder/e.dat" + ": cannot be created: No such file or directory");
+    EXPECT_EQ(WriteFileAtomically("", "x").message, ": cannot be created: No such file or directory");
+}
+
+// A write that fails half way (the file size limit stands in for a full disk) and a write
+// that is killed half way (the same limit, with its signal) both leave the old file whole;
+// a killed write into an unnamed file leaves no temporary file either.
+TEST(AtomicFile, FailedAndKilledWritesKeepTheOldFile) {
+    test::ScratchDir dir;
+    const std::string target = dir / "report.txt";
+    const std::string big(20000, 'n');
+    for (bool unnamed : {true, false}) {
+        for (bool killed : {false, true}) {
+            WriteFileBytes(target, "old report");
+            const int status = InChild([&] {
+                const rlimit limit{4096, 4096};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                if (!killed) ::signal(SIGXFSZ, SIG_IGN);
+                const FileResult r = WriteFileAtomically(target, big, AtomicWriteOptions{unnamed});
+                if (r.ok) return 1;
+                return r.message == target + ": cannot be written: File too large" ? 0 : 2;
+            });
+            EXPECT_EQ(status, killed ? 128 + SIGXFSZ : 0) << unnamed << killed;
+            EXPECT_EQ(ReadFileBytes(target), "old report");
+            if (unnamed || !killed) {
+                EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"report.txt"}) << unnamed << killed;
+            }
+            for (const auto& name : Entries(dir.path()))
+                if (name != "report.txt") {
+                    // The named fallback's only trace of a killed write: a short name.
+                    EXPECT_EQ(name.rfind(".kalmir-", 0), 0u) << name;
+                    EXPECT_EQ(name.size(), 14u);
+                    fs::remove(dir / name);
+                }
+        }
+    }
+}
+
+// Readers of a file that is being replaced again and again see the old contents or the new
+// ones, never a mixture or a short file; writers at once leave one of their files whole.
+TEST(AtomicFile, ConcurrentWritersAndReadersSeeWholeFiles) {
+    test::ScratchDir dir;
+    const std::string target = dir / "shared.dat";
+    std::vector<std::string> contents;
+    for (char c : {'a', 'b', 'c', 'd'}) contents.push_back(std::string(200000, c));
+    ASSERT_TRUE(WriteFileAtomically(target, contents[0]).ok);
+    std::atomic<bool> done{false};
+    std::atomic<int> bad{0};
+    std::thread reader([&] {
+        while (!done) {
+            const std::string seen = ReadFileBytes(target);
+            if (std::find(contents.begin(), contents.end(), seen) == contents.end()) ++bad;
+        }
+    });
+    std::vector<std::thread> writers;
+    std::mutex mutex;
+    std::vector<std::string> failures;
+    for (std::size_t w = 0; w < contents.size(); ++w)
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < 25; ++i)
+                if (FileResult r = WriteFileAtomically(target, contents[w], AtomicWriteOptions{i % 2 == 0});
+                    !r) {
+                    std::lock_guard lock(mutex);
+                    failures.push_back(r.message);
+                }
+        });
+    for (auto& t : writers) t.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(bad, 0);
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    const std::string last = ReadFileBytes(target);
+    EXPECT_NE(std::find(contents.begin(), contents.end(), last), contents.end());
+    EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"shared.dat"});
+}
+
+// As root, another user's file stays theirs, and a setuid or setgid bit is not carried over.
+TEST(AtomicFile, RootKeepsOwnerGroupAndModeButNoSetIdBits) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+    test::ScratchDir dir;
+    for (bool unnamed : {true, false}) {
+        const std::string target = dir / "theirs.dat";
+        WriteFileBytes(target, "theirs");
+        ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 06754), 0);
+        ASSERT_TRUE(WriteFileAtomically(target, "replaced", AtomicWriteOptions{unnamed}).ok);
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kNobody);
+        EXPECT_EQ(st.st_gid, kNobody);
+        EXPECT_EQ(st.st_mode & 07777, 0754u);
+        EXPECT_EQ(ReadFileBytes(target), "replaced");
+    }
+}
+
+// A file the user may not write is refused although the folder would let the user replace
+// it; a file the user may write is replaced.
+TEST(AtomicFile, AFileTheUserMayNotWriteIsRefused) {
+    test::ScratchDir dir;
+    const bool root = ::geteuid() == 0;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string locked = dir / "locked.dat", open = dir / "open.dat";
+    WriteFileBytes(locked, "locked");
+    WriteFileBytes(open, "open");
+    ::chmod(locked.c_str(), 0444);
+    ::chmod(open.c_str(), 0666);
+    auto run = [&](const std::function<int()>& body) { return root ? AsNobody(body) : InChild(body); };
+    EXPECT_EQ(run([&] {
+                  const FileResult r = WriteFileAtomically(locked, "new");
+                  return !r.ok && r.message == locked + ": cannot be written: Permission denied" ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(ReadFileBytes(locked), "locked");
+    EXPECT_EQ(run([&] { return WriteFileAtomically(open, "new").ok ? 0 : 1; }), 0);
+    EXPECT_EQ(ReadFileBytes(open), "new");
+}
+
+// In a sticky folder that everyone may write, the kernel does not follow another user's
+// link for root (fs.protected_symlinks); the writer leaves the path to the kernel, so root
+// cannot be made to overwrite its own file through such a link.
+TEST(AtomicFile, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root and a second user";
+    if (ReadFileBytes("/proc/sys/fs/protected_symlinks").rfind('1', 0) != 0)
+        GTEST_SKIP() << "fs.protected_symlinks is not 1 on this system, so the kernel follows such links";
+    test::ScratchDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    fs::create_directory(dir / "shared");
+    ASSERT_EQ(::chmod((dir / "shared").c_str(), 01777), 0);
+    const std::string precious = dir / "precious";
+    WriteFileBytes(precious, "root's own");
+    const std::string link = dir / "shared/report.txt";
+    ASSERT_EQ(AsNobody([&] { return ::symlink(precious.c_str(), link.c_str()) == 0 ? 0 : 1; }), 0);
+    const FileResult r = WriteFileAtomically(link, "overwritten");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, link + ": cannot be written: Permission denied");
+    EXPECT_EQ(ReadFileBytes(precious), "root's own");
+    EXPECT_TRUE(S_ISLNK(LinkMode(link)));
+}
+
+}  // namespace
+}  // namespace kalmir

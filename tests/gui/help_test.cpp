@@ -1,0 +1,565 @@
+// Online help in the running program: the help library and its panels, F1 in every kind of
+// window, the Help menus, the Help Error and help start-up boxes, and the help window from
+// the keyboard and for a screen reader.
+
+#include <QAccessible>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QWindow>
+
+#include "chart_dialog.h"
+#include "gui_fixture.h"
+#include "help_library.h"
+#include "help_system.h"
+#include "help_tables.h"
+#include "help_window.h"
+#include "main_window.h"
+#include "menus.h"
+#include "spin_button.h"
+#include "storage_chart.h"
+#include "task_dialog.h"
+#include "task_window.h"
+#include "what_if.h"
+
+using namespace kalmir;
+using namespace kalmir::gui;
+
+namespace {
+
+HelpWindow* Shown(Program& p) {
+    HelpSystem* h = p.helpSystem();
+    HelpWindow* w = h ? h->window() : nullptr;
+    return w && w->isVisible() ? w : nullptr;
+}
+
+// The panel the help window shows, or "none" while it is closed.
+QString PanelShown(Program& p) {
+    HelpWindow* w = Shown(p);
+    return w ? w->currentPanel() : QStringLiteral("none");
+}
+
+void CloseHelp(Program& p) {
+    if (HelpWindow* w = Shown(p)) w->hide();
+}
+
+void F1(QWidget* w) {
+    QTest::keyClick(w, Qt::Key_F1);
+}
+
+bool IsHelpError(const MessageRequest& r) {
+    return r.title == QLatin1String("Help Error") &&
+           r.text == QLatin1String("No help panel exists for this item.") && r.id == 5000 &&
+           (r.style & MB_ICONS) == MB_ICONEXCLAMATION && (r.style & MB_BUTTONS) == MB_OK &&
+           (r.style & MB_MOVEABLE) && r.alarm;
+}
+
+}  // namespace
+
+class HelpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::PinFont(); }
+
+    void libraryHoldsEveryPanelTheProgramCanAskFor();
+    void f1InTaskWindowsReachesTheFieldsPanel_data();
+    void f1InTaskWindowsReachesTheFieldsPanel();
+    void f1InTheMainWindowAndOnMenuItems();
+    void requestWithoutAPanelShowsTheHelpErrorBox();
+    void helpMenuItemsOpenWhatTheyShould_data();
+    void helpMenuItemsOpenWhatTheyShould();
+    void productInformationShowsTheBoxAgain();
+    void configurationDialogHelpShowsTheChosenNodeType();
+    void breakdownWindowHelp();
+    void f1InTheWindowsOfLaterCommands();
+    void messageBoxHelpKeepsTheBoxOpen();
+    void missingOrDamagedLibraryLeavesTheProgramWithoutHelp();
+    void helpWindowFromTheKeyboard();
+    void helpWindowForAScreenReader();
+};
+
+void HelpTest::libraryHoldsEveryPanelTheProgramCanAskFor() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    QVERIFY(s->boxes.shown.isEmpty());
+    HelpSystem* h = s->program->helpSystem();
+    QVERIFY(h);
+    QStringList missing;
+    for (int id : help::AllPanels())
+        if (!h->library().Has(HelpLibrary::PanelName(id))) missing << QString::number(id);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+    QVERIFY(h->library().Has(QStringLiteral("using")));
+    QVERIFY(h->library().Has(QStringLiteral("index")));
+    // The index leads to panels of the library only, and names the fields by their labels.
+    QVERIFY(!h->library().index().isEmpty());
+    for (const HelpLibrary::IndexEntry& e : h->library().index())
+        QVERIFY2(h->library().Has(e.name), qPrintable(e.term));
+    QCOMPARE(h->library().Title(QStringLiteral("640")), QStringLiteral("DIRSIZE"));
+}
+
+// F1 in a task dialog asks for the panel of the focused field through the window's subtable.
+void HelpTest::f1InTaskWindowsReachesTheFieldsPanel_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("spin");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("DIRSIZE, network node") << 2 << 4 << 640 << QStringLiteral("640");
+    QTest::newRow("Network node TGs, end node window, subtable 16000")
+        << 1 << 4 << 644 << QStringLiteral("644");
+    QTest::newRow("Defined PUs") << 3 << 0 << 548 << QStringLiteral("548");
+    QTest::newRow("Cross-node LU sess., subtable 13000") << 4 << 2 << 646 << QStringLiteral("646");
+    QTest::newRow("Activated LUs") << 5 << 1 << 551 << QStringLiteral("551");
+}
+
+void HelpTest::f1InTaskWindowsReachesTheFieldsPanel() {
+    QFETCH(int, config);
+    QFETCH(int, task);
+    QFETCH(int, spin);
+    QFETCH(QString, panel);
+    auto s = test::Start(config);
+    QVERIFY(s);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(task);
+    QVERIFY(w);
+    SpinButton* field = w->dialog()->controls().spin(spin);
+    QVERIFY(field);
+    field->setFocus();
+    F1(field);
+    QCOMPARE(PanelShown(p), panel);
+    QVERIFY(s->boxes.shown.isEmpty());
+}
+
+void HelpTest::f1InTheMainWindowAndOnMenuItems() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    Program& p = *s->program;
+    MainWindow* main = p.mainWindow();
+    main->taskList()->setFocus();
+    F1(main->taskList());
+    QCOMPARE(PanelShown(p), QStringLiteral("10025"));
+    CloseHelp(p);
+
+    struct MenuCase {
+        QMainWindow* window;
+        MenuSet* menus;
+        int pull;
+        int item;  // 0: the pull-down itself
+        QString panel;
+    };
+    TaskWindow* appn = p.OpenTask(4);
+    TaskWindow* major = p.OpenTask(0);
+    const MenuCase cases[] = {
+        {main, &main->menus(), 10030, 10033, QStringLiteral("10033")},
+        {main, &main->menus(), 10040, 10044, QStringLiteral("10044")},
+        {main, &main->menus(), 10050, 0, QStringLiteral("10050")},
+        {major, &major->menus(), 10030, 10032, QStringLiteral("11022")},
+        {appn, &appn->menus(), 10030, 10031, QStringLiteral("11021")},
+        {appn, &appn->menus(), 10050, 0, QStringLiteral("11030")},
+        {appn, &appn->menus(), 10050, 10055, QStringLiteral("10055")},
+    };
+    for (const MenuCase& c : cases) {
+        auto* menu = c.window->findChild<QMenu*>(QStringLiteral("menu_%1").arg(c.pull));
+        QVERIFY(menu);
+        menu->popup(c.window->mapToGlobal(QPoint(10, 10)));
+        menu->setActiveAction(c.item ? c.menus->item(c.item) : nullptr);
+        F1(menu);
+        menu->hide();
+        QCOMPARE(PanelShown(p), c.panel);
+        CloseHelp(p);
+    }
+    QVERIFY(s->boxes.shown.isEmpty());
+}
+
+void HelpTest::requestWithoutAPanelShowsTheHelpErrorBox() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    Program& p = *s->program;
+    HelpRouter& help = p.help();
+    // A control that no subtable lists, a window without help, a panel the library lacks,
+    // and a message box without a help identifier.
+    const std::function<void()> requests[] = {
+        [&] {
+            help.SetActiveWindow(11000, 999);
+            help.Context();
+        },
+        [&] {
+            help.SetActiveWindow(4711, 1);
+            help.Context();
+        },
+        [&] { help.Panel(4711); },
+        [&] {
+            help.SetActiveWindow(4711, 1);
+            help.Extended();
+        },
+        [&] { RequestMessageHelp(0, nullptr); },
+    };
+    for (const auto& request : requests) {
+        s->boxes.shown.clear();
+        s->boxes.Expect(MBID_OK);
+        request();
+        QCOMPARE(s->boxes.shown.size(), 1);
+        QVERIFY(IsHelpError(s->boxes.shown.front()));
+        QCOMPARE(PanelShown(p), QStringLiteral("none"));
+    }
+    QVERIFY(s->boxes.unexpected.isEmpty());
+
+    // The configuration, Storage Breakdown and Report Type dialogs show nothing for an item
+    // they have no entry for.
+    s->boxes.shown.clear();
+    for (int dialog : {18000, 19000, 20000}) {
+        help.SetActiveWindow(dialog, 999);
+        help.Context();
+    }
+    QVERIFY(s->boxes.shown.isEmpty());
+    QCOMPARE(PanelShown(p), QStringLiteral("none"));
+}
+
+void HelpTest::helpMenuItemsOpenWhatTheyShould_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("task");  // -1: the main window
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("main: Help index") << 2 << -1 << 10051 << QStringLiteral("index");
+    QTest::newRow("main: General help") << 2 << -1 << 10052 << QStringLiteral("10000");
+    QTest::newRow("main: Using help") << 2 << -1 << 10053 << QStringLiteral("using");
+    QTest::newRow("main: Getting started") << 2 << -1 << 10054 << QStringLiteral("7004");
+    QTest::newRow("main: Keys help") << 2 << -1 << 10055 << QStringLiteral("7003");
+    QTest::newRow("Major: Help index") << 3 << 0 << 10051 << QStringLiteral("index");
+    QTest::newRow("Major: General help") << 3 << 0 << 10052 << QStringLiteral("11000");
+    QTest::newRow("Major: Using help") << 3 << 0 << 10053 << QStringLiteral("using");
+    QTest::newRow("Major: Keys help") << 3 << 0 << 10055 << QStringLiteral("7003");
+    QTest::newRow("Network: General help") << 1 << 1 << 10052 << QStringLiteral("12000");
+    QTest::newRow("Session (other nodes): General help") << 2 << 2 << 10052 << QStringLiteral("13000");
+    QTest::newRow("Session (Subarea): General help") << 3 << 2 << 10052 << QStringLiteral("13000");
+    QTest::newRow("Dynamic: General help") << 5 << 3 << 10052 << QStringLiteral("15000");
+    QTest::newRow("APPN (end node): General help") << 1 << 4 << 10052 << QStringLiteral("16000");
+    QTest::newRow("APPN (network node): Keys help") << 4 << 4 << 10055 << QStringLiteral("7003");
+}
+
+void HelpTest::helpMenuItemsOpenWhatTheyShould() {
+    QFETCH(int, config);
+    QFETCH(int, task);
+    QFETCH(int, item);
+    QFETCH(QString, panel);
+    auto s = test::Start(config);
+    QVERIFY(s);
+    Program& p = *s->program;
+    MenuSet* menus = &p.mainWindow()->menus();
+    if (task >= 0) {
+        TaskWindow* w = p.OpenTask(task);
+        QVERIFY(w);
+        menus = &w->menus();
+    }
+    QAction* a = menus->item(item);
+    QVERIFY(a);
+    QVERIFY(a->isEnabled());
+    a->trigger();
+    QCOMPARE(PanelShown(p), panel);
+    QVERIFY(s->boxes.shown.isEmpty());
+}
+
+void HelpTest::productInformationShowsTheBoxAgain() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    bool shown = false;
+    s->modals.Expect(QStringLiteral("product_info"), [&](QDialog* d) {
+        shown = d->windowTitle() == QLatin1String("Product Information");
+        d->accept();
+    });
+    s->program->mainWindow()->menus().item(10056)->trigger();
+    QVERIFY(s->modals.allSeen());
+    QVERIFY(shown);
+    QCOMPARE(PanelShown(*s->program), QStringLiteral("none"));
+}
+
+void HelpTest::configurationDialogHelpShowsTheChosenNodeType() {
+    QStringList seen;
+    bool usable = false;
+    // The help window as the user sees it, found among the windows: the program is still
+    // starting while its configuration dialog is open.
+    auto shown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<HelpWindow*>(w); h && h->isVisible()) return h->currentPanel();
+        return QStringLiteral("none");
+    };
+    auto s = test::Start(2, false, [&](QDialog* d) {
+        // Before a node type is chosen Help shows nothing.
+        test::Click(d, QStringLiteral("button_19085"));
+        seen << shown();
+        test::Click(d, QStringLiteral("radio_19045"));
+        test::Click(d, QStringLiteral("button_19085"));
+        seen << shown();
+        // The help window is the dialog's companion, so that it can be used while the dialog
+        // waits for its answer.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<HelpWindow*>(w); h && h->isVisible())
+                usable = h->windowHandle() && h->windowHandle()->transientParent() == d->windowHandle();
+        auto* radio = d->findChild<QWidget*>(QStringLiteral("radio_19055"));
+        radio->setFocus();
+        F1(radio);
+        seen << shown();
+        auto* ok = d->findChild<QWidget*>(QStringLiteral("button_19075"));
+        ok->setFocus();
+        F1(ok);
+        seen << shown();
+    });
+    QVERIFY(s);
+    QCOMPARE(seen, (QStringList{QStringLiteral("none"), QStringLiteral("19045"), QStringLiteral("19055"),
+                                QStringLiteral("18455")}));
+    QVERIFY(usable);
+    QVERIFY(s->boxes.shown.isEmpty());
+}
+
+void HelpTest::breakdownWindowHelp() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    Program& p = *s->program;
+    p.ProcessMenuItem(10033);
+    ChartDlgProc* chart = p.breakdownWindow();
+    QVERIFY(chart);
+    test::Click(chart, QStringLiteral("button_18465"));
+    QCOMPARE(PanelShown(p), QStringLiteral("18000"));
+    CloseHelp(p);
+    auto* ok = chart->findChild<QWidget*>(QStringLiteral("button_18455"));
+    ok->setFocus();
+    F1(ok);
+    QCOMPARE(PanelShown(p), QStringLiteral("18000"));
+}
+
+// The storage chart, the what-if window and the PDF export have one panel each, reached by F1
+// anywhere in them and on their menu items.
+void HelpTest::f1InTheWindowsOfLaterCommands() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    Program& p = *s->program;
+    p.ProcessMenuItem(10034);
+    StorageChartWindow* chart = p.storageChartWindow();
+    QVERIFY(chart);
+    chart->byTask()->setFocus();
+    F1(chart->byTask());
+    QCOMPARE(PanelShown(p), QStringLiteral("10034"));
+    CloseHelp(p);
+
+    p.ProcessMenuItem(10036);
+    WhatIfWindow* whatIf = p.whatIfWindow();
+    QVERIFY(whatIf);
+    whatIf->fromBox()->setFocus();
+    F1(whatIf->fromBox());
+    QCOMPARE(PanelShown(p), QStringLiteral("10036"));
+    CloseHelp(p);
+
+    QString inDialog;
+    s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
+        auto* file = d->findChild<QWidget*>(QStringLiteral("edit_file"));
+        file->setFocus();
+        F1(file);
+        inDialog = PanelShown(p);
+        d->reject();
+    });
+    p.ProcessMenuItem(10016);
+    QVERIFY(s->modals.allSeen());
+    QCOMPARE(inDialog, QStringLiteral("10016"));
+    CloseHelp(p);
+
+    for (int item : {10016, 10034, 10036}) {
+        auto* menu = p.mainWindow()->findChild<QMenu*>(item == 10016 ? QStringLiteral("menu_10010")
+                                                                     : QStringLiteral("menu_10030"));
+        menu->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
+        menu->setActiveAction(p.mainWindow()->menus().item(item));
+        F1(menu);
+        menu->hide();
+        QCOMPARE(PanelShown(p), QString::number(item));
+        CloseHelp(p);
+    }
+    QVERIFY(s->boxes.shown.isEmpty());
+}
+
+void HelpTest::messageBoxHelpKeepsTheBoxOpen() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    Program& p = *s->program;
+    SetMessageResponder(nullptr);  // the real box
+    QStringList seen;
+    bool stillOpen = false, usable = false;
+    s->modals.Expect(QStringLiteral("message_box"), [&](QDialog* d) {
+        test::Click(d, QStringLiteral("button_help"));
+        seen << PanelShown(p);
+        stillOpen = d->isVisible();
+        HelpWindow* w = Shown(p);
+        usable = w && w->windowHandle()->transientParent() == d->windowHandle();
+        CloseHelp(p);
+        F1(d);
+        seen << PanelShown(p);
+        for (auto* b : d->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("OK")) b->click();
+    });
+    const int answer =
+        DisplayMsgBox(nullptr, p.mainWindow(), QStringLiteral("Change it?"),
+                      QStringLiteral("Change Configuration"), 5013, MB_OK | MB_HELP | MB_ICONEXCLAMATION);
+    QVERIFY(s->modals.allSeen());
+    QCOMPARE(answer, int(MBID_OK));
+    QCOMPARE(seen, (QStringList{QStringLiteral("5013"), QStringLiteral("5013")}));
+    QVERIFY(stillOpen);
+    QVERIFY(usable);
+
+    // F1 in a box that has no help (the exit question, identifier 0) shows the Help Error box.
+    CloseHelp(p);
+    QString error;
+    s->modals.Expect(QStringLiteral("message_box"), [&](QDialog* d) {
+        s->modals.Expect(QStringLiteral("message_box"), [&](QDialog* e) {
+            error = e->windowTitle() + QLatin1Char('|') +
+                    e->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            e->accept();
+        });
+        F1(d);
+        for (auto* b : d->findChildren<QPushButton*>())
+            if (b->text().remove(QLatin1Char('&')) == QLatin1String("No")) b->click();
+    });
+    QVERIFY(!p.RequestExit());
+    SetMessageResponder(&s->boxes);
+    QVERIFY(s->modals.allSeen());
+    QCOMPARE(error, QStringLiteral("Help Error|No help panel exists for this item."));
+    QCOMPARE(PanelShown(p), QStringLiteral("none"));
+}
+
+void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString damaged = dir.filePath(QStringLiteral("KALMIR.hlp"));
+    {
+        QFile f(damaged);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("DATA, not a help library\n");
+    }
+    struct Case {
+        QString library;
+        QString title, text;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("missing/KALMIR.hlp")), QStringLiteral("KALMIR for ZELKO V4"),
+         QStringLiteral("Cannot initialize help")},
+        {damaged, QStringLiteral("Help Creation Error"), QStringLiteral("Help terminated due to error")},
+    };
+    for (const Case& c : cases) {
+        auto s = test::Start(2, false, {}, c.library);
+        QVERIFY(s);
+        Program& p = *s->program;
+        QCOMPARE(s->boxes.shown.size(), 1);
+        const MessageRequest& box = s->boxes.shown.front();
+        QCOMPARE(box.title, c.title);
+        QCOMPARE(box.text, c.text);
+        QCOMPARE(box.id, 1);
+        QCOMPARE(box.style, std::uint32_t(MB_OK | MB_MOVEABLE));
+        QVERIFY(box.owner == nullptr);
+        QVERIFY(!p.helpSystem());
+        // The program runs on; help requests have no effect.
+        QVERIFY(p.mainWindow()->isVisible());
+        QVERIFY(p.OpenTask(0));
+        F1(p.mainWindow()->taskList());
+        p.mainWindow()->menus().item(10052)->trigger();
+        p.help().Panel(640);
+        QCOMPARE(s->boxes.shown.size(), 1);
+    }
+}
+
+void HelpTest::helpWindowFromTheKeyboard() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    Program& p = *s->program;
+    p.help().Panel(7004);
+    HelpWindow* w = Shown(p);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Help for KALMIR"));
+
+    // Tab moves to the first link of the panel, Enter follows it.
+    const QString html = p.helpSystem()->library().Html(QStringLiteral("7004"));
+    const QRegularExpressionMatch first =
+        QRegularExpression(QStringLiteral("href=\"([^\".]+)\\.html\"")).match(html);
+    QVERIFY(first.hasMatch());
+    w->browser()->setFocus();
+    QTest::keyClick(w->browser(), Qt::Key_Tab);
+    QTest::keyClick(w->browser(), Qt::Key_Return);
+    QCOMPARE(w->currentPanel(), first.captured(1));
+    QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(w->currentPanel(), QStringLiteral("7004"));
+    QTest::keyClick(w, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(w->currentPanel(), first.captured(1));
+
+    // The index: type a term and press Enter.
+    QTest::keyClick(w, Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(w->currentPanel(), QStringLiteral("index"));
+    QVERIFY(w->indexFilter()->hasFocus());
+    QTest::keyClicks(w->indexFilter(), QStringLiteral("dirsize"));
+    QTest::keyClick(w->indexFilter(), Qt::Key_Return);
+    QCOMPARE(w->currentPanel(), QStringLiteral("640"));
+
+    // The search: Ctrl+F, the words, Enter; the results list, Enter on one.
+    QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(w->searchField()->hasFocus());
+    QTest::keyClicks(w->searchField(), QStringLiteral("Unique destination DIRSIZE"));
+    QTest::keyClick(w->searchField(), Qt::Key_Return);
+    QStringList found;
+    for (int i = 0; i < w->searchResults()->count(); ++i)
+        found << w->searchResults()->item(i)->data(Qt::UserRole).toString();
+    QVERIFY2(found.contains(QStringLiteral("600")) && found.contains(QStringLiteral("640")),
+             qPrintable(found.join(' ')));
+    for (const QString& name : found) {
+        QTextDocument doc;
+        doc.setHtml(p.helpSystem()->library().Html(name));
+        for (const char* word : {"unique", "destination", "dirsize"})
+            QVERIFY2(doc.toPlainText().contains(QLatin1String(word), Qt::CaseInsensitive), qPrintable(name));
+    }
+    w->searchResults()->setFocus();
+    w->searchResults()->setCurrentRow(static_cast<int>(found.indexOf(QStringLiteral("600"))));
+    QTest::keyClick(w->searchResults(), Qt::Key_Return);
+    QCOMPARE(w->currentPanel(), QStringLiteral("600"));
+    QTest::keyClicks(w->searchField(), QStringLiteral("xyzzy"));
+    w->Search(QStringLiteral("xyzzy plugh"));
+    QCOMPARE(w->searchResults()->count(), 0);
+    QCOMPARE(w->searchStatus()->text(), QStringLiteral("No panel contains all of these words."));
+
+    // F1 in the help window is help on using help; Escape closes the window.
+    QTest::keyClick(w, Qt::Key_F1);
+    QCOMPARE(w->currentPanel(), QStringLiteral("using"));
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+}
+
+void HelpTest::helpWindowForAScreenReader() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    Program& p = *s->program;
+    p.help().Panel(640);
+    HelpWindow* w = Shown(p);
+    QVERIFY(w);
+    QAccessibleInterface* browser = QAccessible::queryAccessibleInterface(w->browser());
+    QVERIFY(browser);
+    QCOMPARE(browser->text(QAccessible::Name), QStringLiteral("DIRSIZE"));
+    QAccessibleTextInterface* text = browser->textInterface();
+    QVERIFY(text);
+    const QString spoken = text->text(0, text->characterCount());
+    QTextDocument doc;
+    doc.setHtml(p.helpSystem()->library().Html(QStringLiteral("640")));
+    QCOMPARE(spoken.simplified(), doc.toPlainText().simplified());
+    for (QWidget* field :
+         {static_cast<QWidget*>(w->indexFilter()), static_cast<QWidget*>(w->indexList()),
+          static_cast<QWidget*>(w->searchField()), static_cast<QWidget*>(w->searchResults())}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(a);
+        QVERIFY2(!a->text(QAccessible::Name).isEmpty(), qPrintable(field->objectName()));
+    }
+}
+
+QTEST_MAIN(HelpTest)
+#include "help_test.moc"
