@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
                 d->reject();
             });
             p.files().OpenUserData();
+            if (!s->modals.allSeen()) qWarning("no file dialog: %s", qPrintable(s->modals.unexpected.join(' ')));
         }
     }
     return 0;
