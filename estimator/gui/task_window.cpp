@@ -175,7 +175,7 @@ void TaskWindow::showEvent(QShowEvent* e) {
 void TaskWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     hide();
-    program_.help().SetActiveWindow(kMainHelpWindow, 0);
+    program_.help().SetActiveWindow(kMainHelpWindow, kMainHelpWindow);  // the main frame as both
     FocusTaskList();
 }
 
