@@ -20,11 +20,13 @@
 namespace kalmir::gui {
 
 class ChartDlgProc;
+class FileCommands;
 class HelpSystem;
 class MainWindow;
 class StorageChartWindow;
 class WhatIfWindow;
 class MenuSet;
+class TaskDialog;
 class TaskWindow;
 
 class Program : public QObject, public Display, public print::PrintEvents {
@@ -58,7 +60,6 @@ public:
     // The task window of task list entry `index` for the current configuration; created on
     // first use, shown or restored afterwards. Nullptr when the configuration has none.
     TaskWindow* OpenTask(int index);
-    static Frame TaskFrame(int index, std::uint16_t config, bool* exists);
 
     // Main menu commands.
     void ProcessMenuItem(int id);
@@ -73,6 +74,29 @@ public:
     print::PrinterStatus SettledPrinter();
     // A printing error for the user: the error alarm, then a box titled "Error:".
     void PMGPrnDispErrorMsg(const QString& text);
+
+    // The commands that rearrange the windows and replace many values (menu_commands.cpp).
+    // SetDefault: every field to its default, into its spin button, then every calculation.
+    void SetDefault();
+    // Switches to the configuration already stored in `config` after the user's OK (the
+    // question, or the notice `szError` when it is not empty). False, with `oldcfg` back in
+    // `config`, when the user did not answer OK.
+    bool UpdateCnfg(std::uint16_t oldcfg, int currid, std::string_view parstrg, std::string_view szError);
+    void HideDlgWindows();
+    // The task dialog that shows a field, or nullptr when that window does not exist.
+    TaskDialog* SelectDlg(const record& r) const;
+    // Puts field n's value into its spin button (for field 125 the answer into its radio
+    // buttons); with `limits` its limits first.
+    void PutValue(int n, bool limits = false);
+    // The task list entries of the current node type.
+    void SyncTaskList();
+    // The main window active with the focus on its task list.
+    void FocusTaskList();
+    // The file commands and the file they save to.
+    FileCommands& files() { return *files_; }
+    // 1 after a change to a node type without subarea support: the Major Node Activation
+    // window then opens with the focus on Trace table size.
+    std::uint16_t newconfig = 0;
 
     // The main window was asked to close: the exit question, and on Yes the end.
     bool RequestExit();
@@ -107,6 +131,9 @@ private:
     void ShowProductInfo();
     void ProcessHelpItem(int id);
     void Shutdown();
+    void EditSetDefaults();
+    void EditUndo();
+    void ChangeConfiguration(int item);
 
     Estimate estimate_;
     CharMetrics metrics_;
@@ -123,6 +150,7 @@ private:
     bool minimized_ = false;
     bool ended_ = false;
     std::function<void()> exitHandler_;
+    std::unique_ptr<FileCommands> files_;
     std::unique_ptr<print::PrintThread> printer_;
     std::atomic<bool> windowsGone_{false};  // printing errors then go to standard error
     bool waitingForPrinter_ = false;

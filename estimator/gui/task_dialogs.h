@@ -21,6 +21,12 @@ private:
     void SessionManagerAnswer(bool yes);
 };
 
+// EnableMajNodeFields: after a change between a node type with subarea support and one
+// without, the subarea-only fields of the Major Node Activation window are enabled with the
+// value 1 (`flag` true) or set to 0 and disabled (false). The field table changes whether or
+// not the window exists.
+void EnableMajNodeFields(Program& program, bool flag);
+
 // Dialog 12000, Network Activation.
 class NetActDlgProc : public TaskDialog {
     Q_OBJECT

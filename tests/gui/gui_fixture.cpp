@@ -52,7 +52,8 @@ void Click(QWidget* w, const QString& objectName) {
     button->click();
 }
 
-std::unique_ptr<StartedProgram> Start(int config, bool keepSettings, std::function<void(QDialog*)> inConfigDialog,
+std::unique_ptr<StartedProgram> Start(int config, bool keepSettings,
+                                      std::function<void(QDialog*)> inConfigDialog,
                                       const QString& helpLibrary) {
     if (!keepSettings) UserSettings()->clear();
     auto s = std::make_unique<StartedProgram>();
