@@ -5,6 +5,7 @@
 #include "breakdown.h"
 #include "config_texts.h"
 #include "format.h"
+#include "node_type.h"
 #include "string_table.h"
 #include "task_texts.h"
 
@@ -47,7 +48,7 @@ std::string TotalsText(const Estimate& e) {
     out += std::string(FindConfigText(e.config)->configLine) + "\n\n";
     for (const auto& t : TasksOf(e)) {
         // A Subarea node has no APPN task: its totals hold fixed amounts instead.
-        if (t.task == TASK_APPN && e.config == 3) continue;
+        if (t.task == TASK_APPN && !HasAPPNTask(e.config)) continue;
         out += Pad(kTaskNames[static_cast<std::size_t>(t.task)], 24) +
                Estimate::TaskTotalsLine(t.common, t.priv) + "\n";
     }

@@ -47,8 +47,8 @@ std::vector<AmountChange> AmountChanges(const Estimate& a, const Estimate& b) {
             if (s.task == t) return common ? s.common : s.priv;
         return 0.0;
     };
-    const bool subarea = a.config == CONFIG_SUBAREA || b.config == CONFIG_SUBAREA;
-    const bool appn = a.config != CONFIG_SUBAREA || b.config != CONFIG_SUBAREA;
+    const bool subarea = IsSubareaNode(a.config) || IsSubareaNode(b.config);
+    const bool appn = !IsSubareaNode(a.config) || !IsSubareaNode(b.config);
     for (int t = TASK_MAJOR; t <= TASK_APPN; ++t) {
         if (t == TASK_APPN && !appn) continue;
         const std::string key(ct::kCsvTaskKey[static_cast<std::size_t>(t)]);

@@ -39,7 +39,7 @@ void Estimate::CalcAPPN() {
     auto S = [&](int i) -> double& { return fieldlst[static_cast<std::size_t>(i)].Storage; };
     CalcAPPNCommonPart();
 
-    const bool networkNode = config == 2 || config == 4;
+    const bool networkNode = IsNetworkNodeType(config);
     if (networkNode) {
         S(103) = ToK(V(103) * 105);
         S(102) = ToK(V(102) * 105);

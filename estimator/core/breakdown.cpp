@@ -2,11 +2,12 @@
 
 #include "config_texts.h"
 #include "format.h"
+#include "node_type.h"
 
 namespace kalmir {
 
 FixedAmounts FixedAmountsOf(const Estimate& e) {
-    if (e.config != CONFIG_SUBAREA) return {};
+    if (!IsSubareaNode(e.config)) return {};
     return {kSubareaFixedCommon, kSubareaFixedPrivate};
 }
 

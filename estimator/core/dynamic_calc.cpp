@@ -15,7 +15,7 @@ void Estimate::CalcDyn() {
 
     const std::int32_t maxval = R > L ? R : L;
     const double A = static_cast<double>(I64(AP) + AL);
-    const double X = config == 3 ? (maxval + A) * 744 : maxval * 2710.0 + A * 744;
+    const double X = IsSubareaNode(config) ? (maxval + A) * 744 : maxval * 2710.0 + A * 744;
     const double N = static_cast<double>(2 * I64(LN) + DP + DL);
     dynprivate = (X + N * 336) / 1024 + 20;
 

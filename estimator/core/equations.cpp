@@ -57,7 +57,7 @@ std::string Estimate::EquationLine(int n) const {
     if (!eq) return std::string(text);
 
     const double storage = fieldlst[static_cast<std::size_t>(n)].Storage;
-    if (n == 14) return Format(text, (config == 1 || config == 5) ? 2684 : 2610, storage);
+    if (n == 14) return Format(text, IsEndNodeType(config) ? 2684 : 2610, storage);
     switch (eq->constants.size()) {
         case 0: return Format(text, storage);
         case 1: return FormatV(text, {ToArg(eq->constants[0]), storage});

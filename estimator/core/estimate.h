@@ -8,6 +8,7 @@
 
 #include "display.h"
 #include "field_table.h"
+#include "node_type.h"
 
 namespace kalmir {
 
@@ -115,8 +116,8 @@ public:
     std::string EquationLine(int n) const;
 
     // The frames of the tasks whose window depends on the configuration.
-    Frame SessionFrame() const { return config == 3 ? Frame::Session : Frame::Session2; }
-    Frame APPNFrame() const { return (config == 2 || config == 4) ? Frame::APPN : Frame::APPN2; }
+    Frame SessionFrame() const { return kalmir::SessionFrame(config); }
+    Frame APPNFrame() const { return kalmir::APPNFrame(config); }
 
     // True when any used field's value differs from its default / checkpoint.
     bool AnyValueDiffersFromDefault() const;
@@ -133,10 +134,5 @@ private:
     bool overallPending_ = false;
     std::array<bool, 8> taskPending_{};
 };
-
-// True for the configurations with subarea support (Subarea and Interchange Node).
-inline bool HasSubareaSupport(std::uint16_t config) {
-    return config == 3 || config == 4;
-}
 
 }  // namespace kalmir

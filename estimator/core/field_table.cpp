@@ -4,6 +4,8 @@
 #include <iterator>
 #include <limits>
 
+#include "node_type.h"
+
 namespace kalmir {
 namespace {
 
@@ -112,7 +114,9 @@ const FieldDef* FindFieldDef(int n) {
     return &*it;
 }
 
-std::int32_t ConfigDefault(std::uint16_t config) { return (config == 3 || config == 4) ? 1 : 0; }
+std::int32_t ConfigDefault(std::uint16_t config) {
+    return HasSubareaSupport(config) ? 1 : 0;
+}
 
 Limits WidestLimits(int n) {
     const FieldDef* f = FindFieldDef(n);

@@ -1,6 +1,7 @@
 #include "host_data.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "field_reset.h"
 #include "field_table.h"
 #include "file_io.h"
 #include "file_start.h"
@@ -323,8 +325,12 @@ bool HostParser::Line(const LineTokens& t) {
 
 // Reads `fd` to its end through the parser. With `refuseUserData`, a stream that begins
 // as a user data file ("DATA") is not parsed: *userData is set instead.
-std::uint16_t ReadStream(int fd, HostParse& out, std::size_t blockSize, bool refuseUserData, bool* userData) {
+std::uint16_t ReadStream(int fd, HostParse& out, std::size_t blockSize, bool refuseUserData, bool* userData,
+                         const ReadProgress& progress = {}) {
     HostParser parser(out);
+    std::uint64_t total = 0, done = 0;
+    if (struct stat st{}; progress && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        total = static_cast<std::uint64_t>(st.st_size);
     std::vector<char> block(std::max<std::size_t>(blockSize, 1));
     // The first bytes, until they tell whether the stream is a user data file.
     std::string head;
@@ -338,6 +344,7 @@ std::uint16_t ReadStream(int fd, HostParse& out, std::size_t blockSize, bool ref
         return parser.Feed(head.data(), head.size());
     };
     for (;;) {
+        if (progress && !progress(done, total)) return out.code = KMP_CANCELLED;
         const ssize_t r = ::read(fd, block.data(), block.size());
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -346,6 +353,7 @@ std::uint16_t ReadStream(int fd, HostParse& out, std::size_t blockSize, bool ref
         }
         if (r == 0) break;
         const auto got = static_cast<std::size_t>(r);
+        done += got;
         if (!decided) {
             head.append(block.data(), got);
             if (head.size() < 4 && head.find('\n') == std::string::npos) continue;
@@ -369,7 +377,7 @@ std::string_view cmd::text() const {
         nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - result.data()) : result.size());
 }
 
-std::uint16_t kmparser(const std::string& filename, HostParse& out) {
+std::uint16_t kmparser(const std::string& filename, HostParse& out, const ReadProgress& progress) {
     FileResult opened;
     int openError = 0;
     const int fd = OpenFileForReading(filename, opened, &openError);
@@ -380,7 +388,7 @@ std::uint16_t kmparser(const std::string& filename, HostParse& out) {
         // A name that opens but is no regular file cannot be read as a capture.
         return out.code = openError != 0 ? KMP_CANNOT_OPEN : KMP_READ_ERROR;
     }
-    const std::uint16_t code = kmparser(fd, out);
+    const std::uint16_t code = ReadStream(fd, out, kHostReadBlock, false, nullptr, progress);
     ::close(fd);
     return code;
 }
@@ -404,14 +412,6 @@ std::optional<std::uint16_t> HostNodeType(const CommandTable& cmdlst) {
     for (std::size_t i = 0; i < ft::kHostNodeTypes.size(); ++i)
         if (text == ft::kHostNodeTypes[i]) return static_cast<std::uint16_t>(i + 1);
     return std::nullopt;
-}
-
-void SwitchConfiguration(Estimate& e, std::uint16_t newConfig) {
-    e.config = newConfig;
-    for (int n : MAJind)
-        if (n == 5 || n == 6 || n == 11 || n == 12 || n == 13 || n == 22)
-            e.fieldlst[static_cast<std::size_t>(n)].Default = ConfigDefault(newConfig);
-    for (auto& r : e.fieldlst) r.Value = r.Default;
 }
 
 void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport& report) {
@@ -467,7 +467,31 @@ void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport
     e.RecalculateAtStartUp();
 }
 
+namespace {
+
+FileResult ReadHostStream(int fd, const std::string& name, HostParse& parse, const ReadProgress& progress,
+                          bool* userDataOut) {
+    bool userData = false;
+    const std::uint16_t code = ReadStream(fd, parse, kHostReadBlock, true, &userData, progress);
+    if (userDataOut) *userDataOut = userData;
+    switch (code) {
+        case KMP_OK:
+            if (userData) return {false, Format(ft::kHostIsUserData, name)};
+            return {};
+        case KMP_CANCELLED: return {false, {}};
+        case KMP_READ_ERROR: return {false, Format(ft::kReadError, name, std::strerror(parse.error))};
+        default: return {false, Format(ft::kHostWrongHeader[parse.code - KMP_NOT_ISTS01I], name)};
+    }
+}
+
+}  // namespace
+
 FileResult ReadHostData(const std::string& path, HostParse& parse) {
+    return ReadHostData(path, parse, {}, nullptr);
+}
+
+FileResult ReadHostData(const std::string& path, HostParse& parse, const ReadProgress& progress,
+                        bool* userData) {
     FileResult opened;
     const int fd = OpenFileForReading(path, opened);
     if (fd < 0) {
@@ -475,20 +499,13 @@ FileResult ReadHostData(const std::string& path, HostParse& parse) {
         parse.code = KMP_CANNOT_OPEN;
         return opened;
     }
-    FileResult r = ReadHostData(fd, path, parse);
+    FileResult r = ReadHostStream(fd, path, parse, progress, userData);
     ::close(fd);
     return r;
 }
 
 FileResult ReadHostData(int fd, const std::string& name, HostParse& parse) {
-    bool userData = false;
-    switch (ReadStream(fd, parse, kHostReadBlock, true, &userData)) {
-        case KMP_OK:
-            if (userData) return {false, Format(ft::kHostIsUserData, name)};
-            return {};
-        case KMP_READ_ERROR: return {false, Format(ft::kReadError, name, std::strerror(parse.error))};
-        default: return {false, Format(ft::kHostWrongHeader[parse.code - KMP_NOT_ISTS01I], name)};
-    }
+    return ReadHostStream(fd, name, parse, {}, nullptr);
 }
 
 std::vector<std::string> IgnoredLineMessages(const std::string& path, const HostParse& parse) {

@@ -50,7 +50,12 @@ enum : std::uint16_t {
     KMP_NOT_IST350I = 4,
     KMP_NOT_IST1345I = 5,
     KMP_READ_ERROR = 6,
+    KMP_CANCELLED = 7,  // the progress callback asked to stop; nothing was taken over
 };
+
+// The progress of a read: the bytes read so far and the size of the file (0 when it has
+// none). Returning false stops the read.
+using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 struct HostParse {
     std::uint16_t code = KMP_OK;
@@ -67,8 +72,8 @@ constexpr std::size_t kHostReadBlock = 64 * 1024;
 // kmparser(filename): opens the file once, read-only and without blocking, and reads it
 // line by line in a fixed buffer into `out`. A name that opens but is no regular file (a
 // FIFO, a device, a folder) is not read: result 6, with the reason in out.problem. Returns
-// out.code.
-std::uint16_t kmparser(const std::string& filename, HostParse& out);
+// out.code. `progress` hears after every block how far the read got.
+std::uint16_t kmparser(const std::string& filename, HostParse& out, const ReadProgress& progress = {});
 
 // The same rules on an open descriptor, read to its end in blocks of `blockSize` bytes;
 // the descriptor stays open.
@@ -79,11 +84,6 @@ HostParse ParseHostText(std::string_view text);
 
 // The node type that entry 99 names (ICN, MDH, NN, EN, SUBAREA), if any.
 std::optional<std::uint16_t> HostNodeType(const CommandTable& cmdlst);
-
-// A switch of configuration as the Configuration menu makes it: `config` takes the new
-// code and every field returns to its default (the configuration-dependent defaults for the
-// new code); `Oldval` and the limits stay as they are.
-void SwitchConfiguration(Estimate& e, std::uint16_t newConfig);
 
 // What the transfer reports while it runs.
 struct HostTransferReport {
@@ -103,6 +103,12 @@ void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport
 // is untouched). The file is opened once: the check for a user data file reads the same
 // bytes as the parser.
 FileResult ReadHostData(const std::string& path, HostParse& parse);
+
+// The same, telling `progress` after every block how far the read got (a read it stops
+// leaves parse.code KMP_CANCELLED and no message), and *userData whether the file was
+// refused for being a user data file.
+FileResult ReadHostData(const std::string& path, HostParse& parse, const ReadProgress& progress,
+                        bool* userData);
 
 // The same on an open descriptor (standard input, say), named `name` in the messages; the
 // descriptor stays open.

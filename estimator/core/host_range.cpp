@@ -25,7 +25,7 @@ void Estimate::hostrange() {
         F(n).Default = main;
     };
 
-    if (config == 2 || config == 1 || config == 5) {
+    if (LacksSubareaSupport(config)) {
         for (int n : {5, 11, 120, 22}) {
             F(n).Value = 0;
             F(n).Min = 0;

@@ -50,7 +50,7 @@ static double MajorFigure(const Estimate& e, int n) {
         case 11: return ToK(I64(v) * 1438);
         case 12:
         case 13: return V(11) == 0 ? 0.0 : ToK(I64(v) * 4096);
-        case 14: return ToK(I64(v) * ((e.config == 1 || e.config == 5) ? 2684 : 2610));
+        case 14: return ToK(I64(v) * (IsEndNodeType(e.config) ? 2684 : 2610));
         case 15: return V(14) == 0 ? 0.0 : ToK(iobuf94 * v * 2);
         case 16: return ToK(I64(v) * (I64(V(3)) + 1266));
         case 18: return static_cast<double>(I64(v) * V(17));

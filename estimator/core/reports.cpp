@@ -11,6 +11,7 @@
 #include "config_texts.h"
 #include "file_texts.h"
 #include "format.h"
+#include "node_type.h"
 #include "report_texts.h"
 #include "string_table.h"
 #include "temp_folder.h"
@@ -78,11 +79,11 @@ bool MajorRowLeftOut(const Estimate& e, int n) {
     if (n == 18 && V(e, 17) == 0) return true;
     if (n == 20 && V(e, 19) == 0) return true;
     const bool mpcChain = n >= 121 && n <= 124;
-    if (e.config == 3 || e.config == 4) {
+    if (HasSubareaSupport(e.config)) {
         if (n == 6 && V(e, 5) == 0) return true;
         if ((n == 12 || n == 13) && V(e, 11) == 0) return true;
         if (mpcChain && V(e, 120) == 0) return true;
-    } else if (e.config == 1 || e.config == 2 || e.config == 5) {
+    } else if (LacksSubareaSupport(e.config)) {
         if (n == 5 || n == 6 || n == 11 || n == 12 || n == 13 || n == 120 || mpcChain) return true;
     }
     return false;
@@ -155,13 +156,10 @@ void DynamicSection(std::string& out, Estimate& e) {
 
 void SessionSection(std::string& out, Estimate& e) {
     out += Format(rt::kSessionTitle, Suffix(e));
-    const bool subarea = e.config == 3;
+    const bool subarea = IsSubareaNode(e.config);
     ColumnHeads(out, rt::kHeading, subarea ? rt::kRule5 : rt::kRule6);
     e.InitCalcSess();
-    if (subarea)
-        PlainRows(out, e, SESSind);
-    else
-        PlainRows(out, e, SESS2ind);
+    PlainRows(out, e, FrameFields(SessionFrame(e.config)));
     out += rt::kBlank;
     Totals(out, e.sesscommon, e.sessprivate);
     out += rt::kSectionEnd;
@@ -177,22 +175,21 @@ void APPNRows(std::string& out, const Estimate& e, const List& list) {
 }
 
 void APPNSection(std::string& out, Estimate& e) {
-    const bool networkNode = e.config == 2 || e.config == 4;
-    const bool endNode = e.config == 1 || e.config == 5;
-    if (!networkNode && !endNode) return;
+    if (!HasAPPNTask(e.config)) return;
+    const bool networkNode = IsNetworkNodeType(e.config);
     out += Format(rt::kAPPNTitle, Suffix(e));
     if (networkNode) {
         ColumnHeads(out, rt::kAPPNHeadingNN, rt::kAPPNRuleNN);
         e.CalcAPPN();
         // Every entry of the list, Registered destination resources (102) included: its
         // storage is part of this section's private total.
-        APPNRows(out, e, APPNind);
+        APPNRows(out, e, FrameFields(Frame::APPN));
         out += rt::kBlank;
         out += rt::kLegend;
     } else {
         ColumnHeads(out, rt::kAPPNHeadingEN, rt::kAPPNRuleEN);
         e.CalcAPPN();
-        APPNRows(out, e, APPN2ind);
+        APPNRows(out, e, FrameFields(Frame::APPN2));
         out += rt::kAPPNEndNodeAfterRows;
     }
     Totals(out, e.appncommon, e.appnprivate);

@@ -53,7 +53,7 @@ const Cost* FindCost(int n) {
 double Estimate::SessionFigure(int n) {
     const Cost* c = FindCost(n);
     if (!c) return kNoStorage;
-    const bool subarea = config == 3;
+    const bool subarea = IsSubareaNode(config);
     const bool computed = c->in == In::All || (c->in == In::Subarea) == subarea;
     const std::int32_t v = fieldlst[static_cast<std::size_t>(n)].Value;
     switch (n) {

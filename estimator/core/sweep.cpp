@@ -7,6 +7,7 @@
 #include "capacity_texts.h"
 #include "config_texts.h"
 #include "format.h"
+#include "node_type.h"
 #include "task_texts.h"
 
 namespace kalmir {
@@ -45,20 +46,8 @@ std::int32_t SweepValues::operator[](std::int64_t i) const {
 
 std::vector<FieldRow> WindowFields(std::uint16_t config) {
     std::vector<FieldRow> rows;
-    auto add = [&](auto const& list, int task) {
-        for (int n : list) rows.push_back({n, task});
-    };
-    add(MAJind, TASK_MAJOR);
-    add(NETind, TASK_NETWORK);
-    if (config == CONFIG_SUBAREA)
-        add(SESSind, TASK_SESSION);
-    else
-        add(SESS2ind, TASK_SESSION);
-    add(DYNind, TASK_DYNAMIC);
-    if (config == CONFIG_NN || config == CONFIG_ICN)
-        add(APPNind, TASK_APPN);
-    else if (config != CONFIG_SUBAREA)
-        add(APPN2ind, TASK_APPN);
+    for (Frame f : TaskFrames(config))
+        for (int n : FrameFields(f)) rows.push_back({n, TaskOfFrame(f)});
     return rows;
 }
 
@@ -67,7 +56,7 @@ std::vector<TaskStorage> TasksOfNodeType(const Estimate& e) {
                                       {TASK_NETWORK, e.netcommon, e.netprivate},
                                       {TASK_SESSION, e.sesscommon, e.sessprivate},
                                       {TASK_DYNAMIC, e.dyncommon, e.dynprivate}};
-    if (e.config != CONFIG_SUBAREA) tasks.push_back({TASK_APPN, e.appncommon, e.appnprivate});
+    if (!IsSubareaNode(e.config)) tasks.push_back({TASK_APPN, e.appncommon, e.appnprivate});
     return tasks;
 }
 

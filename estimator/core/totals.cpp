@@ -18,7 +18,7 @@ void Estimate::ShowOverallTotals() {
     }
     totalcommon = majcommon + dyncommon + sesscommon + netcommon;
     totalprivate = majprivate + dynprivate + sessprivate + netprivate;
-    if (config != 3) {
+    if (!IsSubareaNode(config)) {
         totalcommon += appncommon;
         totalprivate += appnprivate;
     } else {
@@ -45,7 +45,7 @@ void Estimate::ShowStorageBreakdown() {
     DSDBtotal = static_cast<double>(((V(100) / 29) + 1) / 6 + 1);
     TRSDBtotal = static_cast<double>(
         (69 * (2 * V(143)) + 60 * (2 * V(144) + V(142)) + 48 * (V(109) + V(110) + V(111)) + 52) / 6000 + 1);
-    if (config == 3) {
+    if (IsSubareaNode(config)) {
         DSDBtotal = 0;
         TRSDBtotal = 0;
     }

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#include "file_io.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
-#include "file_io.h"
 
 namespace kalmir {
 namespace {

@@ -16,8 +16,6 @@ namespace kalmir::gui {
 namespace {
 
 constexpr int kMainMenu = 10000;
-constexpr int kIdmSave = 10013;
-
 
 QLabel* MakeLine(QWidget* parent, int id, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -46,11 +44,9 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     list_->setAccessibleName(select_->text());
     select_->setBuddy(list_);
     const CharMetrics& m = program_.metrics();
-    for (std::string_view name : kTaskNames) {
-        auto* item = new QListWidgetItem(ToQString(name), list_);
-        item->setSizeHint(QSize(0, m.cyChar));
-    }
-    list_->setCurrentRow(0);
+    // All five entries until the node type is known.
+    constexpr Task kAllTasks[] = {TASK_MAJOR, TASK_NETWORK, TASK_SESSION, TASK_DYNAMIC, TASK_APPN};
+    SetTaskEntries(kAllTasks);
     // Enter and a double click both open the chosen task.
     connect(list_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { program_.OpenTask(list_->row(item)); });
@@ -59,11 +55,22 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     menus_->Check(IDM_EQUATION, true);
     menus_->Enable(IDM_SET_DEFAULTS, false);
     menus_->Enable(IDM_UNDO, false);
-    menus_->Enable(kIdmSave, false);
+    menus_->Enable(IDM_SAVE, false);
     list_->setFocus();
 
     const int menuHeight = menuBar()->sizeHint().height();
     setFixedSize(kWidthCells * m.cxChar, kHeightCells * m.cyChar + menuHeight);
+}
+
+void MainWindow::SetTaskEntries(std::span<const Task> tasks) {
+    const int wanted = static_cast<int>(tasks.size());
+    while (list_->count() > wanted) delete list_->takeItem(list_->count() - 1);
+    for (int i = list_->count(); i < wanted; ++i) {
+        auto* item = new QListWidgetItem(
+            ToQString(kTaskNames[static_cast<std::size_t>(tasks[static_cast<std::size_t>(i)])]), list_);
+        item->setSizeHint(QSize(0, program_.metrics().cyChar));
+    }
+    if (list_->currentRow() < 0 || list_->currentRow() >= wanted) list_->setCurrentRow(0);
 }
 
 // Controls stand where the main client puts them: in pixels from its lower left corner.

@@ -3,6 +3,9 @@
 // line and the task list.
 
 #include <QMainWindow>
+#include <span>
+
+#include "task_texts.h"
 
 class QLabel;
 class QListWidget;
@@ -21,6 +24,9 @@ public:
     QLabel* totalsLine() const { return totals_; }
     QLabel* configLine() const { return config_; }
     QListWidget* taskList() const { return list_; }
+    // Makes the task list hold exactly `tasks` (the node type's entries, which always begin
+    // with the same four), keeping a valid selection.
+    void SetTaskEntries(std::span<const Task> tasks);
 
     // Geometry of the main frame in character cells.
     static constexpr int kWidthCells = 90, kHeightCells = 14;

@@ -16,6 +16,7 @@
 #include "menu_ids.h"
 #include "menus.h"
 #include "program.h"
+#include "qt_text.h"
 #include "recalc_plan.h"
 #include "task_dialogs.h"
 #include "task_window.h"
@@ -368,14 +369,11 @@ void MajNodeDlgProc::EnableMajNodeFields(bool subarea) {
         EnableInputField(22, false);
         program_.newconfig = 1;
     }
-    frame_.client()->verticalScrollBar()->setValue(0);
+    frame_.Scroll(TaskWindow::Top);
     if (SpinButton* spin = Spin(kTraceTableSize)) spin->setCurrentValue(F(kTraceTableSize).Value);
     // The info line shows the trace table size's equation completed with its figures.
     if (frame_.menus().IsChecked(IDM_EQUATION)) ShowEquation(kTraceTableSize);
-    if (MainWindow* main = program_.mainWindow()) {
-        main->activateWindow();
-        main->taskList()->setFocus();
-    }
+    program_.FocusTaskList();
 }
 
 }  // namespace kalmir::gui

@@ -11,6 +11,7 @@
 #include "config_dialog.h"
 #include "config_texts.h"
 #include "export_pdf_dialog.h"
+#include "file_commands.h"
 #include "format.h"
 #include "gui_texts.h"
 #include "help_system.h"
@@ -20,6 +21,7 @@
 #include "menu_ids.h"
 #include "menus.h"
 #include "message_box.h"
+#include "node_type.h"
 #include "print_dialog.h"
 #include "print_texts.h"
 #include "product_info.h"
@@ -41,14 +43,13 @@ constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left 
 constexpr int kMainWindowHelp = 10000, kBreakdownDialog = 18000, kConfigDialog = 19000;  // help windows
 // No is the default: one stray Enter must not end the program and lose the estimate.
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2;
-constexpr std::array<Frame, 7> kTaskFrames = {Frame::APPN,    Frame::Major, Frame::Network, Frame::Session,
-                                              Frame::Dynamic, Frame::APPN2, Frame::Session2};
 
 }  // namespace
 
 Program::Program()
     : estimate_(this),
       metrics_(MeasureFont(QApplication::font())),
+      files_(std::make_unique<FileCommands>(*this)),
       printer_(std::make_unique<print::PrintThread>(*this)) {
     exitHandler_ = [] { QCoreApplication::quit(); };
 }
@@ -88,10 +89,7 @@ bool Program::StartUp() {
         menus(Frame::Main)->Enable(text->menuItem, false);
         main_->configLine()->setText(ToQString(text->configLine));
     }
-    if (estimate_.config == CONFIG_SUBAREA) {
-        delete main_->taskList()->takeItem(TASK_APPN);
-        main_->taskList()->setCurrentRow(0);
-    }
+    SyncTaskList();
 
     estimate_.InitializeValues();
     estimate_.InitCalcMajor();
@@ -109,27 +107,10 @@ bool Program::StartUp() {
     return true;
 }
 
-Frame Program::TaskFrame(int index, std::uint16_t config, bool* exists) {
-    *exists = true;
-    switch (index) {
-        case TASK_MAJOR: return Frame::Major;
-        case TASK_NETWORK: return Frame::Network;
-        case TASK_SESSION: return config == CONFIG_SUBAREA ? Frame::Session : Frame::Session2;
-        case TASK_DYNAMIC: return Frame::Dynamic;
-        case TASK_APPN:
-            if (config == CONFIG_NN || config == CONFIG_ICN) return Frame::APPN;
-            if (config == CONFIG_EN || config == CONFIG_MDH) return Frame::APPN2;
-            break;
-        default: break;
-    }
-    *exists = false;
-    return Frame::Main;
-}
-
 TaskWindow* Program::OpenTask(int index) {
-    bool exists = false;
-    const Frame f = TaskFrame(index, estimate_.config, &exists);
-    if (!exists || index < 0 || index >= static_cast<int>(kTaskNames.size())) return nullptr;
+    const std::optional<Frame> frame = TaskFrame(index, estimate_.config);
+    if (!frame) return nullptr;
+    const Frame f = *frame;
     QPointer<TaskWindow>& w = frames_[static_cast<std::size_t>(f)];
     if (!w) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -137,9 +118,7 @@ TaskWindow* Program::OpenTask(int index) {
         if (helpSystem_) helpSystem_->Associate(w, w->windowLayout().dialog);
         w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
-        w->setWindowTitle(
-            ToQString(Format(gui_text::kTaskTitleFormat, kTaskNames[static_cast<std::size_t>(index)],
-                             text ? text->titleSuffix : std::string_view{})));
+        w->setWindowTitle(ToQString(TaskWindowTitle(index, text ? text->nodeType : std::string_view{})));
         w->show();
         PlaceWindow(w, w->objectName(), w->windowLayout().sizable,
                     [w] { PlaceByFrame(w, w->windowLayout().x, w->windowLayout().y); });
@@ -154,11 +133,11 @@ TaskWindow* Program::OpenTask(int index) {
         if (w->isMinimized()) w->showNormal();
         w->raise();
         w->activateWindow();
+        // After a change to a node type without subarea support the window opens on its
+        // first field that still counts.
         if (f == Frame::Major && newconfig == 1) {
-            // After a change to a node type without subarea support the fields at the top
-            // are the ones that remain to be looked at.
-            newconfig = 0;
             if (SpinButton* spin = w->dialog()->Spin(2)) spin->setFocus(Qt::OtherFocusReason);
+            newconfig = 0;
         }
     }
     return w;
@@ -225,49 +204,63 @@ void Program::ProcessMenuItem(int id) {
         case IDM_STORAGE_TOTALS: {
             const bool on = !menus(Frame::Main)->IsChecked(IDM_STORAGE_TOTALS);
             menus(Frame::Main)->Check(IDM_STORAGE_TOTALS, on);
-            for (Frame f : kTaskFrames)
+            for (Frame f : AllTaskFrames())
                 if (MenuSet* m = menus(f)) m->Check(IDM_STORAGE_TOTALS, on);
             if (on) {
                 estimate_.ShowOverallTotals();
-                for (Frame f : {Frame::Major, Frame::Network, estimate_.SessionFrame(), Frame::Dynamic,
-                                estimate_.APPNFrame()}) {
+                for (Frame f : {Frame::Major, Frame::Network, SessionFrame(estimate_.config), Frame::Dynamic,
+                                APPNFrame(estimate_.config)}) {
                     const auto [common, priv] = TaskTotals(f);
                     estimate_.ShowTaskTotals(f, common, priv);
                 }
             } else {
                 SetMainTotalsLine({});
-                for (Frame f : kTaskFrames) SetStatusLine(f, {});
+                for (Frame f : AllTaskFrames()) SetStatusLine(f, {});
             }
             break;
         }
         case IDM_EQUATION: {
             const bool on = !menus(Frame::Main)->IsChecked(IDM_EQUATION);
             menus(Frame::Main)->Check(IDM_EQUATION, on);
-            for (Frame f : kTaskFrames)
+            for (Frame f : AllTaskFrames())
                 if (MenuSet* m = menus(f)) m->Check(IDM_EQUATION, on);
-            for (Frame f : kTaskFrames) {
+            for (Frame f : AllTaskFrames()) {
                 TaskWindow* w = taskWindow(f);
                 if (!w) continue;
-                if (!on)
+                if (!on) {
                     w->SetInfoLine({});
-                else if (f == Frame::Major || f == Frame::Network || f == Frame::Session ||
-                         f == Frame::Dynamic)
-                    w->dialog()->FocusCurrentField();
+                } else if (f == Frame::Major || f == Frame::Network || f == Frame::Session ||
+                           f == Frame::Dynamic) {
+                    // The field that reported last shows its equation as it does when it gets
+                    // the focus, whether or not its window is the active one.
+                    TaskDialog* d = w->dialog();
+                    if (d->Spin(d->currentField() - 500))
+                        d->OnControl(d->currentField(), SpinButton::Notify::SetFocus);
+                }
             }
+            FocusTaskList();
             break;
         }
-        case 10015: PrintReport(); break;
-        case 10033: OpenBreakdown(); break;
+        case IDM_PRINT: PrintReport(); break;
+        case IDM_BREAKDOWN: OpenBreakdown(); break;
         case IDM_STORAGE_CHART: OpenStorageChart(); break;
         case IDM_WHAT_IF: OpenWhatIf(); break;
         case IDM_EXPORT_PDF: ExportPdf(*this); break;
+        case IDM_OPEN_HOST_DATA: files_->OpenHostData(); break;
+        case IDM_OPEN_USER_DATA: files_->OpenUserData(); break;
+        case IDM_SAVE: files_->Save(); break;
+        case IDM_SAVE_AS: files_->SaveAs(); break;
+        case IDM_SET_DEFAULTS: EditSetDefaults(); break;
+        case IDM_UNDO: EditUndo(); break;
         case IDM_HELP_INDEX:
         case IDM_GENERAL_HELP:
         case IDM_USING_HELP:
         case IDM_GETTING_STARTED:
         case IDM_KEYS_HELP:
         case IDM_PRODUCT_INFO: ProcessHelpItem(id); break;
-        default: break;  // the file, edit and configuration commands are not handled yet
+        default:
+            if (id >= IDM_CONFIG_FIRST && id <= IDM_CONFIG_LAST) ChangeConfiguration(id);
+            break;  // every other identifier, the keypad Enter's 20095 among them, is ignored
     }
 }
 
@@ -378,7 +371,7 @@ void Program::Done(const std::string& jobName, int jobId, bool printed) {
 void Program::MinRestoreDlgWindows(bool minimized) {
     if (minimized == minimized_) return;
     minimized_ = minimized;
-    for (Frame f : kTaskFrames) {
+    for (Frame f : AllTaskFrames()) {
         const auto i = static_cast<std::size_t>(f);
         TaskWindow* w = frames_[i].data();
         if (minimized) {
@@ -433,6 +426,7 @@ void Program::EnableMajNodeFields(bool subarea) {
         RunRecalcPlan(estimate_, 120);
         newconfig = 1;
     }
+    FocusTaskList();
 }
 
 TaskWindow* Program::taskWindow(Frame f) const {

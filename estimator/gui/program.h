@@ -20,6 +20,7 @@
 namespace kalmir::gui {
 
 class ChartDlgProc;
+class FileCommands;
 class HelpSystem;
 class MainWindow;
 class StorageChartWindow;
@@ -72,7 +73,6 @@ public:
     // The task window of task list entry `index` for the current configuration; created on
     // first use, shown or restored afterwards. Nullptr when the configuration has none.
     TaskWindow* OpenTask(int index);
-    static Frame TaskFrame(int index, std::uint16_t config, bool* exists);
 
     // Main menu commands.
     void ProcessMenuItem(int id);
@@ -87,6 +87,26 @@ public:
     print::PrinterStatus SettledPrinter();
     // A printing error for the user: the error alarm, then a box titled "Error:".
     void PMGPrnDispErrorMsg(const QString& text);
+
+    // The commands that rearrange the windows and replace many values (menu_commands.cpp).
+    // SetDefault: every field to its default, into its spin button, then every calculation.
+    void SetDefault();
+    // Switches to the configuration already stored in `config` after the user's OK (the
+    // question, or the notice `szError` when it is not empty). False, with `oldcfg` back in
+    // `config`, when the user did not answer OK.
+    bool UpdateCnfg(std::uint16_t oldcfg, int currid, std::string_view parstrg, std::string_view szError);
+    void HideDlgWindows();
+    // The task dialog that shows a field, or nullptr when that window does not exist.
+    TaskDialog* SelectDlg(const record& r) const;
+    // Puts field n's value into its spin button (for field 125 the answer into its radio
+    // buttons); with `limits` its limits first.
+    void PutValue(int n, bool limits = false);
+    // The task list entries of the current node type.
+    void SyncTaskList();
+    // The main window active with the focus on its task list.
+    void FocusTaskList();
+    // The file commands and the file they save to.
+    FileCommands& files() { return *files_; }
 
     // The main window was asked to close: the exit question, and on Yes the end.
     bool RequestExit();
@@ -121,6 +141,9 @@ private:
     void ShowProductInfo();
     void ProcessHelpItem(int id);
     void Shutdown();
+    void EditSetDefaults();
+    void EditUndo();
+    void ChangeConfiguration(int item);
 
     Estimate estimate_;
     CharMetrics metrics_;
@@ -137,6 +160,7 @@ private:
     bool minimized_ = false;
     bool ended_ = false;
     std::function<void()> exitHandler_;
+    std::unique_ptr<FileCommands> files_;
     std::unique_ptr<print::PrintThread> printer_;
     std::atomic<bool> windowsGone_{false};  // printing errors then go to standard error
     bool waitingForPrinter_ = false;

@@ -229,7 +229,7 @@ void StorageChartWindow::Fill(const Estimate& e) {
         split[0].push_back(t.common);
         split[1].push_back(t.priv);
     }
-    if (e.config == CONFIG_SUBAREA) {
+    if (IsSubareaNode(e.config)) {
         const FixedAmounts fixed = FixedAmountsOf(e);
         tasks << Text(ct::kFixedAmounts);
         split[0].push_back(fixed.common);

@@ -3,7 +3,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QScrollBar>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include "dialog_builder.h"
 #include "help_tables.h"
@@ -27,6 +30,7 @@ constexpr TaskWindowLayout kLayouts[] = {
     {Frame::Session2, 14000, "Session2", true, 12, 5, 100, 25, 10, 20, -40, true},
 };
 
+constexpr int kMainHelpWindow = 10000;
 constexpr int kHorizontalLine = 18;
 constexpr int kHorizontalPageLess = 36;
 
@@ -174,9 +178,61 @@ void TaskWindow::showEvent(QShowEvent* e) {
 void TaskWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     hide();
-    if (MainWindow* main = program_.mainWindow()) {
-        main->activateWindow();
-        main->taskList()->setFocus();
+    program_.help().SetActiveWindow(kMainHelpWindow, kMainHelpWindow);  // the main frame as both
+    FocusTaskList();
+}
+
+void TaskWindow::FocusTaskList() {
+    program_.FocusTaskList();
+}
+
+// Minimised from its title bar or the window manager's menu, the window hands the focus to
+// the task list; restored, its dialog takes it back.
+void TaskWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+        if (isMinimized())
+            FocusTaskList();
+        else if (change->oldState() & Qt::WindowMinimized)
+            FocusDialog();
+    }
+    QMainWindow::changeEvent(e);
+}
+
+// The window active, its dialog with the focus where it last was (on its first field when
+// it never had it).
+void TaskWindow::FocusDialog() {
+    raise();
+    activateWindow();
+    if (dialog_ && !dialog_->isAncestorOf(focusWidget())) FocusFirstField();
+}
+
+void TaskWindow::ProcessSysCommand(int syscommand) {
+    switch (syscommand) {
+        case SC_SIZE:
+            // Only the sizable windows can be sized or maximised.
+            if (windowLayout_.sizable && windowHandle())
+                windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+            break;
+        case SC_MOVE:
+            if (windowHandle()) windowHandle()->startSystemMove();
+            break;
+        case SC_MINIMIZE:
+            showMinimized();
+            FocusTaskList();
+            break;
+        case SC_MAXIMIZE:
+            if (windowLayout_.sizable) showMaximized();
+            break;
+        case SC_CLOSE: close(); break;
+        case SC_APPMENU:
+            if (!menuBar()->actions().isEmpty()) menuBar()->setActiveAction(menuBar()->actions().front());
+            break;
+        case SC_RESTORE:
+            showNormal();
+            FocusDialog();
+            break;
+        default: break;  // Next, and the system menu, which the window manager keeps
     }
 }
 
@@ -227,11 +283,13 @@ void TaskWindow::ProcessDlgMenuItem(int id) {
         case PageDown:
         case Top:
         case Bottom: Scroll(id); break;
+        case IDM_SET_DEFAULTS: SetWindowDefaults(); break;
+        case IDM_UNDO: UndoWindowChanges(); break;
         case IDM_HELP_INDEX:
         case IDM_GENERAL_HELP:
         case IDM_USING_HELP:
         case IDM_KEYS_HELP: ProcessHelpItem(id); break;
-        default: break;  // Set to defaults and Undo changes are not handled yet
+        default: break;
     }
 }
 

@@ -84,6 +84,20 @@ public:
 
     // Task window menu commands (ProcessDlgMenuItem).
     void ProcessDlgMenuItem(int id);
+
+    // The system-menu commands of the task window.
+    enum SysCommand {
+        SC_SIZE = 0x8000,
+        SC_MOVE = 0x8001,
+        SC_MINIMIZE = 0x8002,
+        SC_MAXIMIZE = 0x8003,
+        SC_CLOSE = 0x8004,
+        SC_NEXT = 0x8005,
+        SC_APPMENU = 0x8006,
+        SC_SYSMENU = 0x8007,
+        SC_RESTORE = 0x8008,
+    };
+    void ProcessSysCommand(int syscommand);
     // The scrolling commands of the accelerator table.
     enum ScrollCommand {
         LineUp = 2222,
@@ -100,11 +114,19 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void LayOutLines();
+    // Edit > Set to defaults and Undo changes of this window (menu_commands of the window).
+    void SetWindowDefaults();
+    void UndoWindowChanges();
+    // The focus back on the main window's task list.
+    void FocusTaskList();
+    void FocusFirstField();
+    void FocusDialog();
     void ProcessHelpItem(int id);
 
     Program& program_;

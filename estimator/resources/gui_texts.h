@@ -20,9 +20,6 @@ inline constexpr std::array<std::string_view, 4> kNoticeLines = {
 inline constexpr std::string_view kProductInfoTitle = "Product Information";
 inline constexpr std::string_view kProductInfoButton = "OK";
 
-// Title of a task window: the task's list entry and the node type's title suffix.
-inline constexpr std::string_view kTaskTitleFormat = "KALMIR - %s%s";
-
 inline constexpr std::string_view kSelectTask = "Select a task from the list below:";
 
 inline constexpr std::string_view kExitQuestion =

@@ -4,11 +4,18 @@
 namespace kalmir {
 
 enum MenuItem : int {
-    IDM_SET_DEFAULTS = 10021,     // Edit > Set to ~defaults
-    IDM_UNDO = 10022,             // Edit > ~Undo changes
-    IDM_STORAGE_TOTALS = 10031,   // View > ~Storage totals
-    IDM_EQUATION = 10032,         // View > ~Equation
-    IDM_BREAKDOWN = 10033,        // View > Storage ~breakdown...
+    IDM_OPEN_HOST_DATA = 10011,  // File > ~Open host data...
+    IDM_OPEN_USER_DATA = 10012,  // File > Open ~user data...
+    IDM_SAVE = 10013,            // File > ~Save
+    IDM_SAVE_AS = 10014,         // File > Save ~as...
+    IDM_PRINT = 10015,           // File > ~Print...
+    IDM_SET_DEFAULTS = 10021,    // Edit > Set to ~defaults
+    IDM_UNDO = 10022,            // Edit > ~Undo changes
+    IDM_STORAGE_TOTALS = 10031,  // View > ~Storage totals
+    IDM_EQUATION = 10032,        // View > ~Equation
+    IDM_BREAKDOWN = 10033,       // View > Storage ~breakdown...
+    IDM_CONFIG_FIRST = 10041,    // Configuration > ~Interchange node ... ~Subarea
+    IDM_CONFIG_LAST = 10045,
     // Capacity planning, at the end of the View menu. 10035 belongs to the main window's
     // help subtable, so it is left free.
     IDM_STORAGE_CHART = 10034,    // View > Storage ~chart...

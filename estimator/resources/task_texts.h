@@ -13,6 +13,9 @@ inline constexpr std::array<std::string_view, 5> kTaskNames = {
     "Major Node Activation", "Network Activation", "Session Establishment", "Dynamic Definition",
     "APPN Network Setup"};
 
+// Title of a task window: the task's list entry and the node type's display name.
+inline constexpr std::string_view kTaskWindowTitle = "KALMIR - %s (%s)";
+
 // Fixed texts of the Storage Breakdown window, by control identifier.
 namespace breakdown_text {
 inline constexpr std::string_view kTitle = "Storage Breakdown";

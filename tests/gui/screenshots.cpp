@@ -7,13 +7,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "chart_dialog.h"
 #include "config_dialog.h"
 #include "export_pdf_dialog.h"
+#include "file_commands.h"
 #include "gui_fixture.h"
 #include "help_system.h"
 #include "help_window.h"
@@ -37,9 +41,20 @@ void Save(QWidget* w, const QString& dir, const QString& name) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const QString dir = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".")).absolutePath();
     QDir().mkpath(dir);
     test::PinFont();
+    // The file dialogs start in the working folder: one with a few estimates and a capture.
+    QTemporaryDir files(QDir::tempPath() + QStringLiteral("/k-XXXXXX"));
+    const QString folder = files.filePath(QStringLiteral("estimates"));
+    QDir().mkpath(folder);
+    for (const char* name : {"branch-en.dat", "central-icn.dat"}) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        if (f.open(QIODevice::WriteOnly)) f.write(QByteArray("DATA").leftJustified(18905, '\0'));
+    }
+    QFile capture(folder + QStringLiteral("/capture-2024-03.txt"));
+    if (capture.open(QIODevice::WriteOnly)) capture.write(QByteArray("ISTS01I\n").repeated(4000));
+    QDir::setCurrent(folder);
 
     {
         ConfigDlgProc config(MeasureFont(QApplication::font()), [] { return false; });
@@ -102,6 +117,18 @@ int main(int argc, char** argv) {
                     Save(h->window(), dir, QStringLiteral("help-") + panel);
                 }
             }
+
+            // File > Open user data..., in the folder of a few estimates and a capture.
+            s->modals.Expect(QStringLiteral("file_dialog"), [dir](QDialog* d) {
+                d->resize(640, 340);
+                QTest::qWait(200);  // the folder's entries come in from a thread of their own
+                if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(QStringLiteral("central-icn.dat"));
+                Save(d, dir, QStringLiteral("open-dialog"));
+                d->reject();
+            });
+            p.files().OpenUserData();
+            if (!s->modals.allSeen()) qWarning("no file dialog: %s", qPrintable(s->modals.unexpected.join(' ')));
         }
     }
     return 0;

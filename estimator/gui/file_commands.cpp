@@ -1,0 +1,319 @@
+#include "file_commands.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "command_boxes.h"
+#include "command_texts.h"
+#include "config_texts.h"
+#include "file_start.h"
+#include "file_texts.h"
+#include "format.h"
+#include "host_data.h"
+#include "main_window.h"
+#include "menu_ids.h"
+#include "menus.h"
+#include "program.h"
+#include "user_data_file.h"
+#include "validation.h"
+
+namespace kalmir::gui {
+namespace {
+
+namespace ct = command_text;
+namespace ft = file_text;
+
+constexpr std::uint32_t kRangeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_MOVEABLE;
+constexpr int kProgressSteps = 1000;
+constexpr qint64 kProgressRefreshMs = 20;
+
+// A notice and the reason behind it, on a line of its own.
+std::string WithReason(std::string_view text, std::string_view reason) {
+    std::string s(text);
+    if (!reason.empty()) {
+        s += '\n';
+        s += reason;
+    }
+    return s;
+}
+
+// The path as the system calls take it, and as the messages name it.
+std::string SystemPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+std::string ShownPath(const QString& path) {
+    return path.toStdString();
+}
+
+bool Exists(const QString& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(SystemPath(path), ec));
+}
+
+// The progress of reading a capture: nothing shows while the read is quick; after the delay
+// a dialog shows how far it got and offers Cancel, which stops the read.
+class CaptureProgress {
+public:
+    CaptureProgress(QWidget* owner, const QString& path, int delayMs)
+        : owner_(owner), path_(path), delayMs_(delayMs) {
+        clock_.start();
+    }
+
+    bool operator()(std::uint64_t done, std::uint64_t total) {
+        if (!dialog_ && clock_.elapsed() >= delayMs_) Show();
+        if (!dialog_) return true;
+        if (refresh_.elapsed() >= kProgressRefreshMs || done == 0) {
+            const double part = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0.0;
+            dialog_->setValue(static_cast<int>(std::min(1.0, part) * (kProgressSteps - 1)));
+            refresh_.restart();
+        }
+        QCoreApplication::processEvents();
+        return !dialog_->wasCanceled();
+    }
+
+private:
+    void Show() {
+        dialog_ = std::make_unique<QProgressDialog>(ToQString(Format(ct::kReadingCapture, ShownPath(path_))),
+                                                    ToQString(ct::kReadingCaptureCancel), 0, kProgressSteps,
+                                                    owner_);
+        dialog_->setObjectName(QStringLiteral("progress_host_data"));
+        dialog_->setWindowTitle(ToQString(ct::kOpenHostDataTitle));
+        dialog_->setWindowModality(Qt::ApplicationModal);
+        dialog_->setMinimumDuration(0);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->show();
+        refresh_.start();
+    }
+
+    QWidget* owner_;
+    QString path_;
+    int delayMs_;
+    QElapsedTimer clock_, refresh_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+// The wait pointer while a command works; the arrow again however the command ends.
+class WaitPointer {
+public:
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { Release(); }
+    void Release() {
+        if (held_) QApplication::restoreOverrideCursor();
+        held_ = false;
+    }
+
+private:
+    bool held_ = true;
+};
+
+}  // namespace
+
+FileCommands::FileCommands(Program& program) : program_(program), folder_(QDir::currentPath()) {}
+
+void FileCommands::EnableSave(bool enabled) {
+    program_.EnableMenuItem(Frame::Main, IDM_SAVE, enabled);
+}
+
+void FileCommands::Take(const QString& path) {
+    szFullFile_ = path;
+    EnableSave(true);
+}
+
+bool FileCommands::ChooseFile(FileDialogRequest::Style style, std::string_view title, QString* path) {
+    FileDialogRequest request;
+    request.style = style;
+    request.title = ToQString(title);
+    request.okText = ToQString(ct::kFileDialogOk);
+    request.folder = folder_;
+    request.owner = program_.mainWindow();
+    request.help = &program_.help();
+    const FileDialogResult result = WinFileDlg(request);
+    if (!result.shown) {
+        const std::string text = Format(ct::kFileDialogFailed, result.lSRC);
+        if (style == FileDialogRequest::Style::SaveAs)
+            MessageBox(program_.mainWindow(), ToQString(text), ToQString(ct::kFileDialogFailedTitle),
+                       ct::kIdFileDialogFailed, MB_OK | MB_ICONEXCLAMATION);
+        else
+            CommandBox(program_.mainWindow(), text, ct::kFileDialogFailedTitle, ct::kIdFileDialogFailed,
+                       MB_OK | MB_HELP);
+        return false;
+    }
+    if (result.lReturn != FileDialogResult::DID_OK || result.path.isEmpty()) return false;
+    folder_ = QFileInfo(result.path).absolutePath();
+    *path = result.path;
+    return true;
+}
+
+void FileCommands::OpenUserData() {
+    program_.HideDlgWindows();
+    QString path;
+    if (ChooseFile(FileDialogRequest::Style::Open, ct::kOpenFileTitle, &path)) OpenUserDataFile(path);
+}
+
+bool FileCommands::OpenUserDataFile(const QString& path) {
+    QWidget* owner = program_.mainWindow();
+    const std::string file = SystemPath(path);
+    const std::string shown = ShownPath(path);
+
+    std::string problem;
+    const std::optional<bool> signature = FirstLineBeginsWith(file, "DATA", &problem);
+    if (!signature) {
+        if (!Exists(path)) {
+            // Nothing is created now: Save creates the file.
+            if (CommandBox(owner, Format(ct::kCreateQuestion, shown), ct::kCreateTitle, ct::kIdNone,
+                           MB_OKCANCEL) == MBID_OK)
+                Take(path);
+            else
+                EnableSave(false);
+            return false;
+        }
+        CommandBox(owner, problem, ct::kOpenFileTitle, ct::kIdNone, MB_OK);
+        return false;
+    }
+    // The whole file is checked before anything changes, so a refused file leaves the
+    // configuration and every value as they were.
+    UserData data;
+    FileResult read;
+    if (*signature) read = ReadUserDataFile(file, data);
+    if (!*signature || !read) {
+        const std::string text = *signature ? read.message : Format(ct::kNotDataFile, shown);
+        if (CommandBox(owner, text, ct::kNotDataFileTitle, ct::kIdNone, MB_OKCANCEL) == MBID_OK)
+            EnableSave(false);
+        return false;
+    }
+
+    Estimate& e = program_.estimate();
+    if (data.config != e.config) {
+        const std::uint16_t old = e.config;
+        program_.HideDlgWindows();
+        e.config = data.config;
+        const std::size_t i = data.config - 1u;
+        if (!program_.UpdateCnfg(old, FindConfigText(data.config)->menuItem, ct::kUserDataConfigName[i],
+                                 ft::kUserDataConfigNotice[i]))
+            return false;
+    }
+    e.fieldlst = data.fieldlst;
+    for (int n = 0; n < kFieldCount; ++n) program_.PutValue(n, true);
+    e.RecalculateAll();
+    Take(path);
+    return true;
+}
+
+bool FileCommands::Write(const QString& path, std::string_view errorText, std::string_view errorEnd) {
+    Estimate& e = program_.estimate();
+    const FileResult written = WriteUserDataFile(SystemPath(path), e);
+    if (!written) {
+        // The old file is left as it was, and so is the Undo point.
+        QuietCommandBox(program_.mainWindow(), WithReason(Joined(errorText, errorEnd), written.message),
+                        ct::kRecordingErrorTitle, ct::kIdNone, MB_OKCANCEL | MB_HELP);
+        return false;
+    }
+    // The saved values become the Undo point.
+    MarkSaved(e);
+    return true;
+}
+
+void FileCommands::Save() {
+    if (szFullFile_.isEmpty()) return;
+    const QString path = szFullFile_;
+    if (IsHostDataFile(SystemPath(path)) &&
+        CommandBox(program_.mainWindow(), Joined(ct::kSaveToHostData, ct::kSaveToHostDataEnd),
+                   ct::kSaveToHostDataTitle, ct::kIdSaveToHostData, MB_OKCANCEL | MB_HELP) != MBID_OK)
+        return;
+    Write(path, ct::kSaveError, ct::kSaveErrorEnd);
+}
+
+void FileCommands::SaveAs() {
+    QString path;
+    if (!ChooseFile(FileDialogRequest::Style::SaveAs, ct::kSaveAsTitle, &path)) return;
+    if (Exists(path)) {
+        const bool host = IsHostDataFile(SystemPath(path));
+        const int answer =
+            host ? CommandBox(program_.mainWindow(), Joined(ct::kSaveAsToHostData, ct::kSaveAsToHostDataEnd),
+                              ct::kSaveToHostDataTitle, ct::kIdSaveToHostData, MB_OKCANCEL | MB_HELP)
+                 : CommandBox(program_.mainWindow(), Format(ct::kOverwrite, ShownPath(path)),
+                              ct::kOverwriteTitle, ct::kIdOverwrite, MB_OKCANCEL | MB_HELP);
+        if (answer != MBID_OK) return;
+    }
+    if (Write(path, ct::kSaveAsError, ct::kSaveAsErrorEnd)) Take(path);
+}
+
+void FileCommands::OpenHostData() {
+    if (CommandBox(program_.mainWindow(), Joined(ct::kUseHostData, ct::kUseHostDataEnd),
+                   ct::kUseHostDataTitle, ct::kIdNone, MB_OKCANCEL) != MBID_OK)
+        return;
+    program_.HideDlgWindows();
+    QString path;
+    if (ChooseFile(FileDialogRequest::Style::Open, ct::kOpenHostDataTitle, &path)) OpenHostDataFile(path);
+}
+
+bool FileCommands::OpenHostDataFile(const QString& path) {
+    QWidget* owner = program_.mainWindow();
+    const std::string file = SystemPath(path);
+    const std::string shown = ShownPath(path);
+
+    // The capture is opened once and only ever read.
+    WaitPointer wait;
+    HostParse parse;
+    bool userData = false;
+    CaptureProgress progress(owner, path, progressDelayMs_);
+    const FileResult read = ReadHostData(file, parse, std::ref(progress), &userData);
+    wait.Release();
+    if (!read) {
+        if (parse.code == KMP_CANCELLED) return false;
+        if (userData)
+            CommandBox(owner, Format(ct::kNotHostDataFile, shown), ct::kHostFileNotValidTitle, ct::kIdNone,
+                       MB_OKCANCEL);
+        else if (parse.code == KMP_CANNOT_OPEN)
+            CommandBox(owner, WithReason(ct::kEmptyHostFile, read.message), ct::kEmptyHostFileTitle,
+                       ct::kIdNone, MB_OKCANCEL);
+        else
+            CommandBox(owner, WithReason(ct::kInvalidHostFile, read.message), ct::kHostFileNotValidTitle,
+                       ct::kIdNone, MB_OKCANCEL);
+        return false;
+    }
+
+    // The node type the capture names: the switch resets every field first.
+    Estimate& e = program_.estimate();
+    if (const std::optional<std::uint16_t> type = HostNodeType(parse.cmdlst); type && *type != e.config) {
+        const std::uint16_t old = e.config;
+        e.config = *type;
+        const std::size_t i = *type - 1u;
+        const ConfigText* text = FindConfigText(*type);
+        if (!program_.UpdateCnfg(old, text->menuItem, text->nodeType,
+                                 Joined(ft::kHostDataConfigNotice[i], ft::kHostDataConfigNoticeEnd)))
+            return false;
+    }
+
+    HostTransferReport report;
+    report.valueReplaced = [&e](const RangeCorrection& c) {
+        MessageBox(nullptr, ToQString(RangeMessage(e, c)), ToQString(RangeMessageTitle()), 0, kRangeBoxStyle,
+                   true);
+    };
+    TransferHostData(e, parse.cmdlst, report);
+    // Fields 71 and 81 take their new upper limits with the value.
+    for (int n = 0; n < kFieldCount; ++n) program_.PutValue(n, n == 71 || n == 81);
+    e.RecalculateAtStartUp();
+    Take(path);
+
+    const std::vector<std::string> ignored = IgnoredLineMessages(shown, parse);
+    if (!ignored.empty()) {
+        std::string text = ignored.front();
+        for (std::size_t i = 1; i < ignored.size(); ++i) text = WithReason(text, ignored[i]);
+        MessageBox(owner, ToQString(text), ToQString(ct::kIgnoredLinesTitle), ct::kIdNone,
+                   MB_OK | MB_ICONASTERISK | MB_MOVEABLE);
+    }
+    return true;
+}
+
+}  // namespace kalmir::gui

@@ -1,0 +1,213 @@
+// The main window's commands that replace many values or rearrange the windows: Edit >
+// Set to defaults and Undo changes, the configuration change, hiding the task windows, and
+// putting field values into the spin buttons of the dialogs that show them.
+
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "command_boxes.h"
+#include "command_texts.h"
+#include "config_texts.h"
+#include "field_reset.h"
+#include "format.h"
+#include "main_window.h"
+#include "menu_ids.h"
+#include "menus.h"
+#include "node_type.h"
+#include "program.h"
+#include "task_dialogs.h"
+#include "task_window.h"
+
+namespace kalmir::gui {
+namespace {
+
+namespace ct = command_text;
+
+constexpr int kSessionManagerField = 125;
+constexpr int kYes = 11015, kNo = 11025;
+
+}  // namespace
+
+TaskDialog* Program::SelectDlg(const record& r) const {
+    const std::optional<Frame> f = kalmir::SelectDlg(r, estimate_.config);
+    if (!f) return nullptr;
+    TaskWindow* w = taskWindow(*f);
+    return w ? w->dialog() : nullptr;
+}
+
+void Program::PutValue(int n, bool limits) {
+    // A copy: the spin button reports the new value at once, and its handler may change the
+    // table before the value is put.
+    const record r = estimate_.fieldlst[static_cast<std::size_t>(n)];
+    TaskDialog* d = SelectDlg(r);
+    if (!d) return;
+    if (n == kSessionManagerField) {
+        // The answer has no spin button: its radio buttons show it, and choosing one runs
+        // the window's own handling of the question.
+        if (auto* radio = d->controls().as<QRadioButton>(r.Value == 1 ? kYes : kNo)) radio->click();
+        return;
+    }
+    SpinButton* spin = d->Spin(n);
+    if (!spin) return;
+    if (limits)
+        TaskDialog::SetSpinButton2(spin, r);
+    else
+        spin->setCurrentValue(r.Value);
+}
+
+void Program::SyncTaskList() {
+    if (main_) main_->SetTaskEntries(TaskList(estimate_.config));
+}
+
+void Program::FocusTaskList() {
+    if (!main_) return;
+    main_->activateWindow();
+    main_->taskList()->setFocus(Qt::OtherFocusReason);
+}
+
+void Program::HideDlgWindows() {
+    for (TaskWindow* w : frames_)
+        if (w) w->hide();
+    help_.Dismiss();
+}
+
+void Program::SetDefault() {
+    kalmir::SetDefault(estimate_, [this](int n) { PutValue(n); });
+    menus(Frame::Main)->Enable(IDM_SET_DEFAULTS, false);
+    for (Frame f : AllTaskFrames()) EnableMenuItem(f, IDM_SET_DEFAULTS, false);
+    if (TaskWindow* w = taskWindow(Frame::Major))
+        if (QWidget* no = w->dialog()->controls().control(kNo)) no->setFocus(Qt::OtherFocusReason);
+    Estimate& e = estimate_;
+    e.InitCalcMajor();
+    e.ShowTaskTotals(Frame::Major, e.majcommon, e.majprivate);
+    e.InitCalcNet();
+    e.CalcDyn();
+    e.InitCalcSess();
+    e.CalcAPPN();
+    e.ShowOverallTotals();
+}
+
+void Program::EditSetDefaults() {
+    if (CommandBox(main_, Joined(ct::kSetDefaults, ct::kDataLost), ct::kSetDefaultsTitle, ct::kIdSetDefaults,
+                   MB_OKCANCEL) == MBID_OK)
+        SetDefault();
+    FocusTaskList();
+}
+
+void Program::EditUndo() {
+    if (CommandBox(main_, Joined(ct::kUndo, ct::kDataLost), ct::kUndoTitle, ct::kIdUndo, MB_OKCANCEL) ==
+        MBID_OK) {
+        UndoChanges(estimate_, [this](int n) { PutValue(n); });
+        estimate_.RecalculateAll();
+        menus(Frame::Main)->Enable(IDM_UNDO, false);
+        for (Frame f : AllTaskFrames()) EnableMenuItem(f, IDM_UNDO, false);
+    }
+    FocusTaskList();
+}
+
+void Program::ChangeConfiguration(int item) {
+    for (std::uint16_t code = CONFIG_EN; code <= CONFIG_MDH; ++code) {
+        const ConfigText* text = FindConfigText(code);
+        if (text->menuItem != item) continue;
+        // The item of the current node type is disabled, so the code always changes here.
+        const std::uint16_t old = estimate_.config;
+        estimate_.config = code;
+        UpdateCnfg(old, item, text->nodeType, {});
+        return;
+    }
+}
+
+bool Program::UpdateCnfg(std::uint16_t oldcfg, int currid, std::string_view parstrg,
+                         std::string_view szError) {
+    const int answer =
+        szError.empty()
+            ? CommandBox(main_, Joined(ct::kChangeConfig, ct::kChangeConfigEnd), ct::kChangeConfigTitle,
+                         ct::kIdChangeConfig, MB_OKCANCEL | MB_HELP)
+            : CommandBox(main_, szError, ct::kChangeConfigTitle, ct::kIdChangeConfig, MB_OK | MB_HELP);
+    if (answer != MBID_OK) {
+        estimate_.config = oldcfg;
+        return false;
+    }
+    Estimate& e = estimate_;
+    const std::uint16_t config = e.config;
+    HideDlgWindows();
+    menus(Frame::Main)->Enable(currid, false);
+
+    if (IsSubareaNode(config) && !IsSubareaNode(oldcfg)) {
+        SyncTaskList();  // no APPN Network Setup
+        e.InitCalcSess();
+        e.CalcDyn();
+        e.ShowOverallTotals();
+    }
+    if (!IsSubareaNode(config) && IsSubareaNode(oldcfg)) {
+        SyncTaskList();  // APPN Network Setup back as the last entry
+        e.CalcAPPN();
+        e.InitCalcSess();
+        e.CalcDyn();
+        e.ShowOverallTotals();
+    }
+    if (HasSubareaSupport(config) && LacksSubareaSupport(oldcfg)) EnableMajNodeFields(true);
+    if (LacksSubareaSupport(config) && HasSubareaSupport(oldcfg)) EnableMajNodeFields(false);
+
+    SetDefault();
+
+    for (int item = IDM_CONFIG_FIRST; item <= IDM_CONFIG_LAST; ++item)
+        menus(Frame::Main)->Enable(item, item != currid);
+    main_->configLine()->setText(ToQString(Format(ct::kConfigLine, parstrg)));
+    for (Frame f : TaskFrames(config))
+        if (TaskWindow* w = taskWindow(f))
+            w->setWindowTitle(ToQString(TaskWindowTitle(TaskOfFrame(f), parstrg)));
+    return true;
+}
+
+// The commands of a task window act only on the fields that belong to it: those whose
+// window is this one by SelectDlg.
+void TaskWindow::SetWindowDefaults() {
+    if (CommandBox(program_.mainWindow(), Joined(ct::kWindowSetDefaults, ct::kDataLost),
+                   ct::kSetDefaultsTitle, ct::kIdNone, MB_OKCANCEL) != MBID_OK)
+        return;
+    Estimate& e = program_.estimate();
+    kalmir::SetWindowDefaults(e, frame(), [this](int n) {
+        if (frame() == Frame::Major && (n == 121 || n == 122)) {
+            // The MPC address fields end with no room to move, disabled with their label.
+            dialog_->ValidateRange(120, n, 0, 0);
+            dialog_->EnableInputField(n, false);
+        }
+        program_.PutValue(n);
+    });
+    menus_->Enable(IDM_SET_DEFAULTS, false);
+    e.RecalculateAll();
+    FocusFirstField();
+}
+
+void TaskWindow::UndoWindowChanges() {
+    if (CommandBox(program_.mainWindow(), Joined(ct::kWindowUndo, ct::kDataLost), ct::kUndoTitle, ct::kIdNone,
+                   MB_OKCANCEL) != MBID_OK)
+        return;
+    Estimate& e = program_.estimate();
+    const bool allDefault = kalmir::UndoWindowChanges(e, frame(), [this](int n) { program_.PutValue(n); });
+    e.InitCalcMajor();
+    e.InitCalcNet();
+    e.CalcDyn();
+    e.CalcAPPN();
+    e.InitCalcSess();
+    e.ShowOverallTotals();
+    menus_->Enable(IDM_UNDO, false);
+    if (allDefault) menus_->Enable(IDM_SET_DEFAULTS, false);
+    FocusFirstField();
+}
+
+// The window's own dialog takes the focus on its first control that the Tab key reaches.
+void TaskWindow::FocusFirstField() {
+    if (!dialog_) return;
+    for (QWidget* w = dialog_->nextInFocusChain(); w && w != dialog_; w = w->nextInFocusChain()) {
+        if (dialog_->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(dialog_) &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+}  // namespace kalmir::gui

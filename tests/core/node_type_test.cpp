@@ -1,0 +1,151 @@
+// What the node type decides: the task list, the task windows, which window shows a field,
+// the window titles; and the commands that reset many fields at once.
+
+#include "node_type.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "estimate_fixture.h"
+#include "field_reset.h"
+
+namespace kalmir {
+namespace {
+
+using test::SetValues;
+using test::StartedEstimate;
+
+struct NodeTypeCase {
+    std::uint16_t config;
+    std::vector<Frame> frames;  // in task-list order
+    Frame session;
+    std::optional<Frame> appn17000;  // the window of the fields owned by dialog 17000
+};
+
+// Written out from the task window table, independent of the rule's own tables.
+const NodeTypeCase kNodeTypes[] = {
+    {CONFIG_EN,
+     {Frame::Major, Frame::Network, Frame::Session2, Frame::Dynamic, Frame::APPN2},
+     Frame::Session2,
+     Frame::APPN2},
+    {CONFIG_NN,
+     {Frame::Major, Frame::Network, Frame::Session2, Frame::Dynamic, Frame::APPN},
+     Frame::Session2,
+     Frame::APPN},
+    {CONFIG_SUBAREA,
+     {Frame::Major, Frame::Network, Frame::Session, Frame::Dynamic},
+     Frame::Session,
+     std::nullopt},
+    {CONFIG_ICN,
+     {Frame::Major, Frame::Network, Frame::Session2, Frame::Dynamic, Frame::APPN},
+     Frame::Session2,
+     Frame::APPN},
+    {CONFIG_MDH,
+     {Frame::Major, Frame::Network, Frame::Session2, Frame::Dynamic, Frame::APPN2},
+     Frame::Session2,
+     Frame::APPN2},
+};
+
+TEST(NodeType, DecidesTheTaskListTheWindowsAndWhichWindowShowsAField) {
+    for (const NodeTypeCase& c : kNodeTypes) {
+        SCOPED_TRACE(c.config);
+        const auto tasks = TaskList(c.config);
+        ASSERT_EQ(tasks.size(), c.frames.size());
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            EXPECT_EQ(tasks[i], static_cast<Task>(i));
+            EXPECT_EQ(TaskFrame(static_cast<int>(i), c.config), c.frames[i]);
+            EXPECT_EQ(TaskOfFrame(c.frames[i]), static_cast<int>(i));
+        }
+        EXPECT_EQ(TaskFrame(static_cast<int>(tasks.size()), c.config), std::nullopt);
+        EXPECT_EQ(SessionFrame(c.config), c.session);
+
+        record r;
+        const std::pair<std::uint16_t, std::optional<Frame>> owners[] = {
+            {DLG_MAJOR, Frame::Major},     {DLG_NETWORK, Frame::Network},
+            {DLG_SESSION, c.session},      {DLG_SESSION2, Frame::Session2},
+            {DLG_DYNAMIC, Frame::Dynamic}, {DLG_APPN, Frame::APPN},
+            {DLG_APPN2, c.appn17000},      {0, std::nullopt},
+            {18000, std::nullopt}};
+        for (auto [dlg, frame] : owners) {
+            r.Dlg = dlg;
+            EXPECT_EQ(SelectDlg(r, c.config), frame) << dlg;
+        }
+
+        // Every field a shown window lists is shown by that window.
+        const Estimate e = StartedEstimate(c.config);
+        for (Frame f : c.frames)
+            for (int n : FrameFields(f))
+                EXPECT_TRUE(BelongsTo(e.fieldlst[static_cast<std::size_t>(n)], f, c.config)) << n;
+    }
+    EXPECT_EQ(TaskWindowTitle(TASK_DYNAMIC, " End Node"), "KALMIR - Dynamic Definition ( End Node)");
+}
+
+TEST(FieldReset, SetDefaultHandsOverEveryFieldInOrderAndKeepsTheUndoPoint) {
+    Estimate e = StartedEstimate(CONFIG_NN);
+    SetValues(e, {{2, 70}, {48, 30}, {107, 4}});
+    for (auto& r : e.fieldlst) r.Oldval = r.Value;
+    std::vector<int> order;
+    SwitchConfiguration(e, CONFIG_ICN, [&](int n) {
+        order.push_back(n);
+        // The field has its new value when it is handed over; the later ones not yet.
+        EXPECT_EQ(e.fieldlst[static_cast<std::size_t>(n)].Value,
+                  e.fieldlst[static_cast<std::size_t>(n)].Default);
+        if (n == 2) {
+            EXPECT_EQ(e.fieldlst[48].Value, 30);
+        }
+    });
+    ASSERT_EQ(order.size(), std::size_t{kFieldCount});
+    for (int n = 0; n < kFieldCount; ++n) EXPECT_EQ(order[static_cast<std::size_t>(n)], n);
+    EXPECT_EQ(e.config, CONFIG_ICN);
+    for (int n : {5, 6, 11, 12, 13, 22}) EXPECT_EQ(e.fieldlst[static_cast<std::size_t>(n)].Value, 1) << n;
+    EXPECT_EQ(e.fieldlst[48].Value, 1);
+    EXPECT_EQ(e.fieldlst[48].Oldval, 30);
+    UndoChanges(e);
+    EXPECT_EQ(e.fieldlst[2].Value, 70);
+    EXPECT_EQ(e.fieldlst[107].Value, 4);
+}
+
+TEST(FieldReset, WindowCommandsTouchOnlyTheirWindowsFields) {
+    Estimate e = StartedEstimate(CONFIG_EN);
+    SetValues(e, {{2, 70}, {107, 4}, {109, 3}, {62, 5}});
+    for (auto& r : e.fieldlst) r.Oldval = r.Value;
+    SetValues(e, {{2, 80}, {107, 6}, {62, 7}});
+
+    SetWindowDefaults(e, Frame::APPN2);
+    EXPECT_EQ(e.fieldlst[107].Value, 0);
+    EXPECT_EQ(e.fieldlst[109].Value, 0);
+    EXPECT_EQ(e.fieldlst[2].Value, 80);  // another window's fields stay
+    EXPECT_EQ(e.fieldlst[62].Value, 7);
+
+    EXPECT_FALSE(UndoWindowChanges(e, Frame::APPN2));
+    EXPECT_EQ(e.fieldlst[107].Value, 4);
+    EXPECT_EQ(e.fieldlst[109].Value, 3);
+    EXPECT_EQ(e.fieldlst[2].Value, 80);
+    // Previous values that are the defaults leave the window at its defaults.
+    for (int n : DYNind)
+        e.fieldlst[static_cast<std::size_t>(n)].Oldval = e.fieldlst[static_cast<std::size_t>(n)].Default;
+    EXPECT_TRUE(UndoWindowChanges(e, Frame::Dynamic));
+}
+
+TEST(FieldReset, MajorWindowDefaultsKeepTheSubareaFieldsAtZeroWithoutSubareaSupport) {
+    for (std::uint16_t config : test::kAllConfigs) {
+        SCOPED_TRACE(config);
+        Estimate e = StartedEstimate(config);
+        for (int n : {5, 11, 22, 120, 121, 122}) e.fieldlst[static_cast<std::size_t>(n)].Default = 3;
+        SetWindowDefaults(e, Frame::Major);
+        const std::int32_t subareaMain = LacksSubareaSupport(config) ? 0 : 3;
+        for (int n : {5, 11, 22}) EXPECT_EQ(e.fieldlst[static_cast<std::size_t>(n)].Value, subareaMain) << n;
+        // The MPC address fields end at 0 with no room to move, their main field at 0.
+        EXPECT_EQ(e.fieldlst[120].Value, 0);
+        for (int n : {121, 122}) {
+            const record& r = e.fieldlst[static_cast<std::size_t>(n)];
+            EXPECT_EQ(r.Value, 0);
+            EXPECT_EQ(r.Min, 0);
+            EXPECT_EQ(r.Max, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kalmir

@@ -1,0 +1,678 @@
+// The file commands of the main window: Open user data, Save, Save as and Open host data,
+// their questions and notices word for word, the Save item and its target, the protection of
+// host data captures, the progress of a long capture, and the file dialog with its help.
+
+#include "file_commands.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "command_fixture.h"
+#include "config_texts.h"
+#include "gui_fixture.h"
+#include "main_window.h"
+#include "menus.h"
+#include "run_process.h"
+#include "task_dialog.h"
+#include "task_texts.h"
+#include "task_window.h"
+#include "user_data_file.h"
+
+using namespace kalmir;
+using namespace kalmir::gui;
+namespace gt = kalmir::gui::test;
+
+namespace {
+
+std::int32_t V(Program& p, int n) {
+    return p.estimate().fieldlst[static_cast<std::size_t>(n)].Value;
+}
+
+std::vector<std::int32_t> Values(Program& p) {
+    std::vector<std::int32_t> v;
+    for (const record& r : p.estimate().fieldlst) v.push_back(r.Value);
+    return v;
+}
+std::vector<std::int32_t> Oldvals(Program& p) {
+    std::vector<std::int32_t> v;
+    for (const record& r : p.estimate().fieldlst) v.push_back(r.Oldval);
+    return v;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void Edit(Program& p, int task, int field, int value) {
+    p.OpenTask(task)->dialog()->Spin(field)->setCurrentValue(value);
+}
+
+bool SaveEnabled(Program& p) {
+    return p.menus(Frame::Main)->IsEnabled(10013);
+}
+
+// A capture with a node type, values for a few fields and lines the parser does not use.
+const QByteArray kCapture =
+    "ISTS01I\nIST097I DISPLAY\nIST350I DISPLAY TYPE\nIST1345I\n"
+    "IST1227I 99 NN\nIST1227I 2 60\nIST1227I 3 512\nIST1227I 47 600\nIST1227I 48 10\nIST1227I 48 5\n"
+    "IST1227I 17 4097\nIST314I END\nIST1227I 200 4\nIST1227I 52 12AB\n";
+
+// Runs the user's choice of a node type through the notice of a file that brings another.
+const QString kNoticeTitle = QStringLiteral("Change Configuration");
+
+}  // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { gt::PinFont(); }
+
+    void saveAnEditAndUndoBringTheSavedValuesBack();
+    void reopenedFileGivesTheCommandLinesFigures_data();
+    void reopenedFileGivesTheCommandLinesFigures();
+    void refusedUserDataFileChangesNothing_data();
+    void refusedUserDataFileChangesNothing();
+    void missingFileIsOfferedAndSaveCreatesIt();
+    void cancelledOverwriteWritesNothingAndKeepsTheUndoPoint();
+    void failedSaveKeepsTheOldFileAndSaysWhy();
+    void hostDataIsTakenOverWithItsMessages();
+    void saveAfterOpenHostDataAsksBeforeOverwritingTheCapture();
+    void unusableHostDataFilesChangeNothing_data();
+    void unusableHostDataFilesChangeNothing();
+    void longCaptureShowsProgressAndCancelChangesNothing();
+    void fileDialogThatCannotBeShownIsReported();
+    void fileDialogHasItsTitleButtonsAndHelp();
+
+private:
+    QTemporaryDir dir_;
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+};
+
+void FileCommandsTest::saveAnEditAndUndoBringTheSavedValuesBack() {
+    auto s = gt::Start(2);
+    Program& p = *s->program;
+    gt::ScriptedChooser chooser;
+    Edit(p, TASK_MAJOR, 2, 70);
+    Edit(p, TASK_APPN, 107, 4);
+    const auto saved = Values(p);
+    const auto undoPoint = Oldvals(p);
+    const QString path = Path(QStringLiteral("undo.dat"));
+    QFile::remove(path);
+
+    chooser.Expect(path);
+    p.ProcessMenuItem(10014);
+    QCOMPARE(chooser.requests.size(), 1);
+    QCOMPARE(chooser.requests[0].title, QStringLiteral("Save As"));
+    QCOMPARE(chooser.requests[0].okText, QStringLiteral("OK"));
+    QVERIFY(chooser.requests[0].style == FileDialogRequest::Style::SaveAs);
+    QVERIFY(s->boxes.shown.isEmpty());  // a new file: no question
+    const QByteArray bytes = ReadAll(path);
+    QCOMPARE(bytes.size(), 18905);
+    QCOMPARE(bytes.left(4), QByteArray("DATA"));
+    QCOMPARE(int(bytes[4]), 2);
+    QVERIFY(SaveEnabled(p));
+    QCOMPARE(p.files().saveTarget(), path);
+    QVERIFY(Oldvals(p) == saved);
+    QVERIFY(Oldvals(p) != undoPoint);
+
+    Edit(p, TASK_MAJOR, 2, 90);
+    Edit(p, TASK_NETWORK, 52, 1);  // at most the activated LUs
+    s->boxes.Expect(MBID_OK);
+    p.ProcessMenuItem(10022);
+    QVERIFY(Values(p) == saved);
+    QVERIFY(gt::MatchesFullCalculation(p.estimate()));
+
+    // Save writes to the same file, with no question.
+    Edit(p, TASK_MAJOR, 2, 80);
+    p.ProcessMenuItem(10013);
+    QCOMPARE(s->boxes.shown.size(), 1);
+    UserData data;
+    QVERIFY(ReadUserDataFile(path.toStdString(), data));
+    QCOMPARE(data.fieldlst[2].Value, 80);
+    QCOMPARE(data.fieldlst[2].Oldval, 80);
+    QCOMPARE(p.estimate().fieldlst[2].Oldval, 80);
+    QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+    QVERIFY(chooser.unexpected.isEmpty());
+}
+
+void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures_data() {
+    QTest::addColumn<int>("saved");
+    QTest::addColumn<int>("running");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("configLine");
+    QTest::newRow("same node type") << 4 << 4 << QString()
+                                    << QStringLiteral("ZELKO configured as:  Interchange Node");
+    QTest::newRow("end node file in a network node")
+        << 1 << 2 << QStringLiteral("The configuration will be End Node ! ")
+        << QStringLiteral("ZELKO configured as:   End Node");
+    QTest::newRow("subarea file in a migration data host")
+        << 3 << 5 << QStringLiteral("The configuration will be Subarea ! ")
+        << QStringLiteral("ZELKO configured as:  Subarea");
+}
+
+void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures() {
+    QFETCH(int, saved);
+    QFETCH(int, running);
+    QFETCH(QString, notice);
+    QFETCH(QString, configLine);
+    const QString path = Path(QStringLiteral("reopen-%1.dat").arg(saved));
+    QFile::remove(path);
+    {
+        auto s = gt::Start(saved);
+        Program& p = *s->program;
+        gt::ScriptedChooser chooser;
+        Edit(p, TASK_MAJOR, 48, 40);
+        Edit(p, TASK_MAJOR, 17, 8);
+        Edit(p, TASK_DYNAMIC, 63, 6);
+        Edit(p, TASK_SESSION, 55, 20);
+        chooser.Expect(path);
+        p.ProcessMenuItem(10014);
+        QCOMPARE(ReadAll(path).size(), 18905);
+    }
+    auto s = gt::Start(running);
+    Program& p = *s->program;
+    gt::ScriptedChooser chooser;
+    p.OpenTask(TASK_MAJOR);
+    chooser.Expect(path);
+    if (!notice.isEmpty()) s->boxes.Expect(MBID_OK);
+    p.ProcessMenuItem(10012);
+    QCOMPARE(chooser.requests.size(), 1);
+    QCOMPARE(chooser.requests[0].title, QStringLiteral("Open File"));
+    QVERIFY(chooser.requests[0].style == FileDialogRequest::Style::Open);
+    if (notice.isEmpty()) {
+        QVERIFY(s->boxes.shown.isEmpty());
+    } else {
+        QCOMPARE(s->boxes.shown.size(), 1);
+        QCOMPARE(s->boxes.shown[0].text, notice);
+        QCOMPARE(s->boxes.shown[0].title, kNoticeTitle);
+        QCOMPARE(s->boxes.shown[0].id, 5013);
+        QCOMPARE(s->boxes.shown[0].style & (MB_BUTTONS | MB_HELP), std::uint32_t(MB_OK | MB_HELP));
+    }
+    QCOMPARE(p.estimate().config, saved);
+    QCOMPARE(p.mainWindow()->configLine()->text(), configLine);
+    QCOMPARE(V(p, 48), 40);
+    QCOMPARE(p.taskWindow(Frame::Major)->dialog()->Spin(48)->currentValue(), 40);
+    QVERIFY(SaveEnabled(p));
+    QCOMPARE(p.files().saveTarget(), path);
+
+    // The same figures as the command line's on that file.
+    const auto run =
+        kalmir::test::RunProcess(KALMIR_CLI, {"totals", "--user-data", path.toStdString(), "--json"});
+    QCOMPARE(run.status, 0);
+    const auto j = nlohmann::json::parse(run.out);
+    const Estimate& e = p.estimate();
+    const std::pair<const char*, std::pair<double, double>> tasks[] = {
+        {"major", {e.majcommon, e.majprivate}},
+        {"network", {e.netcommon, e.netprivate}},
+        {"session", {e.sesscommon, e.sessprivate}},
+        {"dynamic", {e.dyncommon, e.dynprivate}},
+        {"appn", {e.appncommon, e.appnprivate}}};
+    for (const auto& [key, figures] : tasks) {
+        QCOMPARE(j["tasks"][key]["common"].get<double>(), figures.first);
+        QCOMPARE(j["tasks"][key]["private"].get<double>(), figures.second);
+    }
+    QCOMPARE(j["total"]["common"].get<double>(), e.totalcommon);
+    QCOMPARE(j["total"]["private"].get<double>(), e.totalprivate);
+    QCOMPARE(j["breakdown"]["common_below"].get<double>(), e.ctotalb);
+    QCOMPARE(j["breakdown"]["private_above"].get<double>(), e.ptotal);
+    QCOMPARE(QString::fromStdString(j["totals_line"].get<std::string>()),
+             p.mainWindow()->totalsLine()->text());
+    QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+}
+
+void FileCommandsTest::refusedUserDataFileChangesNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");  // %1 is the file name
+    QTest::addColumn<int>("answer");
+    QByteArray valid;
+    {
+        Estimate e;
+        e.config = 1;
+        e.InitializeValues();
+        e.RecalculateAll();
+        const UserDataImage img = SaveImage(e);
+        valid = QByteArray(reinterpret_cast<const char*>(img.data()), static_cast<int>(img.size()));
+    }
+    QByteArray badConfig = valid;
+    badConfig[4] = 9;
+    QTest::newRow("not a data file") << QByteArray("ISTS01I\nIST097I\n")
+                                     << QStringLiteral(
+                                            " Filename: %1 is not a data file. The file will not be opened.")
+                                     << int(MBID_OK);
+    QTest::newRow("short") << valid.left(5000)
+                           << QStringLiteral(
+                                  "%1: is not a user data file: it is 5000 bytes long, a user data file is "
+                                  "exactly 18905 bytes")
+                           << int(MBID_CANCEL);
+    QTest::newRow("configuration byte")
+        << badConfig
+        << QStringLiteral(
+               "%1: is not a user data file: its configuration byte is 9, not a node type from 1 to 5")
+        << int(MBID_OK);
+}
+
+void FileCommandsTest::refusedUserDataFileChangesNothing() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, answer);
+    auto s = gt::Start(2);
+    Program& p = *s->program;
+    gt::ScriptedChooser chooser;
+    const QString good = Path(QStringLiteral("good.dat"));
+    QFile::remove(good);
+    chooser.Expect(good);
+    p.ProcessMenuItem(10014);  // Save targets this file from now on
+    Edit(p, TASK_MAJOR, 48, 33);
+    const auto values = Values(p);
+    const QString totals = p.mainWindow()->totalsLine()->text();
+    const QString bad = Path(QStringLiteral("refused.dat"));
+    WriteAll(bad, bytes);
+
+    chooser.Expect(bad);
+    s->boxes.Expect(answer);
+    p.ProcessMenuItem(10012);
+    QCOMPARE(s->boxes.shown.size(), 1);
+    QCOMPARE(s->boxes.shown[0].text, text.arg(bad));
+    QCOMPARE(s->boxes.shown[0].title, QStringLiteral("File Not Valid"));
+    QCOMPARE(s->boxes.shown[0].style & MB_BUTTONS, std::uint32_t(MB_OKCANCEL));
+    QCOMPARE(p.estimate().config, 2);
+    QVERIFY(Values(p) == values);
+    QCOMPARE(p.mainWindow()->totalsLine()->text(), totals);
+    QCOMPARE(p.mainWindow()->configLine()->text(), QStringLiteral("ZELKO configured as:  Network Node"));
+    // OK on the notice disables Save; either way Save still names the file taken before.
+    QCOMPARE(SaveEnabled(p), answer != MBID_OK);
+    QCOMPARE(p.files().saveTarget(), good);
+    QCOMPARE(ReadAll(bad), bytes);
+    QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+}
+
+void FileCommandsTest::missingFileIsOfferedAndSaveCreatesIt() {
+    auto s = gt::Start(5);
+    Program& p = *s->program;
+    gt::ScriptedChooser chooser;
+    const QString path = Path(QStringLiteral("new.dat"));
+    QFile::remove(path);
+    for (int answer : {MBID_CANCEL, MBID_OK}) {
+        chooser.Expect(path);
+        s->boxes.Expect(answer);
+        p.ProcessMenuItem(10012);
+        const MessageRequest& box = s->boxes.shown.back();
+        QCOMPARE(box.text,
+                 QStringLiteral("File %1 does not exist.  Do you want to create the file?").arg(path));
+        QCOMPARE(box.title, QStringLiteral("Open File "));
+        QCOMPARE(box.style & (MB_BUTTONS | MB_HELP | MB_ICONS),
+                 std::uint32_t(MB_OKCANCEL | MB_ICONEXCLAMATION));
+        QCOMPARE(SaveEnabled(p), answer == MBID_OK);
+        QVERIFY(!QFile::exists(path));  // nothing is created yet
+    }
+    p.ProcessMenuItem(10013);
+    QCOMPARE(ReadAll(path).size(), 18905);
+    QCOMPARE(s->boxes.shown.size(), 2);
+    QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+}
+
+void FileCommandsTest::cancelledOverwriteWritesNothingAndKeepsTheUndoPoint() {
+    auto s = gt::Start(2);
+    Program& p = *s->program;
+    gt::ScriptedChooser chooser;
+    const QString other = Path(QStringLiteral("someone-elses.txt"));
+    const QString capture = Path(QStringLiteral("capture-keep.txt"));
+    WriteAll(other, "keep me\n");
+    WriteAll(capture, kCapture);
+    Edit(p, TASK_MAJOR, 48, 12);
+    const auto undoPoint = Oldvals(p);
+
+    struct Case {
+        QString path, text, title;
+        int id;
+    };
+    const Case cases[] = {
+        {other, QStringLiteral("You will overwite the file - %1.").arg(other),
+         QStringLiteral("Overwrite the file"), 5009},
+        {capture,
+         QStringLiteral(
+             "You have selected to save data to Host Data file. The Host Data in this file will be "
+             "lost.If you need Host Data, you have to download the file again!!! "),
+         QStringLiteral("Save to Host Data File"), 5007},
+    };
+    for (const Case& c : cases) {
+        const QByteArray before = ReadAll(c.path);
+        chooser.Expect(c.path);
+        s->boxes.Expect(MBID_CANCEL);
+        p.ProcessMenuItem(10014);
+        const MessageRequest& box = s->boxes.shown.back();
+        QCOMPARE(box.text, c.text);
+        QCOMPARE(box.title, c.title);
+        QCOMPARE(box.id, c.id);
+        QCOMPARE(box.style & (MB_BUTTONS | MB_HELP), std::uint32_t(MB_OKCANCEL | MB_HELP));
+        QCOMPARE(ReadAll(c.path), before);
+        QVERIFY(Oldvals(p) == undoPoint);
+        QVERIFY(!SaveEnabled(p));  // Save never names a file the user declined
+        QVERIFY(p.files().saveTarget().isEmpty());
+    }
+    // OK replaces the file and makes the saved values the Undo point.
+    chooser.Expect(other);
+    s->boxes.Expect(MBID_OK);
+    p.ProcessMenuItem(10014);
+    QCOMPARE(ReadAll(other).size(), 18905);
+    QCOMPARE(p.estimate().fieldlst[48].Oldval, 12);
+    QVERIFY(SaveEnabled(p));
+    QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+}
+
+void FileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy() {
+    auto s = gt::Start(2);
+    Program& p = *s->program;
+    gt::ScriptedChooser chooser;
+    const QString folder = Path(QStringLiteral("read-only"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/estimate.dat");
+    chooser.Expect(path);
+    p.ProcessMenuItem(10014);
+    const QByteArray old = ReadAll(path);
+    QCOMPARE(old.size(), 18905);
+    Edit(p, TASK_MAJOR, 48, 77);
+    const auto undoPoint = Oldvals(p);
+
+    QVERIFY(::chmod(dir_.path().toLocal8Bit().constData(), 0755) == 0);
+    QVERIFY(::chmod(folder.toLocal8Bit().constData(), 0555) == 0);
+    // Root writes into any folder: the save then runs as an ordinary user.
+    const bool root = ::geteuid() == 0;
+    if (root) QVERIFY(::seteuid(65534) == 0);
+    s->boxes.Expect(MBID_OK);
+    p.ProcessMenuItem(10013);
+    if (root) QVERIFY(::seteuid(0) == 0);
+    ::chmod(folder.toLocal8Bit().constData(), 0755);
+
+    QCOMPARE(s->boxes.shown.size(), 1);
+    const MessageRequest& box = s->boxes.shown[0];
+    const QStringList lines = box.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0],
+             QStringLiteral("Error detected while in saving the data to the file.The data in the opened "
+                            "file is NOT complete !! "));
+    QVERIFY2(lines[1].startsWith(path + QStringLiteral(": ")) &&
+                 lines[1].contains(QLatin1String("Permission denied")),
+             qPrintable(lines[1]));
+    QCOMPARE(box.title, QStringLiteral("Recording Data Error"));
+    QCOMPARE(box.id, 0);
+    QVERIFY(!box.alarm);
+    QCOMPARE(box.style & (MB_BUTTONS | MB_HELP), std::uint32_t(MB_OKCANCEL | MB_HELP));
+    QCOMPARE(ReadAll(path), old);
+    QVERIFY(Oldvals(p) == undoPoint);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("estimate.dat")});
+    QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+}
+
+void FileCommandsTest::hostDataIsTakenOverWithItsMessages() {
+    auto s = gt::Start(1);
+    Program& p = *s->program;
+    gt::ScriptedChooser chooser;
+    const QString path = Path(QStringLiteral("capture.txt"));
+    WriteAll(path, kCapture);
+    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    Edit(p, TASK_MAJOR, 48, 3);
+
+    s->boxes.Expect(MBID_OK);  // Use Host Data
+    chooser.Expect(path);
+    s->boxes.Expect(MBID_OK);  // the node type notice
+    for (int i = 0; i < 8; ++i) s->boxes.Expect(MBID_OK);
+    p.ProcessMenuItem(10011);
+    QCOMPARE(chooser.requests.size(), 1);
+    QCOMPARE(chooser.requests[0].title, QStringLiteral("Open Host Data File"));
+    QVERIFY(!major->isVisible());
+    const QList<MessageRequest>& boxes = s->boxes.shown;
+    QVERIFY(boxes.size() >= 3);
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("You have selected to use data from the host.  All open windows will be "
+                            "closed.  The host data will replace the current values in the input "
+                            "fields.  All unsaved data will be lost."));
+    QCOMPARE(boxes[0].title, QStringLiteral("Use Host Data"));
+    QCOMPARE(boxes[1].text,
+             QStringLiteral("The host data shows your ZELKO is configured as network node.  All open "
+                            "windows will be closed.  Data in these windows will be lost."));
+    QCOMPARE(boxes[1].title, kNoticeTitle);
+    QCOMPARE(p.estimate().config, 2);
+    QCOMPARE(p.mainWindow()->configLine()->text(), QStringLiteral("ZELKO configured as:  Network Node"));
+    // One range message for each value the check replaced, in field order, then one closing
+    // message about the lines that were not used.
+    QStringList ranges;
+    for (int i = 2; i < boxes.size() - 1; ++i) {
+        QCOMPARE(boxes[i].title, QStringLiteral("Warning: Data out of Range"));
+        ranges << boxes[i].text;
+    }
+    QCOMPARE(ranges,
+             QStringList{QStringLiteral("The value you entered for PIU trace buff (num) (0) is out of "
+                                        "range.  It has been changed to the nearest valid number.  You can "
+                                        "change the value to a number from 2 to 255.")});
+    const MessageRequest& closing = boxes.back();
+    QCOMPARE(closing.title, QStringLiteral("Host Data Lines Not Used"));
+    QCOMPARE(closing.text, QStringLiteral("%1: 1 line ignored: not an IST1227I data line\n"
+                                          "%1: 1 line ignored: a field number outside 0 to 149\n"
+                                          "%1: 1 line ignored: a value that ends in a letter after a digit")
+                               .arg(path));
+    QCOMPARE(V(p, 2), 60);
+    QCOMPARE(V(p, 48), 15);
+    QCOMPARE(V(p, 17), 5);
+    QCOMPARE(p.estimate().fieldlst[48].Oldval, 1);  // the value it had after the switch
+    QVERIFY(SaveEnabled(p));
+    QCOMPARE(p.files().saveTarget(), path);
+    p.OpenTask(TASK_MAJOR);
+    QCOMPARE(major->dialog()->Spin(48)->currentValue(), 15);
+    QVERIFY(gt::MatchesFullCalculation(p.estimate()));
+    QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+}
+
+void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture() {
+    auto s = gt::Start(2);
+    Program& p = *s->program;
+    gt::ScriptedChooser chooser;
+    const QString path = Path(QStringLiteral("capture-save.txt"));
+    WriteAll(path, kCapture);
+    s->boxes.Expect(MBID_OK);  // the range message of field 18
+    s->boxes.Expect(MBID_OK);  // the lines not used
+    QVERIFY(p.files().OpenHostDataFile(path));
+    QCOMPARE(s->boxes.shown.size(), 2);
+    s->boxes.shown.clear();
+    Edit(p, TASK_MAJOR, 48, 21);
+    const auto undoPoint = Oldvals(p);
+
+    s->boxes.Expect(MBID_CANCEL);
+    p.ProcessMenuItem(10013);
+    QCOMPARE(s->boxes.shown.size(), 1);
+    QCOMPARE(s->boxes.shown[0].text,
+             QStringLiteral("You have selected to save data to Host Data file.  The Host Data "
+                            "in this file will be lost.  If you need Host Data, you will have "
+                            "to download the file again."));
+    QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Save to Host Data File"));
+    QCOMPARE(s->boxes.shown[0].id, 5007);
+    QCOMPARE(ReadAll(path), kCapture);
+    QVERIFY(Oldvals(p) == undoPoint);
+
+    s->boxes.Expect(MBID_OK);
+    p.ProcessMenuItem(10013);
+    QCOMPARE(ReadAll(path).left(4), QByteArray("DATA"));
+    QCOMPARE(p.estimate().fieldlst[48].Oldval, 21);
+    // Now a user data file: no more question.
+    p.ProcessMenuItem(10013);
+    QCOMPARE(s->boxes.shown.size(), 2);
+    QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+}
+
+void FileCommandsTest::unusableHostDataFilesChangeNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
+    QTest::addColumn<QString>("text");      // %1 is the path
+    QTest::addColumn<QString>("title");
+    QTest::newRow("missing") << QStringLiteral("missing.txt") << QByteArray()
+                             << QStringLiteral(
+                                    " This is an empty file. Please open a host data file.\n"
+                                    "%1: cannot be opened: No such file or directory")
+                             << QStringLiteral("Open Host Data File ");
+    QTest::newRow("user data") << QStringLiteral("user.dat") << QByteArray("DATA\x02rest")
+                               << QStringLiteral(
+                                      " Filename: %1 is not a host data file. The file will not be opened.")
+                               << QStringLiteral("File Not Valid ");
+    QTest::newRow("wrong header") << QStringLiteral("header.txt") << QByteArray("ISTS01I\nIST350I\n")
+                                  << QStringLiteral(
+                                         " This file is not a valid host data file.\n"
+                                         "%1: is not a valid host data file: line 2 is not an IST097I "
+                                         "message")
+                                  << QStringLiteral("File Not Valid ");
+}
+
+void FileCommandsTest::unusableHostDataFilesChangeNothing() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    auto s = gt::Start(4);
+    Program& p = *s->program;
+    gt::ScriptedChooser chooser;
+    Edit(p, TASK_MAJOR, 48, 44);
+    const auto values = Values(p);
+    const auto undoPoint = Oldvals(p);
+    const QString path = Path(name);
+    QFile::remove(path);
+    if (!bytes.isEmpty()) WriteAll(path, bytes);
+    s->boxes.Expect(MBID_OK);
+    chooser.Expect(path);
+    s->boxes.Expect(MBID_OK);
+    p.ProcessMenuItem(10011);
+    QCOMPARE(s->boxes.shown.size(), 2);
+    QCOMPARE(s->boxes.shown[1].text, text.arg(path));
+    QCOMPARE(s->boxes.shown[1].title, title);
+    QCOMPARE(s->boxes.shown[1].style & MB_BUTTONS, std::uint32_t(MB_OKCANCEL));
+    QCOMPARE(p.estimate().config, 4);
+    QVERIFY(Values(p) == values);
+    QVERIFY(Oldvals(p) == undoPoint);
+    QVERIFY(!SaveEnabled(p));
+    if (!bytes.isEmpty()) QCOMPARE(ReadAll(path), bytes);
+    QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+}
+
+void FileCommandsTest::longCaptureShowsProgressAndCancelChangesNothing() {
+    auto s = gt::Start(2);
+    Program& p = *s->program;
+    const QString path = Path(QStringLiteral("long.txt"));
+    QByteArray text = kCapture;
+    while (text.size() < 2 * 1024 * 1024) text += "IST1227I 52 1\n";
+    WriteAll(path, text);
+    Edit(p, TASK_MAJOR, 48, 9);
+    const auto values = Values(p);
+    p.files().SetProgressDelay(0);
+    QString label;
+    s->modals.Expect(QStringLiteral("progress_host_data"), [&label](QDialog* d) {
+        auto* progress = static_cast<QProgressDialog*>(d);
+        label = progress->labelText();
+        progress->cancel();
+    });
+    QVERIFY(!p.files().OpenHostDataFile(path));
+    QVERIFY(s->modals.allSeen());
+    QCOMPARE(label, QStringLiteral("Reading the host data file %1...").arg(path));
+    QVERIFY(Values(p) == values);
+    QCOMPARE(p.estimate().config, 2);
+    QVERIFY(!SaveEnabled(p));
+    QVERIFY(s->boxes.shown.isEmpty());
+    QVERIFY(s->modals.unexpected.isEmpty());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void FileCommandsTest::fileDialogThatCannotBeShownIsReported() {
+    auto s = gt::Start(2);
+    Program& p = *s->program;
+    gt::ScriptedChooser chooser;
+    struct Case {
+        int item;
+        std::uint32_t style;
+        bool alarm;
+    };
+    const Case cases[] = {{10012, MB_OK | MB_HELP | MB_ICONEXCLAMATION | MB_MOVEABLE | MB_SYSTEMMODAL, true},
+                          {10014, MB_OK | MB_ICONEXCLAMATION, false}};
+    for (const Case& c : cases) {
+        chooser.ExpectFailure(3);
+        s->boxes.Expect(MBID_OK);
+        p.ProcessMenuItem(c.item);
+        const MessageRequest& box = s->boxes.shown.back();
+        QCOMPARE(box.text, QStringLiteral("Unable to open file dialog - return code 3"));
+        QCOMPARE(box.title, QStringLiteral("Warning:  Cannot Open File Dialog"));
+        QCOMPARE(box.id, 5005);
+        QCOMPARE(box.style, c.style);
+        QCOMPARE(box.alarm, c.alarm);
+    }
+    QVERIFY(!SaveEnabled(p));
+    QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+}
+
+void FileCommandsTest::fileDialogHasItsTitleButtonsAndHelp() {
+    auto s = gt::Start(2);
+    Program& p = *s->program;
+    const QString path = Path(QStringLiteral("chosen.dat"));
+    QFile::remove(path);
+    s->modals.Expect(QStringLiteral("file_dialog"), [&p, path](QDialog* d) {
+        auto* dialog = static_cast<QFileDialog*>(d);
+        // A check that fails ends the dialog instead of leaving it open.
+        const auto close = qScopeGuard([dialog] {
+            if (dialog->isVisible()) dialog->reject();
+        });
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Save As"));
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY(dialog->acceptMode() == QFileDialog::AcceptSave);
+        auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* ok = qobject_cast<QPushButton*>(box->buttons().front());
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) ok = qobject_cast<QPushButton*>(b);
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        auto* help = dialog->findChild<QPushButton*>(QStringLiteral("button_267"));
+        QVERIFY(help);
+        // F1 and the Help button ask for the panel of the control with the focus.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_F1);
+        QCOMPARE(*p.help().last(), (HelpRequest{HelpRequest::Kind::Context, 256, 258}));
+        QAbstractItemView* files = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        if (!files->isVisible()) files = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+        files->setFocus();
+        QCOMPARE(QApplication::focusWidget(), files);
+        help->click();
+        QCOMPARE(*p.help().last(), (HelpRequest{HelpRequest::Kind::Context, 256, 266}));
+        QCOMPARE(FileDialogControlId(dialog, ok), 1);
+        QCOMPARE(FileDialogControlId(dialog, help), 267);
+        name->setText(path);
+        ok->click();
+    });
+    p.ProcessMenuItem(10014);
+    QVERIFY(s->modals.allSeen());
+    QVERIFY(s->modals.unexpected.isEmpty());
+    QCOMPARE(ReadAll(path).size(), 18905);
+    QCOMPARE(p.files().saveTarget(), path);
+}
+
+QTEST_MAIN(FileCommandsTest)
+#include "file_commands_test.moc"
