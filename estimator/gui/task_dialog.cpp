@@ -98,17 +98,45 @@ void TaskDialog::Initialise() {
     }
     AfterFieldsLoaded();
     if (const int id = FocusAtOpen()) {
-        if (QWidget* w = controls_.control(id)) w->setFocus();
         currentField_ = id;
+        openingFocus_ = id;
+        openingFocusQuiet_ = false;
+    } else {
+        // Without a field to open on the keyboard still needs a visible, named place to
+        // start from: the first field, taken without counting as an edit of it.
+        openingFocus_ = FirstField();
+        openingFocusQuiet_ = true;
     }
+    if (QWidget* w = controls_.control(openingFocus_)) w->setFocus();
     // The opening line shows the field's equation completed with its figures, as an edit
     // of the field would, not the bare format.
     if (const int n = EquationAtOpen(); n >= 0) frame_.SetInfoLine(ToQString(e.EquationLine(n)));
     e.firstrun = 0;
 }
 
+int TaskDialog::FirstField() const {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            if (const int id = controls_.idOf(w)) return id;
+    return 0;
+}
+
 void TaskDialog::OnControl(int id, Notify code) {
     if (detached_) return;
+    if (openingFocus_ != 0) {
+        const bool opening = code == Notify::SetFocus && id == openingFocus_;
+        openingFocus_ = 0;
+        if (opening) {
+            if (openingFocusQuiet_) return;
+            // The focus the window opened with is part of the opening: it is handled as the
+            // loading of the fields is, leaving the Edit items and the overall totals alone.
+            Estimate& e = estimate();
+            const std::uint16_t firstrun = std::exchange(e.firstrun, 1);
+            OnControl(id, code);
+            e.firstrun = firstrun;
+            return;
+        }
+    }
     // The field help is asked for is the one the user touched last, not one the program set
     // on the way (SNA PUs set MAXBFRU PUs).
     if (program_.controlDepth == 0) currentField_ = id;

@@ -32,6 +32,8 @@ private slots:
     void everyFieldOfEveryWindowGivesTheFullCalculationsTotals();
     void windowsOpenWithAFormattedEquation_data();
     void windowsOpenWithAFormattedEquation();
+    void aFreshlyOpenedWindowHasItsEditItemsDisabled_data();
+    void aFreshlyOpenedWindowHasItsEditItemsDisabled();
     void sessionManagerAnswerEnablesTheControlBlocks();
 };
 
@@ -234,6 +236,53 @@ void FieldEditingTest::windowsOpenWithAFormattedEquation() {
     QCOMPARE(w->infoLine()->text(), Line(p.estimate(), field));
     QVERIFY(!w->infoLine()->text().contains(QLatin1Char('%')));
     QCOMPARE(QApplication::focusWidget(), w->dialog()->controls().control(focus));
+}
+
+void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("field");  // the field the window opens on, away from its default
+    QTest::addColumn<bool>("named");
+    QTest::newRow("network activation") << 2 << int(TASK_NETWORK) << 49 << true;
+    QTest::newRow("dynamic definition") << 2 << int(TASK_DYNAMIC) << 62 << true;
+    QTest::newRow("session establishment of a subarea") << 3 << int(TASK_SESSION) << 53 << true;
+    QTest::newRow("appn end node") << 1 << int(TASK_APPN) << 107 << true;
+    // The windows that name no field to open on take the focus on their first one, as a
+    // place to start from, not as an edit: the info line keeps what the loading left there.
+    QTest::newRow("other session window") << 2 << int(TASK_SESSION) << 115 << false;
+    QTest::newRow("appn network node") << 2 << int(TASK_APPN) << 102 << false;
+}
+
+// Opening a window is no edit: Set to defaults and Undo changes stay disabled until the
+// first one, however far the field the window opens on is from its default.
+void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled() {
+    QFETCH(int, config);
+    QFETCH(int, task);
+    QFETCH(int, field);
+    QFETCH(bool, named);
+    auto s = test::Start(config);
+    Program& p = *s->program;
+    Estimate& e = p.estimate();
+    record& r = e.fieldlst[static_cast<std::size_t>(field)];
+    e.fieldlst[48].Value = e.fieldlst[49].Max = 10;  // room for more activated PUs
+    r.Value = r.Default + 1;                         // as a data file would leave it
+    e.RecalculateAll();
+    TaskWindow* w = p.OpenTask(task);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCoreApplication::processEvents();
+    SpinButton* spin = w->dialog()->Spin(field);
+    QCOMPARE(QApplication::focusWidget(), spin);
+    QVERIFY(!w->menus().IsEnabled(10021));
+    QVERIFY(!w->menus().IsEnabled(10022));
+    QCOMPARE(w->infoLine()->text(), Line(e, named ? field : w->dialog()->fields().back()));
+    KALMIR_VERIFY_TOTALS(e);
+    // The first edit enables them.
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(r.Value, r.Default + 2);
+    QVERIFY(w->menus().IsEnabled(10021));
+    QVERIFY(w->menus().IsEnabled(10022));
+    QCOMPARE(w->infoLine()->text(), Line(e, field));
+    QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
 void FieldEditingTest::sessionManagerAnswerEnablesTheControlBlocks() {
