@@ -98,8 +98,8 @@ void MajNodeDlgProc::Control(int id, Notify code) {
         case kTraceTableSize:
         case kIOBUF:
         case kMaxSubarea:
-            CheckOnLeaving(n, code);
             Read(n);
+            CheckOnLeaving(n, code);
             Calc(n);
             Equation(n);
             break;
@@ -213,7 +213,7 @@ void MajNodeDlgProc::Control(int id, Notify code) {
         case 48:
         case kDefinedLUs: {
             const std::int32_t old = GuardedRead(n);
-            ActivatedFollowDefined(n, CountBefore(n, code, old));
+            ActivatedFollowDefined(n, CountBefore(n, old));
             Check(n, code);
             Calc(n);
             if (n == 48)

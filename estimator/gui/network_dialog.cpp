@@ -22,7 +22,7 @@ void NetActDlgProc::Control(int id, Notify code) {
     const int n = id - 500;
     switch (n) {
         case kActivatedPUs:
-        case kActivatedLUs: Follow(program_, this, n, code, CountBefore(n, code, F(n).Value)); break;
+        case kActivatedLUs: Follow(program_, this, n, code, CountBefore(n, F(n).Value)); break;
         case kDependentLUs:
             Read(n);
             Check(n, code);

@@ -202,8 +202,16 @@ void TaskDialog::Check(int n, Notify code) {
 }
 
 void TaskDialog::CheckOnLeaving(int n, Notify code, bool dirsize) {
-    // Typing may pass through values outside the limits on the way to a valid one.
-    if (code == Notify::KillFocus) PostCheck(n, dirsize);
+    // Typing may pass through values outside the limits on the way to a valid one. A value
+    // entered whole from outside has no leaving to wait for.
+    if (code == Notify::KillFocus) {
+        PostCheck(n, dirsize);
+    } else if (const SpinButton* spin = Spin(n); spin && spin->entering()) {
+        if (dirsize)
+            ValidateInput2(n);
+        else
+            ValidateInputNew(n);
+    }
 }
 
 // The check runs once the focus has moved, as a message posted to the dialog.
@@ -221,11 +229,11 @@ void TaskDialog::PostedCheck(int n, bool dirsize) {
         ValidateInputNew(n);
 }
 
-std::optional<std::int32_t> TaskDialog::CountBefore(int n, Notify code, std::int32_t oldval) const {
+std::optional<std::int32_t> TaskDialog::CountBefore(int n, std::int32_t oldval) const {
     const SpinButton* spin = Spin(n);
     if (!spin) return oldval;
     if (spin->typing()) return std::nullopt;
-    if (code == Notify::KillFocus && spin->typedSinceFocus()) return spin->valueAtFocus();
+    if (const auto from = spin->typedFrom()) return *from;
     return oldval;
 }
 

@@ -86,13 +86,15 @@ protected:
     // The range check at once; a typed value below the minimum is checked when the user
     // leaves the field.
     void Check(int n, Notify code);
-    // The range check of a field checked only when the user leaves it.
+    // The range check of a field checked only when the user leaves it (at once for a value
+    // entered whole from outside, which has no leaving to wait for).
     void CheckOnLeaving(int n, Notify code, bool dirsize = false);
     // The value a count went down from, for the rules that react to a lowered count; none
     // while the user is typing it. The digits on the way to a typed count ("1" of "12") are
-    // no count of their own: the comparison waits until the user leaves the field and is
-    // then made with the value the field had when the typing began.
-    std::optional<std::int32_t> CountBefore(int n, Notify code, std::int32_t oldval) const;
+    // no count of their own: the comparison waits until the typing is finished (the user
+    // leaves the field, steps it with an arrow, or a value is set into it) and is then made
+    // with the value the field had when the typing began.
+    std::optional<std::int32_t> CountBefore(int n, std::int32_t oldval) const;
     // The calculations that follow a change of field n.
     void Calc(int n);
     // The field's equation on the info line, in equation view; the second form only while

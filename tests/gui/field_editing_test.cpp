@@ -26,6 +26,8 @@ private slots:
     void fieldCheckedOnLeavingGetsTheRangeMessage();
     void fieldOutsideItsLimitsIsCorrected_data();
     void fieldOutsideItsLimitsIsCorrected();
+    void valueFromAScreenReaderIsCheckedAtOnce_data();
+    void valueFromAScreenReaderIsCheckedAtOnce();
     void equationViewOnAndOff();
     void totalsLinesFollowAnEdit();
     void everyFieldOfEveryWindowGivesTheFullCalculationsTotals_data();
@@ -127,6 +129,53 @@ void FieldEditingTest::fieldOutsideItsLimitsIsCorrected() {
             QStringLiteral("You can change the value to a number from %1 to %2.").arg(r.Min).arg(r.Max)));
         QVERIFY(s->boxes.shown[0].text.contains(QStringLiteral("(%1)").arg(typed)));
     }
+    QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("message");  // its end; empty for none
+    QTest::newRow("below the lower limit") << 3 << int(TASK_MAJOR) << 6 << 0 << 1 << "from 1 to 255.";
+    QTest::newRow("below the lower limit of a field checked on leaving")
+        << 3 << int(TASK_MAJOR) << 2 << 10 << 50 << "from 50 to 9999.";
+    QTest::newRow("above the upper limit")
+        << 2 << int(TASK_DYNAMIC) << 63 << 1000000 << 999999 << "to 999999.";
+    QTest::newRow("in the DIRSIZE gap")
+        << 2 << int(TASK_APPN) << 140 << 500 << 0 << "from 1000 to 2147483647.";
+    QTest::newRow("within the limits") << 2 << int(TASK_APPN) << 109 << 10 << 10 << "";
+}
+
+// A value a screen reader sets into a field that has not the focus is entered whole: no
+// leaving of the field is to come, so it is checked at once, and what is costed is within
+// the limits.
+void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce() {
+    QFETCH(int, config);
+    QFETCH(int, task);
+    QFETCH(int, field);
+    QFETCH(int, value);
+    QFETCH(int, result);
+    QFETCH(QString, message);
+    auto s = test::Start(config);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(task);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    SpinButton* spin = w->dialog()->Spin(field);
+    QVERIFY(QApplication::focusWidget() != spin);
+    if (!message.isEmpty()) s->boxes.Expect(MBID_OK);
+    test::SetAccessibleValue(spin, value);
+    const record& r = p.estimate().fieldlst[static_cast<std::size_t>(field)];
+    QCOMPARE(r.Value, result);
+    QCOMPARE(spin->currentValue(), result);
+    QCOMPARE(s->boxes.shown.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QVERIFY2(s->boxes.shown[0].text.endsWith(message), qPrintable(s->boxes.shown[0].text));
+        QVERIFY(s->boxes.shown[0].text.contains(QStringLiteral("(%1)").arg(value)));
+    }
+    KALMIR_VERIFY_TOTALS(p.estimate());
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
