@@ -67,6 +67,10 @@ const UpperBound* UpperBoundOf(int field) {
     return nullptr;
 }
 
+std::int32_t ResetWithin(std::int32_t def, std::int32_t min, std::int32_t max) {
+    return std::max(min, std::min(def, max));
+}
+
 std::int32_t DefinedLUsDefault(std::int32_t dependentLUs) {
     return std::max(FindFieldDef(kDefinedLUs)->def, dependentLUs);
 }

@@ -45,6 +45,10 @@ struct UpperBound {
 };
 std::span<const UpperBound> UpperBounds();
 const UpperBound* UpperBoundOf(int field);
+// The value a bounded count goes back to when its bound went down: the default it is given,
+// held within the limits the bound has just set, so that the program's own reset is never
+// out of range.
+std::int32_t ResetWithin(std::int32_t def, std::int32_t min, std::int32_t max);
 
 // Defined LUs may not be fewer than the dependent LUs, and their default follows the
 // dependent LUs above the field's own default (so that no dependent LUs leave the default

@@ -319,7 +319,7 @@ void MajNodeDlgProc::ActivatedFollowDefined(int defined, std::optional<std::int3
     TaskDialog* net = program_.dialog(Frame::Network);
     if (SpinButton* spin = net ? net->Spin(activated) : nullptr) spin->overrideLimits(a.Min, a.Max);
     if (!oldval || a.Max >= *oldval) return;
-    const std::int32_t reset = F(defined).Default;
+    const std::int32_t reset = ResetWithin(F(defined).Default, a.Min, a.Max);
     if (net) {
         net->SetByProgram(activated, reset);
         return;

@@ -31,7 +31,7 @@ void SessionDlgProc::Control(int id, Notify code) {
         Read(n);
         r.Max = F(UpperBoundOf(n)->bound).Value;
         if (SpinButton* spin = Spin(n)) spin->overrideLimits(r.Min, r.Max);
-        if (r.Max < old && old != r.Default) SetByProgram(n, r.Default);
+        if (r.Max < old) SetByProgram(n, ResetWithin(r.Default, r.Min, r.Max));
     } else {
         Read(n);
     }

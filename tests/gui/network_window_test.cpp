@@ -26,6 +26,8 @@ private slots:
     void activatedLUsOfZeroAreNotChecked();
     void aLoweringFromAScreenReaderResetsAtOnce_data();
     void aLoweringFromAScreenReaderResetsAtOnce();
+    void aResetStaysWithinTheLimitsJustSet_data();
+    void aResetStaysWithinTheLimitsJustSet();
     void aTypedLoweringIsNeverForgotten_data();
     void aTypedLoweringIsNeverForgotten();
     void aFocusChangeRecalculatesTheDynamicDefinitionFigures();
@@ -151,6 +153,40 @@ void NetworkWindowTest::aLoweringFromAScreenReaderResetsAtOnce() {
     QCOMPARE(t.F(dependant).Value, reset);
     KALMIR_VERIFY_TOTALS(t.e());
     QVERIFY(t.started->boxes.shown.isEmpty());
+}
+
+void NetworkWindowTest::aResetStaysWithinTheLimitsJustSet_data() {
+    QTest::addColumn<int>("defined");
+    QTest::addColumn<int>("activated");
+    QTest::addColumn<bool>("networkWindow");
+    QTest::newRow("defined PUs to 0") << 48 << 49 << true;
+    QTest::newRow("defined LUs to 0") << 50 << 51 << true;
+    QTest::newRow("defined LUs to 0, network activation window not yet created") << 50 << 51 << false;
+}
+
+// Lowering a defined count puts the activated count back to its default, but never above
+// the limit the same rule has just given it: no defined LUs leave no activated LUs, and no
+// message about a value the user never entered.
+void NetworkWindowTest::aResetStaysWithinTheLimitsJustSet() {
+    QFETCH(int, defined);
+    QFETCH(int, activated);
+    QFETCH(bool, networkWindow);
+    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    t.Enter(TASK_MAJOR, defined, 10);
+    if (networkWindow) {
+        t.Enter(TASK_NETWORK, activated, 6);
+    } else {
+        t.F(activated).Value = 6;  // as a data file would leave it
+        t.e().RecalculateAll();
+    }
+    t.Enter(TASK_MAJOR, defined, 0);
+    QCOMPARE(t.F(activated).Max, 0);
+    QCOMPARE(t.F(activated).Value, 0);
+    KALMIR_VERIFY_TOTALS(t.e());
+    TaskWindow* net = t.Open(TASK_NETWORK);
+    QCOMPARE(net->dialog()->Spin(activated)->currentValue(), 0);
+    QCOMPARE(net->dialog()->Spin(activated)->upperLimit(), 0);
+    QVERIFY2(t.started->boxes.shown.isEmpty(), qPrintable(t.started->boxes.unexpected.join(u'\n')));
 }
 
 void NetworkWindowTest::aTypedLoweringIsNeverForgotten_data() {
