@@ -26,7 +26,9 @@ namespace {
 
 constexpr int kYes = 11015, kNo = 11025;
 constexpr int kSessionManagerField = 125, kACBField = 126, kACBLabel = 926;
-constexpr int kTraceTableSize = 2, kIOBUF = 3, kMaxSubarea = 47, kSwitchedNodes = 66, kMPC = 120;
+constexpr int kTraceTableSize = 2, kIOBUF = 3, kCommSubareas = 22, kMaxSubarea = 47, kSwitchedNodes = 66,
+              kMPC = 120;
+constexpr int kDynamicLUs = 81;
 constexpr int kSNAPUs = 514, kSNAPUsPanel = 11035;
 
 // The fields whose default is 1 with subarea support and 0 without.
@@ -101,6 +103,7 @@ void MajNodeDlgProc::Control(int id, Notify code) {
             Read(n);
             CheckOnLeaving(n, code);
             Calc(n);
+            if (n == kMaxSubarea) CommSubareasFollow(code);
             Equation(n);
             break;
         case 5:
@@ -214,6 +217,7 @@ void MajNodeDlgProc::Control(int id, Notify code) {
         case kDefinedLUs: {
             const std::int32_t old = GuardedRead(n);
             ActivatedFollowDefined(n, CountBefore(n, old));
+            if (n == 48 && !Typing(n)) SessionDlgProc::BoundFollows(program_, kDynamicLUs);
             Check(n, code);
             Calc(n);
             if (n == 48)
@@ -328,6 +332,23 @@ void MajNodeDlgProc::ActivatedFollowDefined(int defined, std::optional<std::int3
     const std::int32_t before = a.Value;
     a.Value = reset;
     NetActDlgProc::FollowWithoutWindow(program_, activated, before);
+}
+
+// Comm. subareas may not exceed Max subarea number. Once Max subarea number is entered and
+// within its own limits (a value below them is corrected first, after the focus has moved),
+// a count above it is corrected as any other value out of range.
+void MajNodeDlgProc::CommSubareasFollow(Notify code) {
+    if (Typing(kMaxSubarea)) return;
+    if (code == Notify::KillFocus) {
+        Post([this] { CommSubareasFollow(Notify::Change); });
+        return;
+    }
+    const record& bound = F(kMaxSubarea);
+    if (bound.Value < bound.Min || bound.Value > bound.Max) return;
+    record& r = F(kCommSubareas);
+    r.Max = bound.Value;
+    if (SpinButton* spin = Spin(kCommSubareas)) spin->overrideLimits(r.Min, r.Max);
+    ValidateInputNew(kCommSubareas);
 }
 
 // The session manager question: "No" leaves no application control blocks to count.

@@ -11,6 +11,7 @@
 namespace kalmir::gui {
 namespace {
 
+constexpr int kLUsWithAPPLs = 71;
 constexpr int kDefinedPUs = 48, kActivatedPUs = 49, kDefinedLUs = 50, kActivatedLUs = 51,
               kActivatedDependentLUs = 52;
 constexpr int kMaxLogons = 564, kMaxLogonsPanel = 15015;
@@ -66,6 +67,8 @@ void NetActDlgProc::Follow(Program& program, NetActDlgProc* window, int n, Notif
             if (SpinButton* spin = window ? window->Spin(kActivatedDependentLUs) : nullptr)
                 spin->overrideLimits(dependent.Min, dependent.Max);
         }
+        // LUs w/APPLs follow the activated LUs once they are entered.
+        if (!window || !window->Typing(n)) SessionDlgProc::BoundFollows(program, kLUsWithAPPLs);
         if (oldval && dependent.Max < *oldval) {
             const std::int32_t reset = ResetWithin(dependent.Default, dependent.Min, dependent.Max);
             if (window) {

@@ -214,19 +214,30 @@ void TaskDialog::CheckOnLeaving(int n, Notify code, bool dirsize) {
     }
 }
 
-// The check runs once the focus has moved, as a message posted to the dialog.
-void TaskDialog::PostCheck(int n, bool dirsize) {
+void TaskDialog::Post(std::function<void()> f) {
     QMetaObject::invokeMethod(
-        this, [this, n, dirsize] { PostedCheck(n, dirsize); }, Qt::QueuedConnection);
+        this,
+        [this, f = std::move(f)] {
+            if (detached_) return;
+            const Estimate::RefreshBatch batch(estimate());
+            f();
+        },
+        Qt::QueuedConnection);
 }
 
-void TaskDialog::PostedCheck(int n, bool dirsize) {
-    if (detached_) return;
-    const Estimate::RefreshBatch batch(estimate());
-    if (dirsize)
-        ValidateInput2(n);
-    else
-        ValidateInputNew(n);
+// The check runs once the focus has moved.
+void TaskDialog::PostCheck(int n, bool dirsize) {
+    Post([this, n, dirsize] {
+        if (dirsize)
+            ValidateInput2(n);
+        else
+            ValidateInputNew(n);
+    });
+}
+
+bool TaskDialog::Typing(int n) const {
+    const SpinButton* spin = Spin(n);
+    return spin && spin->typing();
 }
 
 std::optional<std::int32_t> TaskDialog::CountBefore(int n, std::int32_t oldval) const {

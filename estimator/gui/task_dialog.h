@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -89,6 +90,10 @@ protected:
     // The range check of a field checked only when the user leaves it (at once for a value
     // entered whole from outside, which has no leaving to wait for).
     void CheckOnLeaving(int n, Notify code, bool dirsize = false);
+    // True while field n reports a keystroke of the user's typing.
+    bool Typing(int n) const;
+    // Runs `f` once the focus has moved, as a message posted to the dialog.
+    void Post(std::function<void()> f);
     // The value a count went down from, for the rules that react to a lowered count; none
     // while the user is typing it. The digits on the way to a typed count ("1" of "12") are
     // no count of their own: the comparison waits until the typing is finished (the user
@@ -103,6 +108,7 @@ protected:
     void EquationUnlessUpdate(int n);
     bool InUpdate() const;
 
+public:
     // `update` is 1 while the program itself sets a value (and as it was afterwards).
     class UpdateScope {
     public:
@@ -116,6 +122,7 @@ protected:
         std::uint16_t saved_;
     };
 
+protected:
     // Hooks of the single windows.
     virtual void PrepareField(int /*n*/) {}  // before field n's spin button is loaded
     virtual void AfterFieldsLoaded() {}
@@ -139,7 +146,6 @@ protected:
 
 private:
     void PostCheck(int n, bool dirsize);
-    void PostedCheck(int n, bool dirsize);
     // The first control the Tab key reaches, 0 for none.
     int FirstField() const;
 

@@ -256,9 +256,10 @@ void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals() {
         }
     }
     QVERIFY(edited > 100);
-    // Range messages come where a bound moved since a field last reported (LUs w/APPLs after
-    // Activated LUs went to 0); the recorder answers them.
     QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(e.OverallTotalsLine()));
+    // Every step stays within the limits the windows give at that moment, the bounds that
+    // moved on the way included: no value is ever out of range.
+    QVERIFY2(s->boxes.shown.isEmpty(), qPrintable(s->boxes.unexpected.join(u'\n')));
 }
 
 void FieldEditingTest::windowsOpenWithAFormattedEquation_data() {
