@@ -231,7 +231,7 @@ void MajNodeDlgProc::Control(int id, Notify code) {
             Check(n, code);
             // Without switched nodes there are no switched PUs, dial numbers, group names or
             // path statements.
-            for (int d : {67, 68, 69, 70}) {
+            for (int d : SwitchedNodeDependants()) {
                 if (F(n).Value == 0) {
                     if (SpinButton* spin = Spin(d)) spin->setCurrentValue(F(d).Min);
                     EnableInputField(d, false);
