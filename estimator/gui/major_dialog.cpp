@@ -2,6 +2,7 @@
 // session manager question and the configuration change between node types with and
 // without subarea support.
 
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -74,6 +75,10 @@ void MajNodeDlgProc::AfterFieldsLoaded() {
         if (SpinButton* spin = Spin(kMPC)) spin->setCurrentValue(F(kMPC).Value);
         for (int n : {5, 11, kMPC, 22}) EnableInputField(n, false);
     }
+    // A screen reader tabbing onto an answer reads the question with it.
+    if (auto* question = qobject_cast<QLabel*>(Label(kSessionManagerField)))
+        for (int id : {kYes, kNo})
+            if (QWidget* answer = controls_.control(id)) answer->setAccessibleDescription(question->text());
     // The question shows the answer the field holds, without answering it again: the
     // control blocks are counted only after Yes.
     const bool yes = F(kSessionManagerField).Value != 0;

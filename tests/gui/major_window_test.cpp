@@ -374,6 +374,10 @@ void MajorWindowTest::sessionManagerAnswerThroughAScreenReader() {
     auto* no = m.window->findChild<QRadioButton*>(QStringLiteral("radio_11025"));
     QVERIFY(no->isChecked());  // the question shows the answer the field holds
     QVERIFY(!m.Enabled(126));
+    // Tabbing onto an answer reads the question with it.
+    for (QRadioButton* answer : {yes, no})
+        QCOMPARE(QAccessible::queryAccessibleInterface(answer)->text(QAccessible::Description),
+                 QStringLiteral("Will you have any session manager applications?"));
     QAccessible::queryAccessibleInterface(yes)->actionInterface()->doAction(
         QAccessibleActionInterface::toggleAction());
     QCOMPARE(m.F(125).Value, 1);
