@@ -123,20 +123,27 @@ int TaskDialog::FirstField() const {
 
 void TaskDialog::OnControl(int id, Notify code) {
     if (detached_) return;
-    if (openingFocus_ != 0) {
-        const bool opening = code == Notify::SetFocus && id == openingFocus_;
-        openingFocus_ = 0;
-        if (opening) {
+    if (openingFocus_ != 0 && program_.controlDepth == 0) {
+        // The focus the window opened with, and its comings and goings while the window
+        // settles on the screen (a window manager may take it away and give it back), are
+        // no edit: until the user acts in the window, they leave the Edit items as the
+        // opening left them. A window that named no field to open on does not handle them.
+        if (id == openingFocus_ && (code == Notify::SetFocus || code == Notify::KillFocus)) {
             if (openingFocusQuiet_) return;
-            // The focus the window opened with is part of the opening: it is handled as the
-            // loading of the fields is, leaving the Edit items and the overall totals alone.
-            Estimate& e = estimate();
-            const std::uint16_t firstrun = std::exchange(e.firstrun, 1);
-            OnControl(id, code);
-            e.firstrun = firstrun;
+            MenuSet& menus = frame_.menus();
+            const bool defaults = menus.IsEnabled(IDM_SET_DEFAULTS);
+            const bool undo = menus.IsEnabled(IDM_UNDO);
+            Dispatch(id, code);
+            menus.Enable(IDM_SET_DEFAULTS, defaults);
+            menus.Enable(IDM_UNDO, undo);
             return;
         }
+        openingFocus_ = 0;
     }
+    Dispatch(id, code);
+}
+
+void TaskDialog::Dispatch(int id, Notify code) {
     // The field help is asked for is the one the user touched last, not one the program set
     // on the way (SNA PUs set MAXBFRU PUs).
     if (program_.controlDepth == 0) currentField_ = id;

@@ -148,12 +148,13 @@ private:
     void PostCheck(int n, bool dirsize);
     // The first control the Tab key reaches, 0 for none.
     int FirstField() const;
+    void Dispatch(int id, Notify code);
 
     bool detached_ = false;
-    // The control given the focus as the window opened, until its focus notification comes
-    // (the toolkit delivers it once the window is active, after the loading is done); 0 once
-    // any notification came. `openingFocusQuiet_`: the window names no field to open on, and
-    // the focus is only a place for the keyboard to start from.
+    // The control given the focus as the window opened (the toolkit delivers its focus
+    // notification once the window is active, after the loading is done); 0 once any other
+    // notification came from the user. `openingFocusQuiet_`: the window names no field to
+    // open on, and the focus is only a place for the keyboard to start from.
     int openingFocus_ = 0;
     bool openingFocusQuiet_ = false;
     bool equationView_ = false;  // View > Equation as it was when the notification came

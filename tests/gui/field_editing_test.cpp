@@ -326,6 +326,15 @@ void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled() {
     QVERIFY(!w->menus().IsEnabled(10022));
     QCOMPARE(w->infoLine()->text(), Line(e, named ? field : w->dialog()->fields().back()));
     KALMIR_VERIFY_TOTALS(e);
+    // Losing the focus and getting it back, as a window manager may do while the window
+    // settles, is no edit either.
+    p.mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.mainWindow()));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), spin);
+    QVERIFY(!w->menus().IsEnabled(10021));
+    QVERIFY(!w->menus().IsEnabled(10022));
     // The first edit enables them.
     QTest::keyClick(spin, Qt::Key_Up);
     QCOMPARE(r.Value, r.Default + 2);
