@@ -37,7 +37,10 @@ public:
 
     // Value.
     QVariant currentValue() const override { return spin()->value(); }
-    void setCurrentValue(const QVariant& value) override { spin()->enterValue(value.toInt()); }
+    // An unavailable field takes no value, from a screen reader either.
+    void setCurrentValue(const QVariant& value) override {
+        if (spin()->isEnabled() && !spin()->isReadOnly()) spin()->enterValue(value.toInt());
+    }
     QVariant maximumValue() const override { return spin()->upperLimit(); }
     QVariant minimumValue() const override { return spin()->lowerLimit(); }
     QVariant minimumStepSize() const override { return spin()->singleStep(); }
@@ -134,24 +137,23 @@ void SpinButton::overrideLimits(int lower, int upper) {
 }
 
 void SpinButton::setCurrentValue(int v) {
-    WidenTypingRange(v);
-    hasValue_ = true;
-    programSet_ = true;
-    setValue(v);
-    programSet_ = false;
-    const bool typing = std::exchange(typing_, false);  // the program's value, not the user's
-    NotifyFinished(Notify::Change);
-    typing_ = typing;
+    Put(v, false);
 }
 
 void SpinButton::enterValue(int v) {
+    Put(v, true);
+}
+
+// A whole value, the program's or one from outside: notified once, changed or not, and never
+// as the user's typing.
+void SpinButton::Put(int v, bool fromOutside) {
     WidenTypingRange(v);
     hasValue_ = true;
     programSet_ = true;
     setValue(v);
     programSet_ = false;
     const bool typing = std::exchange(typing_, false);
-    const bool entering = std::exchange(entering_, true);
+    const bool entering = std::exchange(entering_, fromOutside);
     NotifyFinished(Notify::Change);
     entering_ = entering;
     typing_ = typing;

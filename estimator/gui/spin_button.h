@@ -68,6 +68,7 @@ protected:
 private:
     void OnValueChanged(int);
     void WidenTypingRange(int lower);
+    void Put(int value, bool fromOutside);
     // Notifies the dialog of anything but a keystroke of typing, which that notification
     // finishes.
     void NotifyFinished(Notify code);

@@ -106,6 +106,9 @@ void MajorWindowTest::nodeTypesWithoutSubareaSupportHoldTheirFieldsAtZero() {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(m.Spin(121));
     QVERIFY(a->state().disabled);
     QCOMPARE(a->text(QAccessible::Name), QStringLiteral("READ addresses"));
+    test::SetAccessibleValue(m.Spin(121), 5);  // and cannot set it
+    QCOMPARE(m.Spin(121)->currentValue(), 0);
+    QCOMPARE(m.F(121).Value, 0);
     KALMIR_VERIFY_TOTALS(m.e());
     QVERIFY(m.started->boxes.shown.isEmpty());
 }
