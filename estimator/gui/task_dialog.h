@@ -108,7 +108,6 @@ protected:
     void EquationUnlessUpdate(int n);
     bool InUpdate() const;
 
-public:
     // `update` is 1 while the program itself sets a value (and as it was afterwards).
     class UpdateScope {
     public:
@@ -122,7 +121,6 @@ public:
         std::uint16_t saved_;
     };
 
-protected:
     // Hooks of the single windows.
     virtual void PrepareField(int /*n*/) {}  // before field n's spin button is loaded
     virtual void AfterFieldsLoaded() {}
