@@ -140,6 +140,22 @@ TEST_F(CliFileSafety, HostDataFromStandardInput) {
     EXPECT_EQ(user.err, "kalmir-cli: standard input: is a user data file, not a host data file\n");
 }
 
+// Endless streams that are no capture are refused from their first lines, as a pipe and as
+// a device on standard input.
+TEST_F(CliFileSafety, EndlessStandardInputThatIsNoCaptureIsRefused) {
+    const std::string refused = "kalmir-cli: standard input: is not a valid host data file: line ";
+    for (const char* script :
+         {"yes '' | exec \"$0\" totals --host-data -", "exec \"$0\" totals --host-data - </dev/zero",
+          "cat /dev/zero | exec \"$0\" totals --host-data -",
+          "exec \"$0\" totals --host-data - </dev/urandom"}) {
+        // The time limit only turns a hang into a failure; it is not what is tested.
+        const auto r = RunProcess("/usr/bin/timeout", {"60", "/bin/bash", "-c", script, KALMIR_CLI});
+        EXPECT_EQ(r.status, 1) << script;
+        EXPECT_EQ(r.err.rfind(refused, 0), 0u) << script << ": " << r.err;
+        EXPECT_EQ(r.out, "") << script;
+    }
+}
+
 // `save -o` and `report -o` never turn a FIFO, a device or a socket into a file, and write
 // through a link to the file it names.
 TEST_F(CliFileSafety, OutputsThatAreNoRegularFileAreRefused) {
