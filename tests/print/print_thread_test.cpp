@@ -20,6 +20,7 @@
 
 #include "print_server.h"
 #include "reports.h"
+#include "temp_folder.h"
 
 namespace kalmir::print {
 namespace {
@@ -81,6 +82,17 @@ private:
         const std::string why = test::PrintServerUnavailable();                      \
         if (!why.empty()) GTEST_SKIP() << "no print service for this test: " << why; \
     } while (false)
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The report's row of Defined PUs, to tell in a few words which report arrived.
+std::string DefinedPUsRow(const std::string& report) {
+    const std::size_t at = report.find("Defined PUs");
+    return at == std::string::npos ? " no Defined PUs row" : report.substr(at, report.find('\n', at) - at);
+}
 
 std::string WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -195,6 +207,58 @@ TEST(PrintThread, RequestsPrintInPostingOrderEachAsOneJobByteForByte) {
         EXPECT_EQ(arrived[i], requests[i].bytes);
     }
     EXPECT_TRUE(events.errors().empty());
+}
+
+// A request prints the report as it was when it was posted, also when the same report file
+// is written again while earlier requests wait: three summaries posted while the service is
+// held still arrive as they were written, each once.
+TEST(PrintThread, EachRequestPrintsTheReportAsItWasWhenPosted) {
+    SKIP_WITHOUT_PRINT_SERVER();
+    struct Case {
+        const char* name;
+        std::uint16_t printtype;
+        std::string typed;
+        std::string jobName;
+    };
+    const Case cases[] = {
+        {"printer only, the temporary file", PRINT_PRINTER, "", "$$sum99.dat"},
+        {"file and printer, the same typed name", PRINT_FILE_AND_PRINTER, "weekly.rep", "weekly.rep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnePrinter p;
+        ASSERT_TRUE(p.ready);
+        Estimate e;
+        e.config = 2;
+        e.InitializeValues();
+        e.RecalculateAtStartUp();
+        const std::string typed = c.typed.empty() ? "" : p.server.folder() + "/" + c.typed;
+        std::vector<std::string> posted;
+        p.server.Pause(true);
+        for (std::int32_t definedPUs : {111, 222, 333}) {
+            e.fieldlst[48].Value = definedPUs;
+            const ReportFileResult written =
+                CreateFile(e, REPORT_SUMMARY, c.printtype, typed, "", ReportTime{2024, 3, 9, 14, 5});
+            ASSERT_TRUE(written) << written.message;
+            posted.push_back(ReadAll(written.path));
+            ASSERT_TRUE(p.thread->PMGPrintFile(written.path, c.jobName));
+        }
+        p.server.Pause(false);
+        ASSERT_NE(posted[0], posted[1]);
+        ASSERT_NE(posted[1], posted[2]);
+
+        const std::vector<DoneEvent> done = p.events.WaitDone(posted.size());
+        ASSERT_EQ(done.size(), posted.size());
+        for (const DoneEvent& d : done) EXPECT_TRUE(d.printed);
+        const std::vector<std::string> arrived = p.listener.WaitFor(posted.size(), kLimit);
+        ASSERT_EQ(arrived.size(), posted.size());
+        for (std::size_t i = 0; i < posted.size(); ++i)
+            EXPECT_TRUE(arrived[i] == posted[i])
+                << "request " << i << " posted with" << DefinedPUsRow(posted[i]) << " arrived with"
+                << DefinedPUsRow(arrived[i]);
+        EXPECT_TRUE(p.events.errors().empty());
+        TempFolder::Instance().RemoveAll();
+    }
 }
 
 // The default printer is the one the user chose with lpoptions -d, else the server's; with
@@ -342,9 +406,15 @@ TEST(PrintThread, ServiceStoppedWhilePrintingIsReported) {
 
     const std::string fifo = p.server.folder() + "/report-pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_TRUE(thread.PMGPrintFile(fifo, "$$brk99.dat"));
-    const int fd = ::open(fifo.c_str(), O_WRONLY);  // returns once the thread has opened it
+    // The request opens the pipe when it is posted; its writer must be there by then, or the
+    // printing thread would read an empty file. A reader of the test's own lets the writer
+    // open without waiting.
+    const int keeper = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(keeper, 0);
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
+    ASSERT_TRUE(thread.PMGPrintFile(fifo, "$$brk99.dat"));
+    ::close(keeper);
     ::fcntl(fd, F_SETFL, O_NONBLOCK);
     const auto noJobYet = [&] { return p.server.Jobs().empty(); };
     const auto until = std::chrono::steady_clock::now() + kLimit;
