@@ -250,8 +250,9 @@ void PrintDialogTest::printedReportArrivesWholeAsOneJob_data() {
                                              << "$$brk99.dat";
     QTest::newRow("printer only, summary") << 5 << false << true << false << ""
                                            << "$$sum99.dat";
-    QTest::newRow("printer only, both") << 3 << true << true << false << "Both"
-                                        << "$$both99.dat";
+    // 40 characters of two bytes each: a description of 40 characters, kept whole.
+    QTest::newRow("printer only, both")
+        << 3 << true << true << false << QString(40, QChar(0xe9)) << "$$both99.dat";
     // File and printer: the file under the name typed, which is the job's name too.
     QTest::newRow("file and printer, both") << 4 << true << true << true << ""
                                             << "weekly.rep";
