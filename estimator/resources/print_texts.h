@@ -56,6 +56,16 @@ inline constexpr std::string_view kOnPrinter = "%s: %s";
 // nothing more.
 inline constexpr std::string_view kServiceGaveNoReason = "the print service gave no reason";
 inline constexpr std::string_view kServiceTimedOut = "the print service did not answer in time";
+// Why no connection to the print service could be made: the socket or server, then how it
+// was chosen (kNamedByCupsServer, or nothing for the client configuration's default).
+inline constexpr std::string_view kSocketMissing = "the socket %s%s does not exist";
+inline constexpr std::string_view kNotASocket = "%s%s is not a socket";
+inline constexpr std::string_view kNoListener = "no print service is listening on the socket %s%s";
+inline constexpr std::string_view kSocketUnreachable = "the socket %s%s cannot be reached: %s";
+inline constexpr std::string_view kServerUnreachable = "the print service at %s:%d%s cannot be reached: %s";
+inline constexpr std::string_view kNoConnection =
+    "no connection could be made to the print service at %s:%d%s";
+inline constexpr std::string_view kNamedByCupsServer = " named by CUPS_SERVER";
 
 // Shown by the program on standard error when an error comes after its windows are gone.
 inline constexpr std::string_view kStderrFormat = "kalmir: %s";

@@ -318,7 +318,7 @@ void PrintDialogTest::withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly_data() {
         << int(Service::NoDefault) << "No Printer Installed" << noPrinter << "lpoptions -d";
     QTest::newRow("no print service") << int(Service::Stopped) << "No Print Service"
                                       << "The print service is not running or cannot be reached ("
-                                      << "cups.sock";
+                                      << "cups.sock named by CUPS_SERVER";
 }
 
 void PrintDialogTest::withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly() {

@@ -3,20 +3,26 @@
 
 #include "print_thread.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "print_server.h"
 #include "reports.h"
@@ -315,6 +321,86 @@ TEST(PrintThread, SettlesTheDefaultPrinterOrWhyThereIsNone) {
         ASSERT_EQ(events.settled().size(), 1u);
         EXPECT_EQ(events.settled().front().state, step.state);
     }
+}
+
+// Sets an environment variable while the object lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A print service that cannot be reached is named with what is wrong with it, not with the
+// library's "Host is down", which it gives for every connection that failed.
+TEST(PrintThread, UnreachableServiceIsNamedWithWhatIsWrong) {
+    char folderName[] = "/tmp/kalmir-print-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderName), nullptr);
+    const std::string dir = folderName;
+    const std::string file = WriteFile(dir + "/plain file", "not a socket");
+    // A socket that nothing listens on, and a loopback port that refuses connections.
+    const int unixFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un ua{};
+    ua.sun_family = AF_UNIX;
+    const std::string dead = dir + "/dead.sock";
+    std::strncpy(ua.sun_path, dead.c_str(), sizeof ua.sun_path - 1);
+    ASSERT_EQ(::bind(unixFd, reinterpret_cast<sockaddr*>(&ua), sizeof ua), 0);
+    const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in ia{};
+    ia.sin_family = AF_INET;
+    ia.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof ia;
+    ASSERT_EQ(::bind(tcp, reinterpret_cast<sockaddr*>(&ia), sizeof ia), 0);
+    ASSERT_EQ(::getsockname(tcp, reinterpret_cast<sockaddr*>(&ia), &len), 0);
+    const std::string refusing = "127.0.0.1:" + std::to_string(ntohs(ia.sin_port));
+
+    struct Case {
+        std::string server;
+        std::string reason;  // the reason, or how it begins when it ends with "..."
+    };
+    const Case cases[] = {
+        {dir + "/missing.sock", "the socket " + dir + "/missing.sock named by CUPS_SERVER does not exist"},
+        {file, file + " named by CUPS_SERVER is not a socket"},
+        {dead, "no print service is listening on the socket " + dead + " named by CUPS_SERVER"},
+        {refusing,
+         "no connection could be made to the print service at " + refusing + " named by CUPS_SERVER"},
+        // The library's own reason where it has one.
+        {"no-such-host.invalid",
+         "the print service at no-such-host.invalid:631 named by CUPS_SERVER cannot be reached: ..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        const ScopedEnv server("CUPS_SERVER", c.server);
+        Recorder events;
+        PrintThread thread(events);
+        thread.PMGPrintOpen();
+        const PrinterStatus s = thread.WaitSettled(kLimit);
+        EXPECT_EQ(s.state, PrinterStatus::State::NoService);
+        const std::string start = c.reason.substr(0, c.reason.size() - (c.reason.ends_with("...") ? 3 : 0));
+        if (start.size() < c.reason.size()) {
+            EXPECT_EQ(s.reason.rfind(start, 0), 0u) << s.reason;
+            EXPECT_GT(s.reason.size(), start.size()) << s.reason;
+            EXPECT_EQ(s.reason.find("Host is down"), std::string::npos) << s.reason;
+        } else {
+            EXPECT_EQ(s.reason, c.reason);
+        }
+    }
+    ::close(unixFd);
+    ::close(tcp);
+    std::filesystem::remove_all(dir);
 }
 
 // A request posted before the thread found out that there is no printer is refused aloud,
