@@ -20,6 +20,17 @@ inline constexpr std::string_view kNoDestinationTitle = "Report Format";
 inline constexpr std::string_view kReportNotWritten = "The report was not written.\n\n%s";
 inline constexpr std::string_view kReportNotWrittenTitle = "Report File";
 
+// A report file name that names a data file: the report would replace the estimate or the
+// host data in it (the name is filled in). No is the default answer.
+inline constexpr int kIdReplaceDataFile = 5014;
+inline constexpr std::string_view kReplaceUserData =
+    "%s is a user data file (a saved estimate).  Writing the report to it replaces the estimate.\n\n"
+    "Replace the file with the report?";
+inline constexpr std::string_view kReplaceHostData =
+    "%s is a host data file (a capture of the host's messages).  Writing the report to it replaces "
+    "the host data.\n\nReplace the file with the report?";
+inline constexpr std::string_view kReplaceDataFileTitle = "Replace Data File";
+
 // When the dialog opens and the printer cannot be offered. The print service has no
 // default destination and no destinations at all:
 inline constexpr std::string_view kNoPrinter =
