@@ -19,18 +19,21 @@ std::string WithReason(const std::string& text, const std::string& reason) {
     return Format(print_text::kWithReason, text, reason);
 }
 
-// The report file for reading, or null with errno. Not blocking keeps a name that is a FIFO
-// from holding up the poster; the reads on the printing thread then wait as usual.
-std::FILE* OpenForPrinting(const std::string& path) {
+// The report file for reading, or null with the reason in *error. Not blocking keeps a name
+// that is a FIFO from holding up the poster; the reads on the printing thread then wait as
+// usual.
+std::FILE* OpenForPrinting(const std::string& path, int* error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        *error = errno;
+        return nullptr;
+    }
     const int flags = ::fcntl(fd, F_GETFL);
     std::FILE* f = nullptr;
     if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) f = ::fdopen(fd, "rb");
     if (!f) {
-        const int error = errno;
+        *error = errno;
         ::close(fd);
-        errno = error;
     }
     return f;
 }
@@ -91,8 +94,7 @@ bool PrintThread::PMGPrintFile(const std::string& path, const std::string& jobNa
         if (!accepting_) return false;
     }
     Message m{Message::PRINT_FILE, path, jobName, {}, 0};
-    m.file.reset(OpenForPrinting(path));
-    if (!m.file) m.openError = errno;
+    m.file.reset(OpenForPrinting(path, &m.openError));
     {
         std::lock_guard lock(mutex_);
         if (!accepting_) return false;
