@@ -15,6 +15,7 @@
 #include "command_boxes.h"
 #include "command_texts.h"
 #include "config_texts.h"
+#include "desktop_texts.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
@@ -23,6 +24,7 @@
 #include "menu_ids.h"
 #include "menus.h"
 #include "program.h"
+#include "recent_files.h"
 #include "user_data_file.h"
 #include "validation.h"
 
@@ -30,6 +32,7 @@ namespace kalmir::gui {
 namespace {
 
 namespace ct = command_text;
+namespace dt = desktop_text;
 namespace ft = file_text;
 
 constexpr std::uint32_t kRangeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_MOVEABLE;
@@ -124,9 +127,10 @@ void FileCommands::EnableSave(bool enabled) {
     program_.EnableMenuItem(Frame::Main, IDM_SAVE, enabled);
 }
 
-void FileCommands::Take(const QString& path) {
+void FileCommands::Take(const QString& path, CurrentFile::Taken how, bool userData) {
     szFullFile_ = path;
     EnableSave(true);
+    program_.FileTaken(path, how, userData);
 }
 
 bool FileCommands::ChooseFile(FileDialogRequest::Style style, std::string_view title, QString* path) {
@@ -161,6 +165,11 @@ void FileCommands::OpenUserData() {
 }
 
 bool FileCommands::OpenUserDataFile(const QString& path) {
+    const std::optional<UserData> data = ReadUserData(path);
+    return data && TakeUserData(path, *data);
+}
+
+std::optional<UserData> FileCommands::ReadUserData(const QString& path) {
     QWidget* owner = program_.mainWindow();
     const std::string file = SystemPath(path);
     const std::string shown = ShownPath(path);
@@ -172,13 +181,13 @@ bool FileCommands::OpenUserDataFile(const QString& path) {
             // Nothing is created now: Save creates the file.
             if (CommandBox(owner, Format(ct::kCreateQuestion, shown), ct::kCreateTitle, ct::kIdNone,
                            MB_OKCANCEL) == MBID_OK)
-                Take(path);
+                Take(path, CurrentFile::Taken::Named, false);
             else
                 EnableSave(false);
-            return false;
+            return std::nullopt;
         }
         CommandBox(owner, problem, ct::kOpenFileTitle, ct::kIdNone, MB_OK);
-        return false;
+        return std::nullopt;
     }
     // The whole file is checked before anything changes, so a refused file leaves the
     // configuration and every value as they were.
@@ -189,9 +198,12 @@ bool FileCommands::OpenUserDataFile(const QString& path) {
         const std::string text = *signature ? read.message : Format(ct::kNotDataFile, shown);
         if (CommandBox(owner, text, ct::kNotDataFileTitle, ct::kIdNone, MB_OKCANCEL) == MBID_OK)
             EnableSave(false);
-        return false;
+        return std::nullopt;
     }
+    return data;
+}
 
+bool FileCommands::TakeUserData(const QString& path, const UserData& data) {
     Estimate& e = program_.estimate();
     if (data.config != e.config) {
         const std::uint16_t old = e.config;
@@ -205,7 +217,7 @@ bool FileCommands::OpenUserDataFile(const QString& path) {
     e.fieldlst = data.fieldlst;
     for (int n = 0; n < kFieldCount; ++n) program_.PutValue(n, true);
     e.RecalculateAll();
-    Take(path);
+    Take(path, CurrentFile::Taken::Read, true);
     return true;
 }
 
@@ -223,6 +235,17 @@ bool FileCommands::Write(const QString& path, std::string_view errorText, std::s
     return true;
 }
 
+void FileCommands::OpenRecentFile(const QString& path) {
+    if (!Exists(path)) {
+        CommandBox(program_.mainWindow(), Format(dt::kRecentFileGone, ShownPath(path)),
+                   dt::kRecentFileGoneTitle, dt::kIdRecentFileGone, MB_OK | MB_HELP);
+        program_.recentFiles()->Remove(path);
+        return;
+    }
+    program_.HideDlgWindows();
+    OpenUserDataFile(path);
+}
+
 void FileCommands::Save() {
     if (szFullFile_.isEmpty()) return;
     const QString path = szFullFile_;
@@ -230,7 +253,8 @@ void FileCommands::Save() {
         CommandBox(program_.mainWindow(), Joined(ct::kSaveToHostData, ct::kSaveToHostDataEnd),
                    ct::kSaveToHostDataTitle, ct::kIdSaveToHostData, MB_OKCANCEL | MB_HELP) != MBID_OK)
         return;
-    Write(path, ct::kSaveError, ct::kSaveErrorEnd);
+    if (Write(path, ct::kSaveError, ct::kSaveErrorEnd))
+        program_.FileTaken(path, CurrentFile::Taken::Written, true);
 }
 
 void FileCommands::SaveAs() {
@@ -245,7 +269,7 @@ void FileCommands::SaveAs() {
                               ct::kOverwriteTitle, ct::kIdOverwrite, MB_OKCANCEL | MB_HELP);
         if (answer != MBID_OK) return;
     }
-    if (Write(path, ct::kSaveAsError, ct::kSaveAsErrorEnd)) Take(path);
+    if (Write(path, ct::kSaveAsError, ct::kSaveAsErrorEnd)) Take(path, CurrentFile::Taken::Written, true);
 }
 
 void FileCommands::OpenHostData() {
@@ -258,6 +282,11 @@ void FileCommands::OpenHostData() {
 }
 
 bool FileCommands::OpenHostDataFile(const QString& path) {
+    const std::optional<HostParse> parse = ReadCapture(path);
+    return parse && TakeCapture(path, *parse);
+}
+
+std::optional<HostParse> FileCommands::ReadCapture(const QString& path) {
     QWidget* owner = program_.mainWindow();
     const std::string file = SystemPath(path);
     const std::string shown = ShownPath(path);
@@ -270,7 +299,7 @@ bool FileCommands::OpenHostDataFile(const QString& path) {
     const FileResult read = ReadHostData(file, parse, std::ref(progress), &userData);
     wait.Release();
     if (!read) {
-        if (parse.code == KMP_CANCELLED) return false;
+        if (parse.code == KMP_CANCELLED) return std::nullopt;
         if (userData)
             CommandBox(owner, Format(ct::kNotHostDataFile, shown), ct::kHostFileNotValidTitle, ct::kIdNone,
                        MB_OKCANCEL);
@@ -280,8 +309,14 @@ bool FileCommands::OpenHostDataFile(const QString& path) {
         else
             CommandBox(owner, WithReason(ct::kInvalidHostFile, read.message), ct::kHostFileNotValidTitle,
                        ct::kIdNone, MB_OKCANCEL);
-        return false;
+        return std::nullopt;
     }
+    return parse;
+}
+
+bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
+    QWidget* owner = program_.mainWindow();
+    const std::string shown = ShownPath(path);
 
     // The node type the capture names: the switch resets every field first.
     Estimate& e = program_.estimate();
@@ -304,7 +339,7 @@ bool FileCommands::OpenHostDataFile(const QString& path) {
     // Fields 71 and 81 take their new upper limits with the value.
     for (int n = 0; n < kFieldCount; ++n) program_.PutValue(n, n == 71 || n == 81);
     e.RecalculateAtStartUp();
-    Take(path);
+    Take(path, CurrentFile::Taken::Read, false);
 
     const std::vector<std::string> ignored = IgnoredLineMessages(shown, parse);
     if (!ignored.empty()) {
@@ -314,6 +349,29 @@ bool FileCommands::OpenHostDataFile(const QString& path) {
                    MB_OK | MB_ICONASTERISK | MB_MOVEABLE);
     }
     return true;
+}
+
+std::optional<std::uint16_t> FileCommands::StartFile::nodeType() const {
+    if (const auto* data = std::get_if<UserData>(&contents)) return data->config;
+    return HostNodeType(std::get<HostParse>(contents).cmdlst);
+}
+
+std::optional<FileCommands::StartFile> FileCommands::ReadStartFile(const QString& path) {
+    // A capture is known by its first message; everything else is taken for the program's
+    // own file, whose checks say what is wrong with it.
+    if (IsHostDataFile(SystemPath(path))) {
+        std::optional<HostParse> parse = ReadCapture(path);
+        if (!parse) return std::nullopt;
+        return StartFile{path, std::move(*parse)};
+    }
+    std::optional<UserData> data = ReadUserData(path);
+    if (!data) return std::nullopt;
+    return StartFile{path, std::move(*data)};
+}
+
+bool FileCommands::TakeStartFile(const StartFile& file) {
+    if (const auto* data = std::get_if<UserData>(&file.contents)) return TakeUserData(file.path, *data);
+    return TakeCapture(file.path, std::get<HostParse>(file.contents));
 }
 
 }  // namespace kalmir::gui
