@@ -123,6 +123,13 @@ private:
 
 FileCommands::FileCommands(Program& program) : program_(program), folder_(QDir::currentPath()) {}
 
+QWidget* FileCommands::Owner() const {
+    // Before the main window shows (a file named at start-up) the boxes stand on their own,
+    // in the middle of the screen.
+    QWidget* main = program_.mainWindow();
+    return main && main->isVisible() ? main : nullptr;
+}
+
 void FileCommands::EnableSave(bool enabled) {
     program_.EnableMenuItem(Frame::Main, IDM_SAVE, enabled);
 }
@@ -139,17 +146,16 @@ bool FileCommands::ChooseFile(FileDialogRequest::Style style, std::string_view t
     request.title = ToQString(title);
     request.okText = ToQString(ct::kFileDialogOk);
     request.folder = folder_;
-    request.owner = program_.mainWindow();
+    request.owner = Owner();
     request.help = &program_.help();
     const FileDialogResult result = WinFileDlg(request);
     if (!result.shown) {
         const std::string text = Format(ct::kFileDialogFailed, result.lSRC);
         if (style == FileDialogRequest::Style::SaveAs)
-            MessageBox(program_.mainWindow(), ToQString(text), ToQString(ct::kFileDialogFailedTitle),
+            MessageBox(Owner(), ToQString(text), ToQString(ct::kFileDialogFailedTitle),
                        ct::kIdFileDialogFailed, MB_OK | MB_ICONEXCLAMATION);
         else
-            CommandBox(program_.mainWindow(), text, ct::kFileDialogFailedTitle, ct::kIdFileDialogFailed,
-                       MB_OK | MB_HELP);
+            CommandBox(Owner(), text, ct::kFileDialogFailedTitle, ct::kIdFileDialogFailed, MB_OK | MB_HELP);
         return false;
     }
     if (result.lReturn != FileDialogResult::DID_OK || result.path.isEmpty()) return false;
@@ -170,7 +176,7 @@ bool FileCommands::OpenUserDataFile(const QString& path) {
 }
 
 std::optional<UserData> FileCommands::ReadUserData(const QString& path) {
-    QWidget* owner = program_.mainWindow();
+    QWidget* owner = Owner();
     const std::string file = SystemPath(path);
     const std::string shown = ShownPath(path);
 
@@ -226,7 +232,7 @@ bool FileCommands::Write(const QString& path, std::string_view errorText, std::s
     const FileResult written = WriteUserDataFile(SystemPath(path), e);
     if (!written) {
         // The old file is left as it was, and so is the Undo point.
-        QuietCommandBox(program_.mainWindow(), WithReason(Joined(errorText, errorEnd), written.message),
+        QuietCommandBox(Owner(), WithReason(Joined(errorText, errorEnd), written.message),
                         ct::kRecordingErrorTitle, ct::kIdNone, MB_OKCANCEL | MB_HELP);
         return false;
     }
@@ -237,8 +243,8 @@ bool FileCommands::Write(const QString& path, std::string_view errorText, std::s
 
 void FileCommands::OpenRecentFile(const QString& path) {
     if (!Exists(path)) {
-        CommandBox(program_.mainWindow(), Format(dt::kRecentFileGone, ShownPath(path)),
-                   dt::kRecentFileGoneTitle, dt::kIdRecentFileGone, MB_OK | MB_HELP);
+        CommandBox(Owner(), Format(dt::kRecentFileGone, ShownPath(path)), dt::kRecentFileGoneTitle,
+                   dt::kIdRecentFileGone, MB_OK | MB_HELP);
         program_.recentFiles()->Remove(path);
         return;
     }
@@ -250,8 +256,8 @@ void FileCommands::Save() {
     if (szFullFile_.isEmpty()) return;
     const QString path = szFullFile_;
     if (IsHostDataFile(SystemPath(path)) &&
-        CommandBox(program_.mainWindow(), Joined(ct::kSaveToHostData, ct::kSaveToHostDataEnd),
-                   ct::kSaveToHostDataTitle, ct::kIdSaveToHostData, MB_OKCANCEL | MB_HELP) != MBID_OK)
+        CommandBox(Owner(), Joined(ct::kSaveToHostData, ct::kSaveToHostDataEnd), ct::kSaveToHostDataTitle,
+                   ct::kIdSaveToHostData, MB_OKCANCEL | MB_HELP) != MBID_OK)
         return;
     if (Write(path, ct::kSaveError, ct::kSaveErrorEnd))
         program_.FileTaken(path, CurrentFile::Taken::Written, true);
@@ -263,18 +269,18 @@ void FileCommands::SaveAs() {
     if (Exists(path)) {
         const bool host = IsHostDataFile(SystemPath(path));
         const int answer =
-            host ? CommandBox(program_.mainWindow(), Joined(ct::kSaveAsToHostData, ct::kSaveAsToHostDataEnd),
+            host ? CommandBox(Owner(), Joined(ct::kSaveAsToHostData, ct::kSaveAsToHostDataEnd),
                               ct::kSaveToHostDataTitle, ct::kIdSaveToHostData, MB_OKCANCEL | MB_HELP)
-                 : CommandBox(program_.mainWindow(), Format(ct::kOverwrite, ShownPath(path)),
-                              ct::kOverwriteTitle, ct::kIdOverwrite, MB_OKCANCEL | MB_HELP);
+                 : CommandBox(Owner(), Format(ct::kOverwrite, ShownPath(path)), ct::kOverwriteTitle,
+                              ct::kIdOverwrite, MB_OKCANCEL | MB_HELP);
         if (answer != MBID_OK) return;
     }
     if (Write(path, ct::kSaveAsError, ct::kSaveAsErrorEnd)) Take(path, CurrentFile::Taken::Written, true);
 }
 
 void FileCommands::OpenHostData() {
-    if (CommandBox(program_.mainWindow(), Joined(ct::kUseHostData, ct::kUseHostDataEnd),
-                   ct::kUseHostDataTitle, ct::kIdNone, MB_OKCANCEL) != MBID_OK)
+    if (CommandBox(Owner(), Joined(ct::kUseHostData, ct::kUseHostDataEnd), ct::kUseHostDataTitle, ct::kIdNone,
+                   MB_OKCANCEL) != MBID_OK)
         return;
     program_.HideDlgWindows();
     QString path;
@@ -287,7 +293,7 @@ bool FileCommands::OpenHostDataFile(const QString& path) {
 }
 
 std::optional<HostParse> FileCommands::ReadCapture(const QString& path) {
-    QWidget* owner = program_.mainWindow();
+    QWidget* owner = Owner();
     const std::string file = SystemPath(path);
     const std::string shown = ShownPath(path);
 
@@ -315,7 +321,7 @@ std::optional<HostParse> FileCommands::ReadCapture(const QString& path) {
 }
 
 bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
-    QWidget* owner = program_.mainWindow();
+    QWidget* owner = Owner();
     const std::string shown = ShownPath(path);
 
     // The node type the capture names: the switch resets every field first.

@@ -71,6 +71,8 @@ private:
     // `path` becomes Save's target; `userData` when it now holds a user data file.
     void Take(const QString& path, CurrentFile::Taken how, bool userData);
     void EnableSave(bool enabled);
+    // The owner of the commands' boxes and dialogs.
+    QWidget* Owner() const;
 
     Program& program_;
     QString szFullFile_;
