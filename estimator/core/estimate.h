@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "display.h"
 #include "field_table.h"
@@ -37,8 +38,7 @@ public:
     double comxnodesessK = 0, prixnodesessK = 0, comxnetLUsK = 0, prixnetLUsK = 0;
 
     // Parts of the APPN figures, kept for the reports.
-    double priadjENsK = 0, comadjENsK = 0, priadjNNsK = 0, comadjNNsK = 0, priCNsK = 0,
-           comCNsK = 0;
+    double priadjENsK = 0, comadjENsK = 0, priadjNNsK = 0, comadjNNsK = 0, priCNsK = 0, comCNsK = 0;
 
     // Overall totals and breakdown.
     double totalcommon = 0, totalprivate = 0;
@@ -77,6 +77,27 @@ public:
     void ShowOverallTotals();
     void ShowStorageBreakdown();
     void ShowTaskTotals(Frame frame, double common, double priv);
+    // The totals of the task shown in `frame` (the overall totals for the main frame).
+    std::pair<double, double> TaskTotals(Frame frame) const;
+
+    // One edit in a window runs several calculations, and each would refresh the totals
+    // lines and the breakdown. While a batch is open ShowOverallTotals and ShowTaskTotals
+    // only note what is to be shown; when the outermost batch closes every noted line is
+    // shown once, from the totals as they then are.
+    class RefreshBatch {
+    public:
+        explicit RefreshBatch(Estimate& e) : e_(e) { ++e_.refreshDepth_; }
+        ~RefreshBatch() {
+            if (--e_.refreshDepth_ == 0) e_.FlushRefresh();
+        }
+        RefreshBatch(const RefreshBatch&) = delete;
+        RefreshBatch& operator=(const RefreshBatch&) = delete;
+
+    private:
+        Estimate& e_;
+    };
+    // Shows now what an open batch has noted (before a message box, for one).
+    void FlushRefresh();
 
     // Dependent limits from the current values, as after values come from outside.
     void hostrange();
@@ -109,6 +130,9 @@ private:
     void RefreshTaskMenu(Frame frame, int n);
 
     Display* display_;
+    int refreshDepth_ = 0;
+    bool overallPending_ = false;
+    std::array<bool, 8> taskPending_{};
 };
 
 }  // namespace kalmir

@@ -5,6 +5,7 @@
 
 #include "arithmetic.h"
 #include "estimate.h"
+#include "field_rules.h"
 
 namespace kalmir {
 
@@ -40,17 +41,12 @@ void Estimate::hostrange() {
     follow(9, q58s, 2);
     follow(10, q58s == 0 ? 0 : ending(8), 9999);
     F(50).Min = ending(45);
-    F(22).Max = ending(47);
     const std::int32_t mpc = ending(120);
     F(121).Min = F(121).Default = mpc;
     F(122).Min = F(122).Default = mpc;
     follow(123, mpc == 0 ? 0 : ending(121), 16);
     follow(124, mpc == 0 ? 0 : ending(122), 16);
-    F(49).Max = ending(48);
-    F(51).Max = ending(50);
-    F(52).Max = ending(51);
-    F(81).Max = ending(48);
-    F(71).Max = ending(51);
+    for (const UpperBound& b : UpperBounds()) F(b.field).Max = ending(b.bound);
 
     if (ending(17) == 0) F(18).Value = F(18).Min = 0;
     if (ending(19) == 0) F(20).Value = F(20).Min = 0;

@@ -1,5 +1,7 @@
 // Overall totals, the storage breakdown and the totals lines.
 
+#include <utility>
+
 #include "arithmetic.h"
 #include "breakdown.h"
 #include "estimate.h"
@@ -10,6 +12,10 @@
 namespace kalmir {
 
 void Estimate::ShowOverallTotals() {
+    if (refreshDepth_ > 0) {
+        overallPending_ = true;
+        return;
+    }
     totalcommon = majcommon + dyncommon + sesscommon + netcommon;
     totalprivate = majprivate + dynprivate + sessprivate + netprivate;
     if (!IsSubareaNode(config)) {
@@ -47,10 +53,40 @@ void Estimate::ShowStorageBreakdown() {
 }
 
 void Estimate::ShowTaskTotals(Frame frame, double common, double priv) {
+    if (refreshDepth_ > 0) {
+        taskPending_[static_cast<std::size_t>(frame)] = true;
+        return;
+    }
     if (display().IsMenuItemChecked(frame, IDM_STORAGE_TOTALS))
         display().SetStatusLine(frame, TaskTotalsLine(common, priv));
     else
         display().SetStatusLine(frame, "");
+}
+
+std::pair<double, double> Estimate::TaskTotals(Frame frame) const {
+    switch (frame) {
+        case Frame::Major: return {majcommon, majprivate};
+        case Frame::Network: return {netcommon, netprivate};
+        case Frame::Session:
+        case Frame::Session2: return {sesscommon, sessprivate};
+        case Frame::Dynamic: return {dyncommon, dynprivate};
+        case Frame::APPN:
+        case Frame::APPN2: return {appncommon, appnprivate};
+        case Frame::Main: break;
+    }
+    return {totalcommon, totalprivate};
+}
+
+void Estimate::FlushRefresh() {
+    const int depth = std::exchange(refreshDepth_, 0);
+    for (std::size_t i = 0; i < taskPending_.size(); ++i) {
+        if (!std::exchange(taskPending_[i], false)) continue;
+        const auto frame = static_cast<Frame>(i);
+        const auto [common, priv] = TaskTotals(frame);
+        ShowTaskTotals(frame, common, priv);
+    }
+    if (std::exchange(overallPending_, false)) ShowOverallTotals();
+    refreshDepth_ = depth;
 }
 
 std::string Estimate::OverallTotalsLine() const {

@@ -1,5 +1,7 @@
 #include "dialog_builder.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "qt_text.h"
 #include "spin_button.h"
@@ -35,11 +38,25 @@ bool IsFieldLabel(int id) {
     return id >= kFieldLabelBase && id < kFieldLabelBase + 150;
 }
 
+constexpr const char* kSeparatorProperty = "kalmir_separator";
+
+QAccessibleInterface* SeparatorFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("QFrame") && object && object->property(kSeparatorProperty).toBool())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Separator);
+    return nullptr;
+}
+
 }  // namespace
 
 QWidget* DialogControls::control(int id) const {
     auto it = controls_.find(id);
     return it == controls_.end() ? nullptr : it->second;
+}
+
+int DialogControls::idOf(const QWidget* w) const {
+    for (const auto& [id, control] : controls_)
+        if (control == w) return id;
+    return 0;
 }
 
 SpinButton* DialogControls::spin(int id) const {
@@ -60,6 +77,11 @@ DialogExtent TemplateSize(const DialogTemplate& t) {
 }
 
 DialogControls BuildDialog(const DialogTemplate& t, QWidget* into, const CharMetrics& m) {
+    static const bool separators = [] {
+        QAccessible::installFactory(&SeparatorFactory);
+        return true;
+    }();
+    (void)separators;
     DialogControls built;
     const DialogExtent size = TemplateSize(t);
     built.size_ = QSize(m.X(size.cx), m.Y(size.cy));
@@ -118,6 +140,9 @@ DialogControls BuildDialog(const DialogTemplate& t, QWidget* into, const CharMet
             }
             case ControlKind::Rectangle: {
                 auto* frame = new QFrame(into);
+                // A rule between groups of controls: a screen reader hears a separator, not an
+                // empty frame in the middle of the fields.
+                if (std::min(c.cx, c.cy) <= 1) frame->setProperty(kSeparatorProperty, true);
                 frame->setObjectName(QStringLiteral("rect_%1").arg(c.id));
                 frame->setAutoFillBackground(true);
                 QPalette p = frame->palette();

@@ -27,6 +27,8 @@ public:
         return qobject_cast<T*>(control(id));
     }
     SpinButton* spin(int id) const;
+    // The identifier of control `w`, 0 when it is none of these controls.
+    int idOf(const QWidget* w) const;
     const std::map<int, QWidget*>& all() const { return controls_; }
     QSize size() const { return size_; }
 

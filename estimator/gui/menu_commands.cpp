@@ -147,8 +147,8 @@ bool Program::UpdateCnfg(std::uint16_t oldcfg, int currid, std::string_view pars
         e.CalcDyn();
         e.ShowOverallTotals();
     }
-    if (HasSubareaSupport(config) && LacksSubareaSupport(oldcfg)) EnableMajNodeFields(*this, true);
-    if (LacksSubareaSupport(config) && HasSubareaSupport(oldcfg)) EnableMajNodeFields(*this, false);
+    if (HasSubareaSupport(config) && LacksSubareaSupport(oldcfg)) EnableMajNodeFields(true);
+    if (LacksSubareaSupport(config) && HasSubareaSupport(oldcfg)) EnableMajNodeFields(false);
 
     SetDefault();
 

@@ -27,12 +27,24 @@ std::vector<ButtonChoice> Buttons(std::uint32_t style) {
     const ButtonChoice yes{gui_text::kButtonYes, MBID_YES, R::YesRole};
     const ButtonChoice no{gui_text::kButtonNo, MBID_NO, R::NoRole};
     switch (style & MB_BUTTONS) {
+        case MB_OK: return {ok};
         case MB_OKCANCEL: return {ok, cancel};
         case MB_YESNO: return {yes, no};
         case MB_YESNOCANCEL: return {yes, no, cancel};
-        case MB_CANCEL: return {cancel};
-        default: return {ok};
+        default: return {};
     }
+}
+
+constexpr std::uint32_t kKnownBits =
+    MB_BUTTONS | MB_ICONS | MB_DEFBUTTONS | MB_SYSTEMMODAL | MB_HELP | MB_MOVEABLE;
+
+// Refused loudly: a box the program asks for must show the buttons it asks for.
+void Refuse(std::uint32_t style) {
+#ifdef QT_NO_DEBUG
+    qWarning("message box style 0x%04x is not implemented; shown with OK", static_cast<unsigned>(style));
+#else
+    qFatal("message box style 0x%04x is not implemented", static_cast<unsigned>(style));
+#endif
 }
 
 QMessageBox::Icon Icon(std::uint32_t style) {
@@ -74,7 +86,8 @@ public:
         box.setObjectName(QStringLiteral("message_box"));
         box.setTextFormat(Qt::PlainText);
         std::vector<std::pair<QAbstractButton*, int>> results;
-        const auto buttonList = Buttons(r.style);
+        auto buttonList = Buttons(r.style);
+        if (buttonList.empty()) buttonList = Buttons(MB_OK);  // a refused style
         for (const ButtonChoice& b : buttonList)
             results.emplace_back(box.addButton(MnemonicText(b.text), b.role), b.result);
         const std::size_t defaultButton =
@@ -128,13 +141,20 @@ void SetMessageResponder(MessageResponder* responder) {
     g_responder = responder ? responder : &g_dialogResponder;
 }
 
+bool MessageStyleSupported(std::uint32_t style) {
+    if (style & ~kKnownBits) return false;
+    const std::size_t buttons = Buttons(style).size();
+    return buttons > 0 && ((style & MB_DEFBUTTONS) >> 8) < buttons;
+}
+
 int DisplayMsgBox(QWidget* /*parent*/, QWidget* owner, const QString& text, const QString& title, int id,
                   std::uint32_t style) {
-    return g_responder->Respond({text, title, id, style | MB_SYSTEMMODAL, true, owner});
+    return MessageBox(owner, text, title, id, style | MB_SYSTEMMODAL, true);
 }
 
 int MessageBox(QWidget* owner, const QString& text, const QString& title, int id, std::uint32_t style,
                bool alarm) {
+    if (!MessageStyleSupported(style)) Refuse(style);
     return g_responder->Respond({text, title, id, style, alarm, owner});
 }
 

@@ -24,8 +24,11 @@ enum MsgStyle : std::uint32_t {
     MB_BUTTONS = 0x000F,
     MB_ICONQUESTION = 0x0010,
     MB_ICONEXCLAMATION = 0x0020,
+    MB_WARNING = MB_ICONEXCLAMATION,
     MB_ICONASTERISK = 0x0030,
+    MB_INFORMATION = MB_ICONASTERISK,
     MB_ICONHAND = 0x0040,
+    MB_ERROR = MB_ICONHAND,
     MB_ICONS = 0x00F0,
     MB_DEFBUTTON1 = 0x0000,  // the button that Enter presses: the first, second or third
     MB_DEFBUTTON2 = 0x0100,
@@ -65,6 +68,13 @@ public:
 
 // Installs `responder` (not owned); nullptr restores the dialog the program shows.
 void SetMessageResponder(MessageResponder* responder);
+
+// The styles the message layer shows: OK, OK and Cancel, Yes and No, Yes, No and Cancel,
+// each with or without a Help button, any icon, the default on one of the buttons, system
+// modal and moveable. Any other style (Retry, Abort, Enter buttons, unknown bits, a default
+// button the box does not have) is refused: it stops a debug build and warns in a release
+// build, which then shows the box with OK.
+bool MessageStyleSupported(std::uint32_t style);
 
 // What the Help button of a box (style MB_HELP) and F1 in any box do: ask for the help of the
 // box's identifier, with the box as the window help is asked from. The help system installs

@@ -27,9 +27,10 @@
 #include "print_texts.h"
 #include "product_info.h"
 #include "qt_text.h"
+#include "recalc_plan.h"
 #include "recent_files.h"
 #include "storage_chart.h"
-#include "task_dialog.h"
+#include "task_dialogs.h"
 #include "task_texts.h"
 #include "task_window.h"
 #include "temp_folder.h"
@@ -408,18 +409,38 @@ void Program::MinRestoreDlgWindows(bool minimized) {
 }
 
 std::pair<double, double> Program::TaskTotals(Frame f) const {
-    const Estimate& e = estimate_;
-    switch (f) {
-        case Frame::Major: return {e.majcommon, e.majprivate};
-        case Frame::Network: return {e.netcommon, e.netprivate};
-        case Frame::Session:
-        case Frame::Session2: return {e.sesscommon, e.sessprivate};
-        case Frame::Dynamic: return {e.dyncommon, e.dynprivate};
-        case Frame::APPN:
-        case Frame::APPN2: return {e.appncommon, e.appnprivate};
-        case Frame::Main: break;
+    return estimate_.TaskTotals(f);
+}
+
+TaskDialog* Program::dialog(Frame f) const {
+    TaskWindow* w = taskWindow(f);
+    return w ? w->dialog() : nullptr;
+}
+
+void Program::EnableMajNodeFields(bool subarea) {
+    const Estimate::RefreshBatch batch(estimate_);
+    if (auto* major = static_cast<MajNodeDlgProc*>(dialog(Frame::Major))) {
+        major->EnableMajNodeFields(subarea);
+        return;
     }
-    return {e.totalcommon, e.totalprivate};
+    // Without the window the field table alone changes; the calculations follow so that the
+    // totals are right at once.
+    auto set = [this](int n, std::int32_t v) {
+        record& r = estimate_.fieldlst[static_cast<std::size_t>(n)];
+        r.Default = r.Value = v;
+        RunRecalcPlan(estimate_, n);
+    };
+    if (subarea) {
+        for (int n : {5, 11, 22}) set(n, 1);
+        newconfig = 0;
+    } else {
+        for (int n : {5, 6, 11, 12, 13, 22}) set(n, 0);
+        record& mpc = estimate_.fieldlst[120];
+        mpc.Value = mpc.Default;
+        RunRecalcPlan(estimate_, 120);
+        newconfig = 1;
+    }
+    FocusTaskList();
 }
 
 TaskWindow* Program::taskWindow(Frame f) const {

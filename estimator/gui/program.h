@@ -60,6 +60,19 @@ public:
 
     // 1 while the program itself sets a spin button's value.
     std::uint16_t update = 0;
+    // How many control notifications are being handled; above 0 a notification comes from
+    // a value the program set.
+    int controlDepth = 0;
+    // Set by a configuration change without subarea support: the next time the Major Node
+    // Activation window comes back, its Trace table size gets the focus.
+    std::uint16_t newconfig = 0;
+
+    // The task dialog of frame `f`, nullptr while its window does not exist.
+    TaskDialog* dialog(Frame f) const;
+    // A configuration change between a node type with subarea support and one without
+    // (`subarea`: the new node type has it). The field table changes even while the Major
+    // Node Activation window does not exist. The new configuration is already in effect.
+    void EnableMajNodeFields(bool subarea);
 
     // The task window of task list entry `index` for the current configuration; created on
     // first use, shown or restored afterwards. Nullptr when the configuration has none.
@@ -105,9 +118,6 @@ public:
     // `path` became Save's target (see CurrentFile::Taken); `userData` when it holds, or is
     // to hold, a user data file.
     void FileTaken(const QString& path, CurrentFile::Taken how, bool userData);
-    // 1 after a change to a node type without subarea support: the Major Node Activation
-    // window then opens with the focus on Trace table size.
-    std::uint16_t newconfig = 0;
 
     // The main window was asked to close: the exit question, and on Yes the end.
     bool RequestExit();

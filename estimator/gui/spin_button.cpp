@@ -152,6 +152,7 @@ void SpinButton::OnValueChanged(int) {
         return;
     }
     typing_ = true;
+    typedSinceFocus_ = true;
     emit notified(id_, Notify::Change);
     typing_ = false;
 }
@@ -179,12 +180,15 @@ QAbstractSpinBox::StepEnabled SpinButton::stepEnabled() const {
 
 void SpinButton::focusInEvent(QFocusEvent* e) {
     QSpinBox::focusInEvent(e);
+    valueAtFocus_ = value();
+    typedSinceFocus_ = false;
     emit notified(id_, Notify::SetFocus);
 }
 
 void SpinButton::focusOutEvent(QFocusEvent* e) {
     QSpinBox::focusOutEvent(e);
     emit notified(id_, Notify::KillFocus);
+    typedSinceFocus_ = false;
 }
 
 bool SpinButton::event(QEvent* e) {

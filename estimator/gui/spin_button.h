@@ -33,8 +33,13 @@ public:
     void setCurrentValue(int value);
     // The last valid value shown.
     int currentValue() const { return value(); }
+    // False until the spin button has shown a value.
+    bool hasValue() const { return hasValue_; }
     // True while the spin button reports a change the user typed (or a screen reader set).
     bool typing() const { return typing_; }
+    // Whether the user typed since the spin button got the focus, and the value it had then.
+    bool typedSinceFocus() const { return typedSinceFocus_; }
+    int valueAtFocus() const { return valueAtFocus_; }
 
     // Keys that belong to the window's accelerators; the spin button leaves them alone.
     void setWindowKeys(QList<QKeySequence> keys) { windowKeys_ = std::move(keys); }
@@ -61,6 +66,8 @@ private:
     bool programSet_ = false;
     bool hasValue_ = false;
     bool typing_ = false;
+    bool typedSinceFocus_ = false;
+    int valueAtFocus_ = 0;
     Notify stepping_ = Notify::Change;
     QList<QKeySequence> windowKeys_;
 };

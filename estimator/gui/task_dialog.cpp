@@ -1,9 +1,12 @@
 #include "task_dialog.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "estimate.h"
 #include "menu_ids.h"
@@ -24,9 +27,21 @@ constexpr std::uint32_t kDirsizeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_MOVEA
 
 }  // namespace
 
+void ShowRangeMessage(Estimate& e, const RangeCorrection& c) {
+    e.FlushRefresh();  // the lines behind the box show the corrected value
+    MessageBox(nullptr, ToQString(RangeMessage(e, c)), ToQString(RangeMessageTitle()), 0,
+               c.dirsize ? kDirsizeBoxStyle : kRangeBoxStyle, true);
+}
+
+TaskDialog::UpdateScope::UpdateScope(Program& p) : program_(p), saved_(std::exchange(p.update, 1)) {}
+
+TaskDialog::UpdateScope::~UpdateScope() {
+    program_.update = saved_;
+}
+
 TaskDialog::TaskDialog(Program& program, TaskWindow& frame, int templateId,
                        std::span<const std::int16_t> fields)
-    : QWidget(nullptr), program_(program), frame_(frame), fields_(fields) {
+    : QWidget(nullptr), program_(program), frame_(frame), templateId_(templateId), fields_(fields) {
     setObjectName(QStringLiteral("dialog_%1").arg(templateId));
     if (const DialogTemplate* t = FindDialogTemplate(templateId))
         controls_ = BuildDialog(*t, this, program.metrics());
@@ -34,11 +49,14 @@ TaskDialog::TaskDialog(Program& program, TaskWindow& frame, int templateId,
     for (auto& [id, w] : controls_.all()) {
         if (auto* spin = qobject_cast<SpinButton*>(w)) {
             connect(spin, &SpinButton::notified, this,
-                    [this](int sid, SpinButton::Notify code) { OnControl(sid, code); });
+                    [this](int sid, Notify code) { OnControl(sid, code); });
         } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+            // However the button was chosen: clicked, by the arrow keys, or through a screen
+            // reader's toggle action.
             const int rid = id;
-            connect(radio, &QRadioButton::clicked, this,
-                    [this, rid] { OnControl(rid, SpinButton::Notify::Change); });
+            connect(radio, &QRadioButton::toggled, this, [this, rid](bool on) {
+                if (on) OnControl(rid, Notify::Change);
+            });
         }
     }
 }
@@ -56,20 +74,26 @@ Estimate& TaskDialog::estimate() const {
     return program_.estimate();
 }
 
+record& TaskDialog::F(int n) const {
+    return estimate().fieldlst[static_cast<std::size_t>(n)];
+}
+
 void TaskDialog::Initialise() {
     Estimate& e = estimate();
+    const Estimate::RefreshBatch batch(e);
     MenuSet& menus = frame_.menus();
     menus.Enable(IDM_SET_DEFAULTS, false);
     menus.Enable(IDM_UNDO, false);
     menus.Check(IDM_STORAGE_TOTALS, program_.IsMenuItemChecked(Frame::Main, IDM_STORAGE_TOTALS));
     e.firstrun = 1;
     for (std::int16_t n : fields_) {
-        record& r = e.fieldlst[static_cast<std::size_t>(n)];
+        record& r = F(n);
         const std::string_view eq = LoadString(n);
         r.Equation.fill('\0');
         std::memcpy(r.Equation.data(), eq.data(), std::min(eq.size(), r.Equation.size() - 1));
         if (auto* label = qobject_cast<QLabel*>(Label(n)))
             label->setText(ToQString(LoadString(kLabelBase + n)));
+        PrepareField(n);
         if (SpinButton* spin = Spin(n)) SetSpinButton2(spin, r);
     }
     AfterFieldsLoaded();
@@ -83,46 +107,75 @@ void TaskDialog::Initialise() {
     e.firstrun = 0;
 }
 
-void TaskDialog::OnControl(int id, SpinButton::Notify code) {
+void TaskDialog::OnControl(int id, Notify code) {
     if (detached_) return;
+    // The field help is asked for is the one the user touched last, not one the program set
+    // on the way (SNA PUs set MAXBFRU PUs).
+    if (program_.controlDepth == 0) currentField_ = id;
+    const Estimate::RefreshBatch batch(estimate());
+    const bool view = std::exchange(equationView_, frame_.menus().IsChecked(IDM_EQUATION));
+    ++program_.controlDepth;
+    Control(id, code);
+    --program_.controlDepth;
+    equationView_ = view;
+}
+
+void TaskDialog::Control(int id, Notify code) {
     const int n = id - 500;
-    if (std::find(fields_.begin(), fields_.end(), n) != fields_.end()) FieldChanged(n, code);
+    if (std::find(fields_.begin(), fields_.end(), n) != fields_.end()) FieldUpdate(n, code);
 }
 
-void TaskDialog::FieldChanged(int n, SpinButton::Notify code) {
-    currentField_ = 500 + n;
-    const bool showEquation = frame_.menus().IsChecked(IDM_EQUATION);
-    ReadField(n);
-    const bool leaving = code == SpinButton::Notify::KillFocus;
-    switch (CheckOf(n)) {
-        case Check::Immediate: {
-            // A typed value below the minimum may be the first digits of a valid one ("1" on
-            // the way to "10"): it is checked when the user leaves the field. A value above
-            // the maximum cannot become valid by typing more and is checked at once.
-            const record& r = estimate().fieldlst[static_cast<std::size_t>(n)];
-            const SpinButton* spin = Spin(n);
-            if (r.Value < r.Min && (leaving || (spin && spin->typing()))) {
-                if (leaving) PostCheck(n, false);
-            } else {
-                ValidateInputNew(n);
-            }
-            break;
-        }
-        case Check::OnLeave:
-        case Check::OnLeaveDirSize:
-            // Checked when the user leaves the field, so that typing may pass through values
-            // outside the limits on the way to a valid one.
-            if (leaving) PostCheck(n, CheckOf(n) == Check::OnLeaveDirSize);
-            break;
+void TaskDialog::FieldUpdate(int n, Notify code) {
+    Read(n);
+    Check(n, code);
+    Calc(n);
+    Equation(n);
+}
+
+// A spin button that has shown no value yet (one loaded later in the window's order) has
+// nothing to read: the field keeps its value.
+void TaskDialog::Read(int n) {
+    if (SpinButton* spin = Spin(n); spin && spin->hasValue()) F(n).Value = spin->currentValue();
+}
+
+std::int32_t TaskDialog::GuardedRead(int n) {
+    record& r = F(n);
+    const std::int32_t old = r.Value;
+    if (r.hostdata == 0) Read(n);
+    r.hostdata = 0;
+    return old;
+}
+
+void TaskDialog::ReadUnlessHostdata(int n) {
+    record& r = F(n);
+    if (r.hostdata == 0) Read(n);
+    r.hostdata = 0;
+}
+
+void TaskDialog::ReadLimits(int n) {
+    if (const SpinButton* spin = Spin(n)) {
+        F(n).Max = spin->upperLimit();
+        F(n).Min = spin->lowerLimit();
     }
-    RelatedFieldRule(n);
-    RunRecalcPlan(estimate(), n);
-    if (showEquation && !(program_.update && EquationWaitsForUser(n))) ShowEquation(n);
 }
 
-void TaskDialog::ReadField(int n) {
-    if (SpinButton* spin = Spin(n))
-        estimate().fieldlst[static_cast<std::size_t>(n)].Value = spin->currentValue();
+void TaskDialog::Check(int n, Notify code) {
+    // A typed value below the minimum may be the first digits of a valid one ("1" on the way
+    // to "10"): it is checked when the user leaves the field. A value above the maximum
+    // cannot become valid by typing more and is checked at once.
+    const record& r = F(n);
+    const bool leaving = code == Notify::KillFocus;
+    const SpinButton* spin = Spin(n);
+    if (r.Value < r.Min && (leaving || (spin && spin->typing()))) {
+        if (leaving) PostCheck(n, false);
+        return;
+    }
+    ValidateInputNew(n);
+}
+
+void TaskDialog::CheckOnLeaving(int n, Notify code, bool dirsize) {
+    // Typing may pass through values outside the limits on the way to a valid one.
+    if (code == Notify::KillFocus) PostCheck(n, dirsize);
 }
 
 // The check runs once the focus has moved, as a message posted to the dialog.
@@ -132,19 +185,98 @@ void TaskDialog::PostCheck(int n, bool dirsize) {
 }
 
 void TaskDialog::PostedCheck(int n, bool dirsize) {
+    if (detached_) return;
+    const Estimate::RefreshBatch batch(estimate());
     if (dirsize)
         ValidateInput2(n);
     else
         ValidateInputNew(n);
 }
 
+std::optional<std::int32_t> TaskDialog::CountBefore(int n, Notify code, std::int32_t oldval) const {
+    const SpinButton* spin = Spin(n);
+    if (!spin) return oldval;
+    if (spin->typing()) return std::nullopt;
+    if (code == Notify::KillFocus && spin->typedSinceFocus()) return spin->valueAtFocus();
+    return oldval;
+}
+
+void TaskDialog::Calc(int n) {
+    RunRecalcPlan(estimate(), n);
+}
+
+bool TaskDialog::InUpdate() const {
+    return program_.update != 0;
+}
+
+void TaskDialog::Equation(int n) {
+    if (equationView_) ShowEquation(n);
+}
+
+void TaskDialog::EquationUnlessUpdate(int n) {
+    if (equationView_ && !InUpdate()) ShowEquation(n);
+}
+
 void TaskDialog::FocusCurrentField() {
     QWidget* w = controls_.control(currentField_);
     if (!w) return;
     if (w->hasFocus())
-        OnControl(currentField_, SpinButton::Notify::SetFocus);
+        OnControl(currentField_, Notify::SetFocus);
     else
         w->setFocus(Qt::OtherFocusReason);
+}
+
+// Help is about the control F1 was pressed in: the one with the focus, which is the current
+// field once its focus notification came; before that (a window not yet active) the focus
+// tells it.
+void TaskDialog::Help() {
+    int control = currentField_;
+    for (QWidget* focus = focusWidget(); focus && focus != this; focus = focus->parentWidget()) {
+        if (const int id = controls_.idOf(focus)) {
+            control = id;
+            break;
+        }
+    }
+    HelpRouter& help = program_.help();
+    help.SetActiveWindow(templateId_, control);
+    if (const int panel = SpecialHelpPanel(control))
+        help.Panel(panel);
+    else
+        help.Context();
+}
+
+void TaskDialog::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_F1:
+            Help();
+            e->accept();
+            return;
+        case Qt::Key_Escape:  // a task dialog is never dismissed
+            e->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Enter leaves the field as Tab does, and so runs the checks of leaving it.
+            if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+                focusNextChild();
+                e->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Space:
+            if (SwallowsSpace()) {
+                e->accept();
+                return;
+            }
+            break;
+        default: break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+// The dialog never closes itself; closing the task window hides the window with it.
+void TaskDialog::closeEvent(QCloseEvent* e) {
+    e->ignore();
 }
 
 void TaskDialog::SetSpinButton2(SpinButton* spin, const record& field) {
@@ -161,44 +293,40 @@ void TaskDialog::ValidateInputNew(int n) {
     Estimate& e = estimate();
     const auto c = kalmir::ValidateInputNew(e, n);
     if (!c) return;
-    if (SpinButton* spin = Spin(n)) spin->setCurrentValue(e.fieldlst[static_cast<std::size_t>(n)].Value);
-    MessageBox(nullptr, ToQString(RangeMessage(e, *c)), ToQString(RangeMessageTitle()), 0, kRangeBoxStyle,
-               true);
+    if (SpinButton* spin = Spin(n)) spin->setCurrentValue(F(n).Value);
+    ShowRangeMessage(e, *c);
 }
 
 void TaskDialog::ValidateInput2(int n) {
     Estimate& e = estimate();
     const auto c = kalmir::ValidateInput2(e, n);
     if (!c) return;
-    if (SpinButton* spin = Spin(n)) spin->setCurrentValue(e.fieldlst[static_cast<std::size_t>(n)].Value);
-    MessageBox(nullptr, ToQString(RangeMessage(e, *c)), ToQString(RangeMessageTitle()), 0, kDirsizeBoxStyle,
-               true);
+    if (SpinButton* spin = Spin(n)) spin->setCurrentValue(F(n).Value);
+    ShowRangeMessage(e, *c);
+}
+
+void TaskDialog::SetByProgram(int n, std::int32_t value) {
+    const UpdateScope update(program_);
+    if (SpinButton* spin = Spin(n))
+        spin->setCurrentValue(value);
+    else
+        F(n).Value = value;
 }
 
 void TaskDialog::ValidateRange(int mainfield, int relatedfield, std::int32_t upper, std::int32_t lower) {
-    Estimate& e = estimate();
-    const record& main = e.fieldlst[static_cast<std::size_t>(mainfield)];
-    record& related = e.fieldlst[static_cast<std::size_t>(relatedfield)];
-    SpinButton* spin = Spin(relatedfield);
+    const record& main = F(mainfield);
+    record& related = F(relatedfield);
     if (main.Value > 0) EnableInputField(relatedfield, true);
     related.Max = upper;
     related.Min = lower;
-    if (spin) spin->overrideLimits(lower, upper);
-    auto setByProgram = [&](std::int32_t v) {
-        program_.update = 1;
-        if (spin)
-            spin->setCurrentValue(v);
-        else
-            related.Value = v;
-        program_.update = 0;
-    };
+    if (SpinButton* spin = Spin(relatedfield)) spin->overrideLimits(lower, upper);
     if (main.Value == 0) {
-        setByProgram(related.Min);
+        SetByProgram(relatedfield, related.Min);
         EnableInputField(relatedfield, false);
     } else if (related.Value < lower) {
-        setByProgram(related.Min);
+        SetByProgram(relatedfield, related.Min);
     } else if (related.Value > upper) {
-        setByProgram(related.Max);
+        SetByProgram(relatedfield, related.Max);
     }
 }
 

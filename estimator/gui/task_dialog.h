@@ -1,12 +1,13 @@
 #pragma once
-// What every task dialog shares: loading its fields into their spin buttons and the change
+// What every task dialog shares: loading its fields into their spin buttons, the change
 // protocol that runs when a field reports (read the value, check it, apply the window's
-// related-field rule, run the field's calculations, show its equation). Each dialog
-// procedure is a subclass that names its fields and overrides the hooks where its window
-// has rules of its own.
+// rules between fields, run the field's calculations, show its equation), the building
+// blocks the windows' control-notification tables are made of, the keys and the help
+// request. Each dialog procedure is a subclass with its own table.
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "dialog_builder.h"
@@ -16,6 +17,7 @@
 namespace kalmir {
 class Estimate;
 struct record;
+struct RangeCorrection;
 }  // namespace kalmir
 
 namespace kalmir::gui {
@@ -26,6 +28,8 @@ class TaskWindow;
 class TaskDialog : public QWidget {
     Q_OBJECT
 public:
+    using Notify = SpinButton::Notify;
+
     TaskDialog(Program& program, TaskWindow& frame, int templateId, std::span<const std::int16_t> fields);
     ~TaskDialog() override;
 
@@ -33,17 +37,21 @@ public:
     // and a focus change on the way must not run a field's handling on it.
     void Detach();
 
+    int templateId() const { return templateId_; }
     const DialogControls& controls() const { return controls_; }
     std::span<const std::int16_t> fields() const { return fields_; }
     SpinButton* Spin(int n) const { return controls_.spin(500 + n); }
     QWidget* Label(int n) const { return controls_.control(800 + n); }
+    // CurrentField: the control that reported last.
     int currentField() const { return currentField_; }
 
     // WM_INITDLG: labels, equations and spin buttons of every field, then the window's
     // focus field and opening info line.
     void Initialise();
-    // WM_CONTROL.
-    virtual void OnControl(int id, SpinButton::Notify code);
+    // WM_CONTROL: every notification of a control; one refresh of the lines per edit.
+    void OnControl(int id, Notify code);
+    // WM_HELP (F1): help for the current field, or the window's special panel for it.
+    void Help();
     // Gives the focus to the field that reported last, so that it shows its equation.
     void FocusCurrentField();
 
@@ -55,34 +63,89 @@ public:
     void ValidateRange(int mainfield, int relatedfield, std::int32_t upper, std::int32_t lower);
     void ShowEquation(int n);
 
-protected:
-    enum class Check { Immediate, OnLeave, OnLeaveDirSize };
+    // A value the program puts into field n while `update` is 1: through the spin button,
+    // whose notification runs the field's handling, or into the field table when this
+    // window has no control for it.
+    void SetByProgram(int n, std::int32_t value);
 
-    // The change protocol for field n.
-    void FieldChanged(int n, SpinButton::Notify code);
+protected:
+    // The window's control-notification table. By default every field of the window
+    // follows the shared protocol.
+    virtual void Control(int id, Notify code);
+    // The shared protocol for field n: read, check, calculate, show the equation.
+    void FieldUpdate(int n, Notify code);
+
+    // Building blocks of the tables.
+    record& F(int n) const;
+    void Read(int n);
+    // Remembers the old value and reads, unless the value has just come from host data.
+    std::int32_t GuardedRead(int n);
+    void ReadUnlessHostdata(int n);
+    // Reads the spin button's limits into the field's Min and Max.
+    void ReadLimits(int n);
+    // The range check at once; a typed value below the minimum is checked when the user
+    // leaves the field.
+    void Check(int n, Notify code);
+    // The range check of a field checked only when the user leaves it.
+    void CheckOnLeaving(int n, Notify code, bool dirsize = false);
+    // The value a count went down from, for the rules that react to a lowered count; none
+    // while the user is typing it. The digits on the way to a typed count ("1" of "12") are
+    // no count of their own: the comparison waits until the user leaves the field and is
+    // then made with the value the field had when the typing began.
+    std::optional<std::int32_t> CountBefore(int n, Notify code, std::int32_t oldval) const;
+    // The calculations that follow a change of field n.
+    void Calc(int n);
+    // The field's equation on the info line, in equation view; the second form only while
+    // the program is not setting a value itself.
+    void Equation(int n);
+    void EquationUnlessUpdate(int n);
+    bool InUpdate() const;
+
+    // `update` is 1 while the program itself sets a value (and as it was afterwards).
+    class UpdateScope {
+    public:
+        explicit UpdateScope(Program& p);
+        ~UpdateScope();
+        UpdateScope(const UpdateScope&) = delete;
+        UpdateScope& operator=(const UpdateScope&) = delete;
+
+    private:
+        Program& program_;
+        std::uint16_t saved_;
+    };
 
     // Hooks of the single windows.
-    virtual Check CheckOf(int /*n*/) const { return Check::Immediate; }
-    virtual void ReadField(int n);
-    virtual void RelatedFieldRule(int /*n*/) {}
-    // Fields that a related-field rule sets show no equation for the program's own change.
-    virtual bool EquationWaitsForUser(int /*n*/) const { return false; }
+    virtual void PrepareField(int /*n*/) {}  // before field n's spin button is loaded
     virtual void AfterFieldsLoaded() {}
     virtual int FocusAtOpen() const { return 0; }      // control identifier, 0 for none
     virtual int EquationAtOpen() const { return -1; }  // field number, -1 for none
+    // The panel that F1 shows for the current control, 0 for its own help.
+    virtual int SpecialHelpPanel(int /*control*/) const { return 0; }
+    // The Space bar does nothing in some windows.
+    virtual bool SwallowsSpace() const { return false; }
+
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
     Estimate& estimate() const;
     Program& program_;
     TaskWindow& frame_;
+    int templateId_;
     std::span<const std::int16_t> fields_;
     DialogControls controls_;
-    int currentField_ = 0;  // CurrentField: the control that reported last
-    bool detached_ = false;
+    int currentField_ = 0;
 
 private:
     void PostCheck(int n, bool dirsize);
     void PostedCheck(int n, bool dirsize);
+
+    bool detached_ = false;
+    bool equationView_ = false;  // View > Equation as it was when the notification came
 };
+
+// The range message of a corrected field, as the field routines show it: the lines are
+// brought up to date first, then the alarm and the box.
+void ShowRangeMessage(Estimate& e, const RangeCorrection& c);
 
 // The dialog procedure of a task window.
 TaskDialog* MakeTaskDialog(Program& program, TaskWindow& frame);

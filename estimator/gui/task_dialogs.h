@@ -10,22 +10,27 @@ class MajNodeDlgProc : public TaskDialog {
     Q_OBJECT
 public:
     MajNodeDlgProc(Program& program, TaskWindow& frame);
-    void OnControl(int id, SpinButton::Notify code) override;
+
+    // The field and window changes of a configuration change between a node type with
+    // subarea support and one without (`subarea` true: to Subarea or Interchange Node).
+    // Program::EnableMajNodeFields calls it; without the window only the field table
+    // changes.
+    void EnableMajNodeFields(bool subarea);
 
 protected:
-    Check CheckOf(int n) const override;
+    void Control(int id, Notify code) override;
+    void PrepareField(int n) override;
+    void AfterFieldsLoaded() override;
     int FocusAtOpen() const override;
     int EquationAtOpen() const override { return 125; }
+    int SpecialHelpPanel(int control) const override;
 
 private:
     void SessionManagerAnswer(bool yes);
+    void ApplyDependants(int source);
+    void TraceBufferCoupling(int sizeField, std::int32_t oldval);
+    void ActivatedFollowDefined(int defined, std::optional<std::int32_t> oldval);
 };
-
-// EnableMajNodeFields: after a change between a node type with subarea support and one
-// without, the subarea-only fields of the Major Node Activation window are enabled with the
-// value 1 (`flag` true) or set to 0 and disabled (false). The field table changes whether or
-// not the window exists.
-void EnableMajNodeFields(Program& program, bool flag);
 
 // Dialog 12000, Network Activation.
 class NetActDlgProc : public TaskDialog {
@@ -33,9 +38,20 @@ class NetActDlgProc : public TaskDialog {
 public:
     NetActDlgProc(Program& program, TaskWindow& frame);
 
+    // The rules of Activated PUs (49) and Activated LUs (51) for a value the Major Node
+    // Activation window has just put into the field table while this window does not exist:
+    // the range check, the limit and reset of activated dependent LUs, the calculations.
+    static void FollowWithoutWindow(Program& program, int n, std::int32_t oldval);
+
 protected:
+    void Control(int id, Notify code) override;
     int FocusAtOpen() const override { return 549; }
     int EquationAtOpen() const override { return 49; }
+    bool SwallowsSpace() const override { return true; }
+
+private:
+    static void Follow(Program& program, NetActDlgProc* window, int n, Notify code,
+                       std::optional<std::int32_t> oldval);
 };
 
 // Dialog 15000, Dynamic Definition.
@@ -47,25 +63,33 @@ public:
 protected:
     int FocusAtOpen() const override { return 562; }
     int EquationAtOpen() const override { return 62; }
+    int SpecialHelpPanel(int control) const override;
 };
 
-// Dialog 13000, Session Establishment of a Subarea node.
+// Dialogs 13000 (a Subarea node) and 14000 (the other node types), Session Establishment.
 class SessionDlgProc : public TaskDialog {
     Q_OBJECT
 public:
     SessionDlgProc(Program& program, TaskWindow& frame);
 
 protected:
+    SessionDlgProc(Program& program, TaskWindow& frame, int templateId, std::span<const std::int16_t> fields);
+    void Control(int id, Notify code) override;
     int FocusAtOpen() const override { return 553; }
     int EquationAtOpen() const override { return 53; }
 };
 
-// Dialog 14000, Session Establishment of the other node types; it opens without choosing a
-// focus field or an info line.
-class Session2DlgProc : public TaskDialog {
+// Dialog 14000 opens without choosing a focus field or an info line, and has help panels of
+// its own.
+class Session2DlgProc : public SessionDlgProc {
     Q_OBJECT
 public:
     Session2DlgProc(Program& program, TaskWindow& frame);
+
+protected:
+    int FocusAtOpen() const override { return 0; }
+    int EquationAtOpen() const override { return -1; }
+    int SpecialHelpPanel(int control) const override;
 };
 
 // Dialog 16000, APPN Network Setup of a network node; it opens without choosing a focus
@@ -76,7 +100,7 @@ public:
     APPNDlgProc(Program& program, TaskWindow& frame);
 
 protected:
-    Check CheckOf(int n) const override;
+    void Control(int id, Notify code) override;
 };
 
 // Dialog 17000, APPN Network Setup of an end node.

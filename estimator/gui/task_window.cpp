@@ -70,6 +70,8 @@ DialogClient::DialogClient(const TaskWindowLayout& layout, QWidget* parent)
         Qt::Horizontal, [this](QScrollBar*) { UpdateSteps(); }, this));
     setObjectName(QStringLiteral("client_%1").arg(layout.dialog));
     setFrameShape(QFrame::NoFrame);
+    // The keyboard moves from field to field; the scrolling client is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     verticalScrollBar()->setTracking(layout.trackSlider);
@@ -101,9 +103,10 @@ TaskWindow::TaskWindow(Program& program, Frame frame) : program_(program), windo
     body_->setObjectName(QStringLiteral("frame_body"));
     body_->installEventFilter(this);
     setCentralWidget(body_);
-    info_ = MakeFrameLine(body_, 7001);
+    // In reading order: the totals under the menu bar, the fields, the equation below them.
     status_ = MakeFrameLine(body_, 7002);
     client_ = new DialogClient(windowLayout_, body_);
+    info_ = MakeFrameLine(body_, 7001);
 
     const CharMetrics& m = program_.metrics();
     const int w = windowLayout_.widthCells * m.cxChar;

@@ -43,10 +43,7 @@ QString Line(const Estimate& e, int n) {
 
 // Types `text` into field n's spin button, replacing what it shows.
 void Type(TaskWindow* w, int n, const QString& text) {
-    SpinButton* spin = w->dialog()->Spin(n);
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClicks(spin, text);
+    test::Type(w->dialog()->Spin(n), text);
 }
 
 }  // namespace
@@ -87,8 +84,8 @@ void FieldEditingTest::fieldOutsideItsLimitsIsCorrected_data() {
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("message");
     QTest::newRow("above the upper limit, at once")
-        << int(TASK_NETWORK) << 52 << "100000" << false << 99999 << true;
-    QTest::newRow("at the upper limit") << int(TASK_NETWORK) << 52 << "99999" << true << 99999 << false;
+        << int(TASK_DYNAMIC) << 63 << "1000000" << false << 999999 << true;
+    QTest::newRow("at the upper limit") << int(TASK_DYNAMIC) << 63 << "999999" << true << 999999 << false;
     // PIU trace buff (num), minimum 2: "1" is on the way to "10".
     QTest::newRow("first digits below the lower limit")
         << int(TASK_MAJOR) << 18 << "10" << true << 10 << false;
@@ -134,20 +131,19 @@ void FieldEditingTest::fieldOutsideItsLimitsIsCorrected() {
 void FieldEditingTest::equationViewOnAndOff() {
     auto s = test::Start(2);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_NETWORK);
+    TaskWindow* w = p.OpenTask(TASK_APPN);
     QVERIFY(QTest::qWaitForWindowActive(w));
-    Type(w, 52, QStringLiteral("100"));
-    QCOMPARE(w->infoLine()->text(),
-             QStringLiteral("Equation: (Activated dependent LUs * 168) / 1024 = 16.41 K"));
+    Type(w, 109, QStringLiteral("10"));
+    QCOMPARE(w->infoLine()->text(), QStringLiteral("Equation: (Network nodes * 205) / 1024 = 2.00 K"));
     w->findChild<QAction*>(QStringLiteral("menu_10032"))->trigger();
     QVERIFY(!w->menus().IsChecked(10032));
     QVERIFY(w->infoLine()->text().isEmpty());
-    Type(w, 52, QStringLiteral("200"));
+    Type(w, 109, QStringLiteral("200"));
     QVERIFY(w->infoLine()->text().isEmpty());
-    QCOMPARE(p.estimate().fieldlst[52].Value, 200);  // still calculated
+    QCOMPARE(p.estimate().fieldlst[109].Storage, 200 * 205 / 1024.0);  // still calculated
     w->findChild<QAction*>(QStringLiteral("menu_10032"))->trigger();
     QVERIFY(w->menus().IsChecked(10032));
-    QCOMPARE(w->infoLine()->text(), Line(p.estimate(), 52));  // the current field shows its equation again
+    QCOMPARE(w->infoLine()->text(), Line(p.estimate(), 109));  // the current field shows its equation again
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
@@ -180,49 +176,38 @@ void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals_dat
     QTest::newRow("end node") << 1;
 }
 
-// Whatever field changes, the totals end where the full calculations of the same values
-// put them.
+// Whatever field changes, and whatever the window's rules change with it, the totals are
+// where a full calculation of the same values puts them, after every single edit.
 void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals() {
     QFETCH(int, config);
     auto s = test::Start(config);
     Program& p = *s->program;
     Estimate& e = p.estimate();
     int edited = 0;
-    for (int task = 0; task < 5; ++task) {
-        TaskWindow* w = p.OpenTask(task);
-        if (!w) continue;
-        for (std::int16_t n : w->dialog()->fields()) {
-            SpinButton* spin = w->dialog()->Spin(n);
-            if (!spin) continue;
-            const record& r = e.fieldlst[static_cast<std::size_t>(n)];
-            const int v = r.Value < r.Max ? r.Value + 1 : r.Value - 1;
-            spin->setCurrentValue(v);
-            QCOMPARE(e.fieldlst[static_cast<std::size_t>(n)].Value, v);
-            ++edited;
+    for (int round = 0; round < 2; ++round) {
+        for (int task = 0; task < 5; ++task) {
+            TaskWindow* w = p.OpenTask(task);
+            if (!w) continue;
+            for (std::int16_t n : w->dialog()->fields()) {
+                SpinButton* spin = w->dialog()->Spin(n);
+                if (!spin || !spin->isEnabled()) continue;
+                const record& r = e.fieldlst[static_cast<std::size_t>(n)];
+                if (r.Min == r.Max) continue;
+                // Up to the second round, where the first round's values have opened the
+                // dependent fields; then down again.
+                const int v = round == 0 ? (r.Value < r.Max ? r.Value + 1 : r.Value - 1)
+                                         : (r.Value > r.Min ? r.Value - 1 : r.Value + 1);
+                spin->setCurrentValue(v);
+                const QString difference = test::DifferenceFromAFullCalculation(e);
+                QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("field %1: ").arg(n) + difference));
+                ++edited;
+            }
         }
     }
-    QVERIFY(edited > 60);
-    Estimate full;
-    full.config = e.config;
-    full.InitializeValues();
-    for (std::size_t i = 0; i < full.fieldlst.size(); ++i) full.fieldlst[i].Value = e.fieldlst[i].Value;
-    full.RecalculateAll();
-    const std::pair<double, double> pairs[][2] = {
-        {{e.majcommon, e.majprivate}, {full.majcommon, full.majprivate}},
-        {{e.netcommon, e.netprivate}, {full.netcommon, full.netprivate}},
-        {{e.sesscommon, e.sessprivate}, {full.sesscommon, full.sessprivate}},
-        {{e.dyncommon, e.dynprivate}, {full.dyncommon, full.dynprivate}},
-        {{e.appncommon, e.appnprivate}, {full.appncommon, full.appnprivate}},
-        {{e.totalcommon, e.totalprivate}, {full.totalcommon, full.totalprivate}},
-    };
-    for (const auto& pr : pairs) {
-        QVERIFY2(std::abs(pr[0].first - pr[1].first) < 1e-6,
-                 qPrintable(QString::number(pr[0].first) + " vs " + QString::number(pr[1].first)));
-        QVERIFY2(std::abs(pr[0].second - pr[1].second) < 1e-6,
-                 qPrintable(QString::number(pr[0].second) + " vs " + QString::number(pr[1].second)));
-    }
-    QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(full.OverallTotalsLine()));
-    QVERIFY(s->boxes.unexpected.isEmpty());
+    QVERIFY(edited > 100);
+    // Range messages come where a bound moved since a field last reported (LUs w/APPLs after
+    // Activated LUs went to 0); the recorder answers them.
+    QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(e.OverallTotalsLine()));
 }
 
 void FieldEditingTest::windowsOpenWithAFormattedEquation_data() {

@@ -140,7 +140,7 @@ void FileCommandsTest::saveAnEditAndUndoBringTheSavedValuesBack() {
     QVERIFY(Oldvals(p) != undoPoint);
 
     Edit(p, TASK_MAJOR, 2, 90);
-    Edit(p, TASK_NETWORK, 52, 3);
+    Edit(p, TASK_NETWORK, 52, 1);  // at most the activated LUs
     s->boxes.Expect(MBID_OK);
     p.ProcessMenuItem(10022);
     QVERIFY(Values(p) == saved);

@@ -1,14 +1,18 @@
 #include "gui_fixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QEvent>
 #include <QFont>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "config_texts.h"
 #include "help_library.h"
+#include "task_dialog.h"
+#include "task_window.h"
 #include "window_geometry.h"
 
 namespace kalmir::gui::test {
@@ -89,6 +93,74 @@ std::unique_ptr<StartedProgram> Start(int config, bool keepSettings,
 std::unique_ptr<StartedProgram> StartWithFile(const QString& file, int config, bool keepSettings,
                                               std::function<void(StartedProgram&)> beforeStartUp) {
     return StartProgram(file, config, keepSettings, {}, {}, beforeStartUp);
+}
+
+QString DifferenceFromAFullCalculation(const Estimate& e, const char* task) {
+    Estimate full;
+    full.config = e.config;
+    full.InitializeValues();
+    for (std::size_t i = 0; i < full.fieldlst.size(); ++i) full.fieldlst[i].Value = e.fieldlst[i].Value;
+    full.RecalculateAll();
+    struct Pair {
+        const char* name;
+        double shown, full;
+    };
+    const Pair pairs[] = {
+        {"majcommon", e.majcommon, full.majcommon},       {"majprivate", e.majprivate, full.majprivate},
+        {"netcommon", e.netcommon, full.netcommon},       {"netprivate", e.netprivate, full.netprivate},
+        {"sesscommon", e.sesscommon, full.sesscommon},    {"sessprivate", e.sessprivate, full.sessprivate},
+        {"dyncommon", e.dyncommon, full.dyncommon},       {"dynprivate", e.dynprivate, full.dynprivate},
+        {"appncommon", e.appncommon, full.appncommon},    {"appnprivate", e.appnprivate, full.appnprivate},
+        {"totalcommon", e.totalcommon, full.totalcommon}, {"totalprivate", e.totalprivate, full.totalprivate},
+    };
+    QStringList out;
+    for (const Pair& p : pairs)
+        if ((!task || QLatin1String(p.name).startsWith(QLatin1String(task))) &&
+            std::abs(p.shown - p.full) > 1e-6)
+            out << QStringLiteral("%1 %2 instead of %3")
+                       .arg(QLatin1String(p.name))
+                       .arg(p.shown, 0, 'f', 6)
+                       .arg(p.full, 0, 'f', 6);
+    return out.join(QStringLiteral(", "));
+}
+
+void Type(QWidget* spin, const QString& text) {
+    spin->setFocus();
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(spin)) box->selectAll();
+    QTest::keyClicks(spin, text);
+}
+
+void Leave(QWidget* control) {
+    QTest::keyClick(control, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+OpenedTask::OpenedTask(int config, int task) : started(Start(config)) {
+    if (started) window = Open(task);
+}
+
+TaskWindow* OpenedTask::Open(int task) const {
+    TaskWindow* w = started->program->OpenTask(task);
+    return w && QTest::qWaitForWindowActive(w) ? w : nullptr;
+}
+
+void OpenedTask::Enter(int task, int n, int value) {
+    window = Open(task);
+    if (!window) return;
+    Type(n, QString::number(value));
+    Leave(Spin(n));
+}
+
+SpinButton* OpenedTask::Spin(int n) const {
+    return window->dialog()->Spin(n);
+}
+
+bool OpenedTask::Enabled(int n) const {
+    return Spin(n)->isEnabled() && window->dialog()->Label(n)->isEnabled();
+}
+
+void OpenedTask::Type(int n, const QString& text) const {
+    test::Type(Spin(n), text);
 }
 
 void PinFont() {

@@ -13,6 +13,11 @@
 
 #include "message_box.h"
 #include "program.h"
+#include "spin_button.h"
+
+namespace kalmir::gui {
+class TaskWindow;
+}
 
 namespace kalmir::gui::test {
 
@@ -81,7 +86,46 @@ std::unique_ptr<StartedProgram> Start(int config, bool keepSettings = false,
 std::unique_ptr<StartedProgram> StartWithFile(const QString& file, int config, bool keepSettings = false,
                                               std::function<void(StartedProgram&)> beforeStartUp = {});
 
+// A started program with one task window open and active.
+struct OpenedTask {
+    OpenedTask(int config, int task);
+    Program& program() const { return *started->program; }
+    Estimate& e() const { return started->program->estimate(); }
+    record& F(int n) const { return e().fieldlst[static_cast<std::size_t>(n)]; }
+    SpinButton* Spin(int n) const;  // of the task's window
+    // The field's spin button and its label both enabled.
+    bool Enabled(int n) const;
+    void Type(int n, const QString& text) const;
+    // Opens (or brings back) task `task` and waits until its window is active.
+    TaskWindow* Open(int task) const;
+    // Types `value` into field n of task `task`'s window and leaves the field; that window
+    // is the one under test from then on.
+    void Enter(int task, int n, int value);
+
+    std::unique_ptr<StartedProgram> started;
+    TaskWindow* window = nullptr;
+};
+
 // The font layout tests rely on, the same on every machine.
 void PinFont();
 
+// Empty when every task total and the overall totals of `e` equal those of a fresh full
+// calculation of the same values; otherwise which totals differ, and by how much.
+// With `task` only that task's totals are compared ("maj", "net", "sess", "dyn", "appn").
+QString DifferenceFromAFullCalculation(const Estimate& e, const char* task = nullptr);
+
+// Types `text` into the spin button, replacing what it shows.
+void Type(QWidget* spin, const QString& text);
+// Leaves the control with Tab and lets the checks posted on leaving run.
+void Leave(QWidget* control);
+
 }  // namespace kalmir::gui::test
+
+// After an edit: every total as a fresh full calculation of the same values gives it.
+#define KALMIR_VERIFY_TOTALS(estimate)                                                             \
+    do {                                                                                           \
+        const QString difference_ = ::kalmir::gui::test::DifferenceFromAFullCalculation(estimate); \
+        QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                  \
+    } while (false)
+
+namespace kalmir::gui::test {}  // namespace kalmir::gui::test

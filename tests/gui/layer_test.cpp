@@ -50,6 +50,9 @@ private slots:
     void enterPressesTheDefaultButtonOfTheStyle_data();
     void enterPressesTheDefaultButtonOfTheStyle();
     void exitQuestionAnswersNoToEnter();
+    void onlyTheStylesTheProgramUsesAreShown_data();
+    void onlyTheStylesTheProgramUsesAreShown();
+    void aRefusedStyleIsNotShownSilently();
 };
 
 namespace {
@@ -395,6 +398,47 @@ void LayerTest::exitQuestionAnswersNoToEnter() {
     QVERIFY(s->modals.allSeen());
     QCOMPARE(s->exits, 0);
     QVERIFY(s->program->mainWindow()->isVisible());
+}
+
+void LayerTest::onlyTheStylesTheProgramUsesAreShown_data() {
+    QTest::addColumn<std::uint32_t>("style");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("range message") << std::uint32_t(0x5020) << true;
+    QTest::newRow("DIRSIZE message") << std::uint32_t(0x4020) << true;
+    QTest::newRow("exit question") << std::uint32_t(MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2)
+                                   << true;
+    QTest::newRow("ok, warning and help")
+        << std::uint32_t(MB_OK | MB_WARNING | MB_HELP | MB_MOVEABLE) << true;
+    QTest::newRow("ok, cancel and help") << std::uint32_t(MB_OKCANCEL | MB_HELP) << true;
+    QTest::newRow("yes, no and cancel, the third the default")
+        << std::uint32_t(MB_YESNOCANCEL | MB_DEFBUTTON3) << true;
+    QTest::newRow("information, error") << std::uint32_t(MB_OK | MB_INFORMATION) << true;
+    QTest::newRow("retry and cancel") << std::uint32_t(MB_RETRYCANCEL) << false;
+    QTest::newRow("abort, retry, ignore") << std::uint32_t(MB_ABORTRETRYIGNORE) << false;
+    QTest::newRow("cancel alone") << std::uint32_t(MB_CANCEL) << false;
+    QTest::newRow("enter") << std::uint32_t(MB_ENTER) << false;
+    QTest::newRow("enter and cancel") << std::uint32_t(MB_ENTERCANCEL) << false;
+    QTest::newRow("a second default of a single button") << std::uint32_t(MB_OK | MB_DEFBUTTON2) << false;
+    QTest::newRow("an unknown bit") << std::uint32_t(MB_OK | 0x8000) << false;
+}
+
+void LayerTest::onlyTheStylesTheProgramUsesAreShown() {
+    QFETCH(std::uint32_t, style);
+    QFETCH(bool, shown);
+    QCOMPARE(MessageStyleSupported(style), shown);
+}
+
+// A style the layer does not show stops a debug build; a release build says so.
+void LayerTest::aRefusedStyleIsNotShownSilently() {
+#ifdef QT_NO_DEBUG
+    test::RecordingResponder boxes;
+    boxes.Expect(MBID_OK);
+    QTest::ignoreMessage(QtWarningMsg, "message box style 0x0002 is not implemented; shown with OK");
+    QCOMPARE(MessageBox(nullptr, QStringLiteral("text"), QStringLiteral("title"), 0, MB_RETRYCANCEL),
+             int(MBID_OK));
+#else
+    QSKIP("a debug build stops at a refused style");
+#endif
 }
 
 QTEST_MAIN(LayerTest)

@@ -43,7 +43,7 @@ void EditSomeFields(Program& p) {
     struct Edit {
         int task, field, value;
     };
-    const Edit edits[] = {{TASK_MAJOR, 2, 70},   {TASK_MAJOR, 48, 30}, {TASK_NETWORK, 52, 9},
+    const Edit edits[] = {{TASK_MAJOR, 2, 70},   {TASK_MAJOR, 48, 30}, {TASK_NETWORK, 52, 1},
                           {TASK_DYNAMIC, 63, 5}, {TASK_APPN, 107, 4},  {TASK_APPN, 109, 3}};
     for (const Edit& e : edits) {
         TaskWindow* w = p.OpenTask(e.task);
@@ -228,7 +228,7 @@ void MenuCommandsTest::windowUndoToDefaultsDisablesBothEditItems() {
     auto s = test::Start(2);
     Program& p = *s->program;
     TaskWindow* net = p.OpenTask(TASK_NETWORK);
-    net->dialog()->Spin(52)->setCurrentValue(9);
+    net->dialog()->Spin(52)->setCurrentValue(1);  // at most the activated LUs
     QVERIFY(net->menus().IsEnabled(10021));
     QVERIFY(net->menus().IsEnabled(10022));
     s->boxes.Expect(MBID_OK);
@@ -237,9 +237,9 @@ void MenuCommandsTest::windowUndoToDefaultsDisablesBothEditItems() {
     QVERIFY(!net->menus().IsEnabled(10021));
     QVERIFY(!net->menus().IsEnabled(10022));
     s->boxes.Expect(MBID_CANCEL);
-    net->dialog()->Spin(52)->setCurrentValue(9);
+    net->dialog()->Spin(52)->setCurrentValue(1);  // at most the activated LUs
     net->ProcessDlgMenuItem(10021);
-    QCOMPARE(V(p, 52), 9);  // Cancel changes nothing
+    QCOMPARE(V(p, 52), 1);  // Cancel changes nothing
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
@@ -486,7 +486,7 @@ void MenuCommandsTest::menuCommandsRunFromTheKeyboard() {
     // In a task window: Alt+E, D is the window's Set to defaults.
     TaskWindow* net = p.OpenTask(TASK_NETWORK);
     QVERIFY(QTest::qWaitForWindowActive(net));
-    net->dialog()->Spin(52)->setCurrentValue(9);
+    net->dialog()->Spin(52)->setCurrentValue(1);  // at most the activated LUs
     s->boxes.Expect(MBID_OK);
     QTest::keyClick(net, Qt::Key_E, Qt::AltModifier);
     QMenu* edit = net->findChild<QMenu*>(QStringLiteral("menu_10020"));

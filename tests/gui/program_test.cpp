@@ -190,22 +190,22 @@ void ProgramTest::taskOpensItsWindowOnceAndClosingHidesIt() {
     auto s = test::Start(2);
     Program& p = *s->program;
     QListWidget* list = p.mainWindow()->taskList();
-    list->setCurrentRow(TASK_NETWORK);
+    list->setCurrentRow(TASK_DYNAMIC);
     emit list->itemActivated(list->currentItem());
-    TaskWindow* w = p.taskWindow(Frame::Network);
+    TaskWindow* w = p.taskWindow(Frame::Dynamic);
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
-    SpinButton* spin = w->dialog()->Spin(52);
+    SpinButton* spin = w->dialog()->Spin(63);
     spin->setCurrentValue(100);
-    QCOMPARE(p.estimate().fieldlst[52].Value, 100);
+    QCOMPARE(p.estimate().fieldlst[63].Value, 100);
     w->close();
     QVERIFY(!w->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(p.mainWindow()));
     QCOMPARE(QApplication::focusWidget(), list);
-    QCOMPARE(p.OpenTask(TASK_NETWORK), w);  // shown again, not created
+    QCOMPARE(p.OpenTask(TASK_DYNAMIC), w);  // shown again, not created
     QVERIFY(w->isVisible());
-    QCOMPARE(w->dialog()->Spin(52)->currentValue(), 100);
-    QCOMPARE(p.estimate().fieldlst[52].Value, 100);
+    QCOMPARE(w->dialog()->Spin(63)->currentValue(), 100);
+    QCOMPARE(p.estimate().fieldlst[63].Value, 100);
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
@@ -419,8 +419,8 @@ void ProgramTest::storageTotalsToggleClearsAndRefillsTheLines() {
 void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
     auto s = test::Start(2);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_NETWORK);
-    w->dialog()->Spin(52)->setCurrentValue(77);
+    TaskWindow* w = p.OpenTask(TASK_DYNAMIC);
+    w->dialog()->Spin(63)->setCurrentValue(77);
     std::string problem;
     const auto folder = TempFolder::Instance().Path(&problem);
     QVERIFY2(folder.has_value(), problem.c_str());
@@ -434,7 +434,7 @@ void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
              std::uint32_t(MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2));
     QVERIFY(p.mainWindow()->isVisible());
     QCOMPARE(s->exits, 0);
-    QCOMPARE(p.estimate().fieldlst[52].Value, 77);
+    QCOMPARE(p.estimate().fieldlst[63].Value, 77);
     s->boxes.Expect(MBID_YES);
     p.mainWindow()->close();
     QCOMPARE(s->exits, 1);

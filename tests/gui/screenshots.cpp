@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
             TaskWindow* w = p.OpenTask(task);
             if (!w) continue;
             Save(w, dir, QStringLiteral("task-%1-%2").arg(config).arg(w->objectName()));
+            // The whole dialog, also where the window shows part of it and scrolls.
+            Save(w->dialog(), dir, QStringLiteral("dialog-%1-%2").arg(config).arg(w->windowLayout().dialog));
         }
         if (config == 2) {
             p.ProcessMenuItem(10033);

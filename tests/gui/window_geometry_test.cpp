@@ -2,7 +2,6 @@
 // Runs on two screens side by side: "left" (0, 0, 1280 x 800) and "right" (1280, 0, 1024 x 768).
 
 #include "window_geometry.h"
-#include "window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,6 +14,7 @@
 #include "message_box.h"
 #include "task_texts.h"
 #include "task_window.h"
+#include "window_placement.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

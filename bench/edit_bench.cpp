@@ -1,0 +1,74 @@
+// Speed of one edit in a task window of the desktop program, on the offscreen platform: an
+// arrow step of Defined PUs in the Major Node Activation window, from the spin button's
+// change to every line updated (the task totals of the Major Node Activation, Network
+// Activation and Dynamic Definition windows, the main totals line and the open Storage
+// Breakdown window). Defined PUs bound Activated PUs and count in the dynamic definition
+// figures, so the edit runs the rules and calculations of three windows.
+//
+//   edit_bench --benchmark_repetitions=20 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "config_texts.h"
+#include "gui_fixture.h"
+#include "task_dialog.h"
+#include "task_texts.h"
+#include "task_window.h"
+
+namespace {
+
+using namespace kalmir;
+using namespace kalmir::gui;
+
+test::OpenedTask* g_task = nullptr;
+
+void Prepare(test::OpenedTask& t) {
+    t.Open(TASK_NETWORK);
+    t.Open(TASK_DYNAMIC);
+    t.program().ProcessMenuItem(10033);  // the Storage Breakdown window
+    t.window = t.Open(TASK_MAJOR);
+    t.Spin(48)->setCurrentValue(450);
+    t.Spin(48)->setFocus();
+}
+
+// The edit alone: rules, calculations and every line's text set.
+void BM_ArrowStepOfDefinedPUs(benchmark::State& state) {
+    SpinButton* spin = g_task->Spin(48);
+    int step = 1;
+    for (auto _ : state) {
+        spin->stepBy(step);
+        step = -step;
+    }
+}
+BENCHMARK(BM_ArrowStepOfDefinedPUs)->Unit(benchmark::kMicrosecond);
+
+// The edit and the repaint of the windows it changed.
+void BM_ArrowStepOfDefinedPUsPainted(benchmark::State& state) {
+    SpinButton* spin = g_task->Spin(48);
+    int step = 1;
+    for (auto _ : state) {
+        spin->stepBy(step);
+        step = -step;
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ArrowStepOfDefinedPUsPainted)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    test::PinFont();
+    test::OpenedTask task(CONFIG_ICN, TASK_MAJOR);
+    if (!task.window) return 1;
+    Prepare(task);
+    g_task = &task;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return task.started->boxes.unexpected.isEmpty() ? 0 : 1;
+}

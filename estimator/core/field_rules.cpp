@@ -1,0 +1,98 @@
+#include "field_rules.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "arithmetic.h"
+#include "estimate.h"
+
+namespace kalmir {
+namespace {
+
+// Grouped by source, in the order the window applies them (CTCs set MAXBFRU xCTCs first).
+constexpr DependentRange kDependentRanges[] = {
+    {5, 6, 5, 255, false},       // TOLVs -> MAXBFRU TOLVs
+    {7, 8, 7, 99, true},         // Q58s -> XCA major nodes
+    {7, 9, 7, 2, true},          // Q58s -> Q58 adapters
+    {8, 10, 7, 9999, true},      // XCA major nodes -> Q58 lines, enabled by Q58s
+    {11, 13, 11, 16, false},     // CTCs -> MAXBFRU xCTCs
+    {11, 12, 11, 16, false},     // CTCs -> MAXBFRU CTCs
+    {14, 15, 14, 255, false},    // SNA PUs -> MAXBFRU PUs
+    {120, 121, 120, 0, false},   // MPC major nodes -> READ addresses, up to MPC's own maximum
+    {120, 122, 120, 0, false},   // MPC major nodes -> WRITE addresses
+    {121, 123, 121, 16, false},  // READ addresses -> READ buffer
+    {122, 124, 122, 16, false},  // WRITE addresses -> WRITE buffer
+};
+
+constexpr std::int16_t kZeroedTOLVs[] = {6};
+constexpr std::int16_t kZeroedCTCs[] = {12, 13};
+constexpr std::int16_t kZeroedMPC[] = {123, 124, 121, 122};
+
+constexpr UpperBound kUpperBounds[] = {
+    {22, 47}, {49, 48}, {51, 50}, {52, 51}, {71, 51}, {81, 48},
+};
+
+}  // namespace
+
+std::span<const DependentRange> DependantsOf(int source) {
+    const auto first = std::find_if(std::begin(kDependentRanges), std::end(kDependentRanges),
+                                    [source](const DependentRange& r) { return r.source == source; });
+    const auto last = std::find_if(first, std::end(kDependentRanges),
+                                   [source](const DependentRange& r) { return r.source != source; });
+    return {first, last};
+}
+
+Limits RangeOf(const Estimate& e, const DependentRange& rule) {
+    const record& source = e.fieldlst[static_cast<std::size_t>(rule.source)];
+    const std::int32_t upper = rule.factor == 0 ? source.Max : SaturatingMul(source.Value, rule.factor);
+    return {source.Value, upper};
+}
+
+std::span<const std::int16_t> ZeroedWithoutSubarea(int source) {
+    switch (source) {
+        case 5: return kZeroedTOLVs;
+        case 11: return kZeroedCTCs;
+        case 120: return kZeroedMPC;
+        default: return {};
+    }
+}
+
+std::span<const UpperBound> UpperBounds() {
+    return kUpperBounds;
+}
+
+const UpperBound* UpperBoundOf(int field) {
+    for (const UpperBound& b : kUpperBounds)
+        if (b.field == field) return &b;
+    return nullptr;
+}
+
+std::int32_t DefinedLUsDefault(std::int32_t dependentLUs) {
+    return std::max(FindFieldDef(kDefinedLUs)->def, dependentLUs);
+}
+
+TraceBufferStep TraceBufferCoupling(std::int32_t oldSize, std::int32_t newSize) {
+    if (newSize == 0) return TraceBufferStep::Zero;
+    if (oldSize == 0) return TraceBufferStep::Enable;
+    return TraceBufferStep::None;
+}
+
+int TraceBufferNumberField(int sizeField) {
+    switch (sizeField) {
+        case 17: return 18;
+        case 19: return 20;
+        default: return 0;
+    }
+}
+
+std::optional<std::int32_t> DirSizeArrowStep(std::int32_t before, std::int32_t after, Arrow arrow) {
+    if (arrow == Arrow::Up) {
+        if (after == 1 || before == 1) return 1000;
+        if (1 < after && after < 999) return 0;
+        return std::nullopt;
+    }
+    if (1 < after && after <= 999) return 0;
+    return std::nullopt;
+}
+
+}  // namespace kalmir

@@ -1,0 +1,76 @@
+#pragma once
+// The rules between fields that the task windows apply when a field changes: the limits and
+// defaults a main field gives the fields that depend on it, the limits that follow a count
+// in another field, the trace-buffer coupling and the DIRSIZE gap. They are field-table
+// logic only; the windows apply their results to the spin buttons.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "field_table.h"
+
+namespace kalmir {
+
+class Estimate;
+
+// A dependent field's limits follow a main field: from the source field's value up to
+// `factor` times it (factor 0: up to the source field's own maximum). The related field is
+// disabled while `enabler` holds 0.
+struct DependentRange {
+    std::int16_t source;   // the field whose change applies the rule
+    std::int16_t related;  // the field whose limits follow
+    std::int16_t enabler;  // the main field that enables the related one
+    std::int32_t factor;
+    bool defaultFollows;  // the related field's default becomes the source's value
+};
+
+// The rules a change of `source` applies, in the order the Major Node Activation window
+// applies them; empty for a field without dependants.
+std::span<const DependentRange> DependantsOf(int source);
+
+// The limits the rule gives its related field from the current values.
+Limits RangeOf(const Estimate& e, const DependentRange& rule);
+
+// In a configuration without subarea support TOLVs, CTCs and MPC major nodes hold 0, and the
+// fields that depend on them are set to 0 and disabled, in this order.
+std::span<const std::int16_t> ZeroedWithoutSubarea(int source);
+
+// A count whose upper limit is the current value of another field: Comm. subareas by Max
+// subarea number, activated PUs and LUs by the defined ones, activated dependent LUs and LUs
+// with applications by the activated LUs, dynamically defined LUs by the defined PUs.
+struct UpperBound {
+    std::int16_t field;
+    std::int16_t bound;
+};
+std::span<const UpperBound> UpperBounds();
+const UpperBound* UpperBoundOf(int field);
+
+// Defined LUs may not be fewer than the dependent LUs, and their default follows the
+// dependent LUs above the field's own default (so that no dependent LUs leave the default
+// of one defined LU as it is).
+inline constexpr int kDependentLUs = 45, kDefinedLUs = 50;
+std::int32_t DefinedLUsDefault(std::int32_t dependentLUs);
+
+// The trace-buffer coupling: the number of buffers (18, 20) follows their size (17, 19).
+enum class TraceBufferStep {
+    None,    // a change from one non-zero size to another leaves the number alone
+    Enable,  // the size became non-zero: the number field is enabled, minimum 2, at its default
+    Zero,    // the size is 0: the number field holds 0 (minimum 0) and is disabled
+};
+inline constexpr std::int32_t kTraceBufferMinimum = 2;
+TraceBufferStep TraceBufferCoupling(std::int32_t oldSize, std::int32_t newSize);
+// The number field of a trace-buffer size field (17 -> 18, 19 -> 20), 0 for other fields.
+int TraceBufferNumberField(int sizeField);
+
+// DIRSIZE is 0 or at least 1000; the arrows step over the gap. The value an arrow step from
+// `before` to `after` turns into, if the rule changes it: up to or from 1 gives 1000 (so up
+// from 0 gives 1000), up into 2 to 998 gives 0, up to 999 stays; down into 2 to 999 gives 0.
+enum class Arrow { Up, Down };
+std::optional<std::int32_t> DirSizeArrowStep(std::int32_t before, std::int32_t after, Arrow arrow);
+// Only 0 and values above 999 are calculated; 1 to 999 wait for the check on leaving.
+inline bool DirSizeCalculated(std::int32_t value) {
+    return value == 0 || value > 999;
+}
+
+}  // namespace kalmir

@@ -1,0 +1,459 @@
+// The Major Node Activation window driven as a user would: typing, arrows, focus moves and
+// the session manager question, through the rules between its fields. After every edit the
+// totals are those of a fresh full calculation of the same values.
+
+#include <QAccessible>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "config_texts.h"
+#include "estimate.h"
+#include "gui_fixture.h"
+#include "main_window.h"
+#include "menus.h"
+#include "task_dialog.h"
+#include "task_texts.h"
+#include "task_window.h"
+
+using namespace kalmir;
+using namespace kalmir::gui;
+
+namespace {
+
+struct MajorWindow : test::OpenedTask {
+    explicit MajorWindow(int config) : OpenedTask(config, TASK_MAJOR) {}
+};
+
+}  // namespace
+
+class MajorWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::PinFont(); }
+
+    void subareaTOLVsGiveTheLimitsOfMaxbfruTOLVs();
+    void nodeTypesWithoutSubareaSupportHoldTheirFieldsAtZero_data();
+    void nodeTypesWithoutSubareaSupportHoldTheirFieldsAtZero();
+    void q58sOpenTheirAdaptersAndLines();
+    void traceBufferNumberFollowsItsSize();
+    void dependentLUsRaiseDefinedLUs();
+    void loweringDefinedPUsResetsActivatedPUs_data();
+    void loweringDefinedPUsResetsActivatedPUs();
+    void switchedNodesOfZeroCloseTheirFields();
+    void mpcMajorNodesOpenTheirAddressesAndBuffers();
+    void snaPUsShowTheNetworkTotalsRightAtOnce();
+    void valueFromHostDataIsNotReadBack();
+    void subareaWindowOpensWithItsValues();
+    void sessionManagerAnswerThroughAScreenReader();
+    void helpOnSnaPUs_data();
+    void helpOnSnaPUs();
+    void escapeAndClosingLeaveTheDialog();
+    void configurationChangeWithTheWindowOpen_data();
+    void configurationChangeWithTheWindowOpen();
+    void configurationChangeBeforeTheWindowExists();
+};
+
+void MajorWindowTest::subareaTOLVsGiveTheLimitsOfMaxbfruTOLVs() {
+    MajorWindow m(CONFIG_SUBAREA);
+    QVERIFY(m.window);
+    m.Type(5, QStringLiteral("3"));
+    QVERIFY(m.Enabled(6));
+    QCOMPARE(m.Spin(6)->lowerLimit(), 3);
+    QCOMPARE(m.Spin(6)->upperLimit(), 765);
+    QCOMPARE(m.F(6).Min, 3);
+    QCOMPARE(m.F(6).Max, 765);
+    QCOMPARE(m.F(6).Value, 3);  // pulled up from its default 1
+    KALMIR_VERIFY_TOTALS(m.e());
+    m.Type(5, QStringLiteral("0"));
+    QCOMPARE(m.F(6).Value, 0);
+    QCOMPARE(m.Spin(6)->currentValue(), 0);
+    QVERIFY(!m.Enabled(6));
+    QCOMPARE(m.F(5).Storage, 0.0);
+    QCOMPARE(m.F(6).Storage, 0.0);
+    KALMIR_VERIFY_TOTALS(m.e());
+    QVERIFY(m.started->boxes.unexpected.isEmpty());
+}
+
+void MajorWindowTest::nodeTypesWithoutSubareaSupportHoldTheirFieldsAtZero_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<bool>("subarea");
+    QTest::newRow("end node") << int(CONFIG_EN) << false;
+    QTest::newRow("network node") << int(CONFIG_NN) << false;
+    QTest::newRow("migration data host") << int(CONFIG_MDH) << false;
+    QTest::newRow("subarea") << int(CONFIG_SUBAREA) << true;
+    QTest::newRow("interchange node") << int(CONFIG_ICN) << true;
+}
+
+void MajorWindowTest::nodeTypesWithoutSubareaSupportHoldTheirFieldsAtZero() {
+    QFETCH(int, config);
+    QFETCH(bool, subarea);
+    MajorWindow m(config);
+    QVERIFY(m.window);
+    // TOLVs, CTCs and Comm. subareas with their dependants, and the five MPC fields.
+    for (int n : {5, 6, 11, 12, 13, 22}) {
+        QCOMPARE(m.Enabled(n), subarea);
+        QCOMPARE(m.F(n).Value, subarea ? 1 : 0);
+        QCOMPARE(m.Spin(n)->currentValue(), m.F(n).Value);
+    }
+    QCOMPARE(m.Enabled(120), subarea);
+    for (int n : {120, 121, 122, 123, 124}) QCOMPARE(m.F(n).Value, 0);
+    for (int n : {121, 122, 123, 124}) QVERIFY(!m.Enabled(n));  // MPC major nodes hold 0
+    // A screen reader hears the disabled ones as unavailable.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(m.Spin(121));
+    QVERIFY(a->state().disabled);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("READ addresses"));
+    KALMIR_VERIFY_TOTALS(m.e());
+    QVERIFY(m.started->boxes.shown.isEmpty());
+}
+
+void MajorWindowTest::q58sOpenTheirAdaptersAndLines() {
+    MajorWindow m(CONFIG_NN);
+    QVERIFY(m.window);
+    for (int n : {8, 9, 10}) QVERIFY(!m.Enabled(n));
+    m.Type(7, QStringLiteral("2"));
+    struct Expect {
+        int n, lower, upper;
+    };
+    for (const Expect& x : {Expect{8, 2, 198}, Expect{9, 2, 4}, Expect{10, 2, 2 * 9999}}) {
+        QVERIFY(m.Enabled(x.n));
+        QCOMPARE(m.Spin(x.n)->lowerLimit(), x.lower);
+        QCOMPARE(m.Spin(x.n)->upperLimit(), x.upper);
+        QCOMPARE(m.F(x.n).Value, 2);
+        QCOMPARE(m.F(x.n).Default, 2);
+    }
+    KALMIR_VERIFY_TOTALS(m.e());
+    m.Type(8, QStringLiteral("5"));  // XCA major nodes give Q58 lines their limits
+    QCOMPARE(m.Spin(10)->lowerLimit(), 5);
+    QCOMPARE(m.Spin(10)->upperLimit(), 5 * 9999);
+    QCOMPARE(m.F(10).Value, 5);
+    QCOMPARE(m.F(10).Default, 5);
+    KALMIR_VERIFY_TOTALS(m.e());
+    QTest::keyClick(m.Spin(9), Qt::Key_Up);  // Q58 adapters step inside their limits
+    QTest::keyClick(m.Spin(9), Qt::Key_Up);
+    QTest::keyClick(m.Spin(9), Qt::Key_Up);
+    QCOMPARE(m.F(9).Value, 4);
+    KALMIR_VERIFY_TOTALS(m.e());
+    m.Type(7, QStringLiteral("0"));
+    for (int n : {8, 9, 10}) {
+        QVERIFY(!m.Enabled(n));
+        QCOMPARE(m.F(n).Value, 0);
+        QCOMPARE(m.F(n).Storage, 0.0);
+    }
+    KALMIR_VERIFY_TOTALS(m.e());
+    QVERIFY(m.started->boxes.shown.isEmpty());
+}
+
+void MajorWindowTest::traceBufferNumberFollowsItsSize() {
+    MajorWindow m(CONFIG_NN);
+    QVERIFY(m.window);
+    m.Type(17, QStringLiteral("0"));
+    QCOMPARE(m.F(18).Value, 0);
+    QCOMPARE(m.Spin(18)->currentValue(), 0);
+    QCOMPARE(m.F(18).Min, 0);
+    QVERIFY(!m.Enabled(18));
+    KALMIR_VERIFY_TOTALS(m.e());
+    m.Type(17, QStringLiteral("8"));
+    QVERIFY(m.Enabled(18));
+    QCOMPARE(m.F(18).Min, 2);
+    QCOMPARE(m.Spin(18)->lowerLimit(), 2);
+    QCOMPARE(m.F(18).Value, 4);  // its default
+    QCOMPARE(m.F(18).Storage, 32.0);
+    KALMIR_VERIFY_TOTALS(m.e());
+    m.Type(17, QStringLiteral("16"));  // from one size to another: the number stays
+    QCOMPARE(m.F(18).Value, 4);
+    m.Type(17, QStringLiteral("0"));
+    QCOMPARE(m.F(18).Value, 0);
+    QVERIFY(!m.Enabled(18));
+    KALMIR_VERIFY_TOTALS(m.e());
+    // The SAW buffers follow the same rule; their number's default is 2.
+    m.Type(19, QStringLiteral("0"));
+    QVERIFY(!m.Enabled(20));
+    m.Type(19, QStringLiteral("3"));
+    QCOMPARE(m.F(20).Value, 2);
+    QCOMPARE(m.F(20).Storage, 6.0);
+    KALMIR_VERIFY_TOTALS(m.e());
+    QVERIFY(m.started->boxes.shown.isEmpty());
+}
+
+void MajorWindowTest::dependentLUsRaiseDefinedLUs() {
+    MajorWindow m(CONFIG_NN);
+    QVERIFY(m.window);
+    QCOMPARE(m.F(50).Default, 1);  // no dependent LUs leave the default of one defined LU
+    m.Type(45, QStringLiteral("10"));
+    QCOMPARE(m.F(50).Value, 10);
+    QCOMPARE(m.F(50).Min, 10);
+    QCOMPARE(m.F(50).Default, 10);
+    QCOMPARE(m.Spin(50)->lowerLimit(), 10);
+    QCOMPARE(m.Spin(50)->currentValue(), 10);
+    KALMIR_VERIFY_TOTALS(m.e());
+    m.Type(50, QStringLiteral("40"));
+    m.Type(45, QStringLiteral("3"));  // fewer dependent LUs leave the defined ones as they are
+    QCOMPARE(m.F(50).Value, 40);
+    QCOMPARE(m.F(50).Min, 3);
+    QCOMPARE(m.F(50).Default, 3);
+    KALMIR_VERIFY_TOTALS(m.e());
+    QVERIFY(m.started->boxes.shown.isEmpty());
+}
+
+void MajorWindowTest::loweringDefinedPUsResetsActivatedPUs_data() {
+    QTest::addColumn<bool>("networkWindow");
+    QTest::newRow("network activation window open") << true;
+    QTest::newRow("network activation window not yet created") << false;
+}
+
+void MajorWindowTest::loweringDefinedPUsResetsActivatedPUs() {
+    QFETCH(bool, networkWindow);
+    MajorWindow m(CONFIG_NN);
+    QVERIFY(m.window);
+    TaskWindow* net = networkWindow ? m.program().OpenTask(TASK_NETWORK) : nullptr;
+    m.Type(48, QStringLiteral("10"));
+    QCOMPARE(m.F(49).Max, 10);
+    if (net) {
+        QCOMPARE(net->dialog()->Spin(49)->upperLimit(), 10);
+        test::Type(net->dialog()->Spin(49), QStringLiteral("6"));
+        m.program().OpenTask(TASK_MAJOR);  // back to the Major Node Activation window
+        QVERIFY(QTest::qWaitForWindowActive(m.window));
+    } else {
+        m.F(49).Value = 6;  // as a data file would leave it
+        m.e().RecalculateAll();
+    }
+    m.Type(48, QStringLiteral("20"));  // raising leaves the activated PUs, "2" on the way too
+    test::Leave(m.Spin(48));
+    QCOMPARE(m.F(49).Value, 6);
+    m.Type(48, QStringLiteral("8"));  // lowering puts them back to one when the user leaves
+    QCOMPARE(m.F(49).Value, 6);
+    test::Leave(m.Spin(48));
+    QCOMPARE(m.F(49).Value, 1);
+    QCOMPARE(m.F(49).Max, 8);
+    KALMIR_VERIFY_TOTALS(m.e());
+    if (!net) net = m.program().OpenTask(TASK_NETWORK);
+    QCOMPARE(net->dialog()->Spin(49)->currentValue(), 1);
+    QCOMPARE(net->dialog()->Spin(49)->upperLimit(), 8);
+    QCOMPARE(net->statusLine()->text(),
+             QString::fromStdString(Estimate::TaskTotalsLine(m.e().netcommon, m.e().netprivate)));
+    QVERIFY(m.started->boxes.shown.isEmpty());
+}
+
+void MajorWindowTest::switchedNodesOfZeroCloseTheirFields() {
+    MajorWindow m(CONFIG_NN);
+    QVERIFY(m.window);
+    for (int n : {67, 68, 69, 70}) QVERIFY(!m.Enabled(n));
+    m.Type(66, QStringLiteral("3"));
+    for (int n : {67, 68, 69, 70}) QVERIFY(m.Enabled(n));
+    m.Type(67, QStringLiteral("5"));
+    m.Type(68, QStringLiteral("7"));
+    QCOMPARE(m.F(68).Storage, (37 * 7 + 4 * 3) / 1024.0);
+    KALMIR_VERIFY_TOTALS(m.e());
+    m.Type(66, QStringLiteral("0"));
+    for (int n : {67, 68, 69, 70}) {
+        QVERIFY(!m.Enabled(n));
+        QCOMPARE(m.F(n).Value, m.F(n).Min);
+        QCOMPARE(m.F(n).Storage, 0.0);
+    }
+    KALMIR_VERIFY_TOTALS(m.e());
+}
+
+void MajorWindowTest::mpcMajorNodesOpenTheirAddressesAndBuffers() {
+    MajorWindow m(CONFIG_SUBAREA);
+    QVERIFY(m.window);
+    m.Type(120, QStringLiteral("2"));
+    for (int n : {121, 122}) {
+        QVERIFY(m.Enabled(n));
+        QCOMPARE(m.Spin(n)->lowerLimit(), 2);
+        QCOMPARE(m.Spin(n)->upperLimit(), 9999);  // MPC major nodes' own maximum
+        QCOMPARE(m.F(n).Value, 2);
+    }
+    for (int n : {123, 124}) {
+        QVERIFY(m.Enabled(n));
+        QCOMPARE(m.Spin(n)->upperLimit(), 32);
+        QCOMPARE(m.F(n).Value, 2);
+    }
+    KALMIR_VERIFY_TOTALS(m.e());
+    m.Type(121, QStringLiteral("3"));
+    QCOMPARE(m.Spin(123)->lowerLimit(), 3);
+    QCOMPARE(m.Spin(123)->upperLimit(), 48);
+    QCOMPARE(m.F(123).Value, 3);
+    KALMIR_VERIFY_TOTALS(m.e());
+    m.Type(120, QStringLiteral("0"));
+    for (int n : {121, 122, 123, 124}) {
+        QVERIFY(!m.Enabled(n));
+        QCOMPARE(m.F(n).Value, 0);
+        QCOMPARE(m.F(n).Storage, 0.0);
+    }
+    KALMIR_VERIFY_TOTALS(m.e());
+    QVERIFY(m.started->boxes.shown.isEmpty());
+}
+
+// SNA PUs and Non-SNA terminals count in the network task's private storage: the Network
+// Activation window's totals line is right at once.
+void MajorWindowTest::snaPUsShowTheNetworkTotalsRightAtOnce() {
+    MajorWindow m(CONFIG_NN);
+    QVERIFY(m.window);
+    TaskWindow* net = m.program().OpenTask(TASK_NETWORK);
+    m.program().OpenTask(TASK_MAJOR);
+    for (int n : {14, 16}) {
+        const double before = m.e().netprivate;
+        m.Type(n, QStringLiteral("100"));
+        QCOMPARE(m.e().netprivate, before + 100 * 48 / 1024.0);
+        QCOMPARE(net->statusLine()->text(),
+                 QString::fromStdString(Estimate::TaskTotalsLine(m.e().netcommon, m.e().netprivate)));
+        KALMIR_VERIFY_TOTALS(m.e());
+    }
+}
+
+void MajorWindowTest::valueFromHostDataIsNotReadBack() {
+    MajorWindow m(CONFIG_NN);
+    QVERIFY(m.window);
+    // The host data loader marks the field and then puts the value into the spin button;
+    // the handler takes the field's value, not what the spin button reports.
+    m.F(7).Value = 5;
+    m.F(7).hostdata = 1;
+    m.Spin(7)->setCurrentValue(3);
+    QCOMPARE(m.F(7).Value, 5);
+    QCOMPARE(m.F(7).hostdata, 0);
+    QCOMPARE(m.F(8).Min, 5);  // the rules ran on the host value
+    QCOMPARE(m.F(8).Max, 5 * 99);
+    m.Spin(7)->setCurrentValue(3);  // read again from now on
+    QCOMPARE(m.F(7).Value, 3);
+}
+
+// The window loads its fields in its own order; a field that reads another one's spin
+// button before that one is loaded must not take its empty value (Comm. subareas would be
+// limited by a Max subarea number of 0).
+void MajorWindowTest::subareaWindowOpensWithItsValues() {
+    MajorWindow m(CONFIG_SUBAREA);
+    QVERIFY(m.window);
+    QCOMPARE(m.F(22).Value, 1);
+    QCOMPARE(m.F(22).Max, m.F(47).Value);
+    QCOMPARE(m.Spin(22)->upperLimit(), 511);
+    QVERIFY(m.started->boxes.shown.isEmpty());
+    KALMIR_VERIFY_TOTALS(m.e());
+    QVERIFY(!m.program().menus(Frame::Main)->IsEnabled(10021));  // nothing differs from its default
+}
+
+void MajorWindowTest::sessionManagerAnswerThroughAScreenReader() {
+    MajorWindow m(CONFIG_NN);
+    QVERIFY(m.window);
+    auto* yes = m.window->findChild<QRadioButton*>(QStringLiteral("radio_11015"));
+    auto* no = m.window->findChild<QRadioButton*>(QStringLiteral("radio_11025"));
+    QVERIFY(no->isChecked());  // the question shows the answer the field holds
+    QVERIFY(!m.Enabled(126));
+    QAccessible::queryAccessibleInterface(yes)->actionInterface()->doAction(
+        QAccessibleActionInterface::toggleAction());
+    QCOMPARE(m.F(125).Value, 1);
+    QVERIFY(m.Enabled(126));
+    m.Type(126, QStringLiteral("40"));
+    QCOMPARE(m.e().priACBsK, 40 / 1024.0 * 606);
+    KALMIR_VERIFY_TOTALS(m.e());
+    yes->setFocus();
+    QTest::keyClick(yes, Qt::Key_Left);  // the arrow keys move the answer to No
+    QCOMPARE(m.F(125).Value, 0);
+    QCOMPARE(m.F(126).Value, m.F(126).Min);
+    QVERIFY(!m.Enabled(126));
+    KALMIR_VERIFY_TOTALS(m.e());
+}
+
+void MajorWindowTest::helpOnSnaPUs_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("end node") << int(CONFIG_EN) << true;
+    QTest::newRow("migration data host") << int(CONFIG_MDH) << true;
+    QTest::newRow("network node") << int(CONFIG_NN) << false;
+    QTest::newRow("subarea") << int(CONFIG_SUBAREA) << false;
+}
+
+void MajorWindowTest::helpOnSnaPUs() {
+    QFETCH(int, config);
+    QFETCH(bool, panel);
+    MajorWindow m(config);
+    QVERIFY(m.window);
+    m.Spin(14)->setFocus();
+    QTest::keyClick(m.Spin(14), Qt::Key_F1);
+    const HelpRouter& help = m.program().help();
+    QVERIFY(help.last());
+    QCOMPARE(help.activeWindow(), 11000);
+    QCOMPARE(help.relativeItem(), 514);
+    if (panel)
+        QCOMPARE(*help.last(), (HelpRequest{HelpRequest::Kind::Panel, 11000, 11035}));
+    else
+        QCOMPARE(*help.last(), (HelpRequest{HelpRequest::Kind::Context, 11000, 514}));
+    m.Spin(2)->setFocus();  // any other field: its own help
+    QTest::keyClick(m.Spin(2), Qt::Key_F1);
+    QCOMPARE(*help.last(), (HelpRequest{HelpRequest::Kind::Context, 11000, 502}));
+}
+
+void MajorWindowTest::escapeAndClosingLeaveTheDialog() {
+    MajorWindow m(CONFIG_NN);
+    QVERIFY(m.window);
+    m.Type(48, QStringLiteral("12"));
+    QTest::keyClick(m.Spin(48), Qt::Key_Escape);
+    QVERIFY(m.window->dialog()->isVisible());
+    QVERIFY(m.window->isVisible());
+    QCOMPARE(m.F(48).Value, 12);
+    QVERIFY(!m.window->dialog()->close());
+    QVERIFY(m.window->dialog()->isVisible());
+}
+
+void MajorWindowTest::configurationChangeWithTheWindowOpen_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("subarea to network node") << int(CONFIG_SUBAREA) << int(CONFIG_NN);
+    QTest::newRow("end node to interchange node") << int(CONFIG_EN) << int(CONFIG_ICN);
+}
+
+// What the Major Node Activation window does when the node type changes between one with
+// subarea support and one without (the configuration command has already set the new node
+// type).
+void MajorWindowTest::configurationChangeWithTheWindowOpen() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    MajorWindow m(from);
+    QVERIFY(m.window);
+    const bool subarea = HasSubareaSupport(static_cast<std::uint16_t>(to));
+    m.window->resize(m.window->width(), 12 * m.program().metrics().cyChar);
+    m.window->client()->verticalScrollBar()->setValue(m.window->client()->verticalScrollBar()->maximum());
+    m.e().config = static_cast<std::uint16_t>(to);
+    m.program().EnableMajNodeFields(subarea);
+    // (The defaults of the dependants follow with Set to defaults, which the configuration
+    // change runs next.)
+    for (int n : {5, 6, 11, 12, 13, 22}) {
+        QCOMPARE(m.F(n).Value, subarea ? 1 : 0);
+        if (n == 5 || n == 11 || n == 22 || !subarea) QCOMPARE(m.F(n).Default, subarea ? 1 : 0);
+        QCOMPARE(m.Spin(n)->currentValue(), m.F(n).Value);
+        QCOMPARE(m.Enabled(n), subarea);
+    }
+    QCOMPARE(m.Enabled(120), subarea);
+    QCOMPARE(m.window->client()->verticalScrollBar()->value(), 0);
+    QCOMPARE(m.window->infoLine()->text(), QString::fromStdString(m.e().EquationLine(2)));
+    QTRY_COMPARE(QApplication::focusWidget(), m.program().mainWindow()->taskList());
+    QCOMPARE(m.program().newconfig, subarea ? 0 : 1);
+    // The task's own totals follow at once (the configuration change recalculates the
+    // other tasks).
+    QCOMPARE(test::DifferenceFromAFullCalculation(m.e(), "maj"), QString());
+    // Back in the window after a change without subarea support, Trace table size has the
+    // focus, once.
+    m.program().OpenTask(TASK_MAJOR);
+    QVERIFY(QTest::qWaitForWindowActive(m.window));
+    QCOMPARE(QApplication::focusWidget() == m.Spin(2), !subarea);
+    QCOMPARE(m.program().newconfig, 0);
+}
+
+void MajorWindowTest::configurationChangeBeforeTheWindowExists() {
+    auto s = test::Start(CONFIG_SUBAREA);
+    Program& p = *s->program;
+    Estimate& e = p.estimate();
+    e.config = CONFIG_NN;
+    p.EnableMajNodeFields(false);
+    for (int n : {5, 6, 11, 12, 13, 22}) QCOMPARE(e.fieldlst[static_cast<std::size_t>(n)].Value, 0);
+    QCOMPARE(p.newconfig, 1);
+    QCOMPARE(test::DifferenceFromAFullCalculation(e, "maj"), QString());
+    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    QVERIFY(!w->dialog()->Spin(5)->isEnabled());
+    QCOMPARE(w->dialog()->Spin(22)->currentValue(), 0);
+}
+
+QTEST_MAIN(MajorWindowTest)
+#include "major_window_test.moc"

@@ -1,0 +1,176 @@
+// The Network Activation and Dynamic Definition windows driven as a user would. After every
+// edit the totals are those of a fresh full calculation of the same values.
+
+#include <QLabel>
+#include <QTest>
+
+#include "config_texts.h"
+#include "estimate.h"
+#include "gui_fixture.h"
+#include "task_dialog.h"
+#include "task_texts.h"
+#include "task_window.h"
+
+using namespace kalmir;
+using namespace kalmir::gui;
+
+class NetworkWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::PinFont(); }
+
+    void definedPUsLimitActivatedPUs();
+    void loweringActivatedLUsResetsActivatedDependentLUs();
+    void raisingActivatedLUsKeepsActivatedDependentLUs();
+    void activatedLUsOfZeroAreNotChecked();
+    void aFocusChangeRecalculatesTheDynamicDefinitionFigures();
+    void spaceAndEscapeDoNothing_data();
+    void spaceAndEscapeDoNothing();
+    void helpOnMaximumNumberOfLogons_data();
+    void helpOnMaximumNumberOfLogons();
+};
+
+namespace {
+
+// Defined LUs in the Major Node Activation window, then the Network Activation window.
+test::OpenedTask WithDefinedLUs(int definedLUs) {
+    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    t.Enter(TASK_MAJOR, 50, definedLUs);
+    t.window = t.Open(TASK_NETWORK);
+    return t;
+}
+
+}  // namespace
+
+void NetworkWindowTest::definedPUsLimitActivatedPUs() {
+    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    t.Enter(TASK_MAJOR, 48, 10);
+    t.window = t.Open(TASK_NETWORK);
+    QVERIFY(t.window);
+    QCOMPARE(t.Spin(49)->upperLimit(), 10);
+    t.started->boxes.Expect(MBID_OK);
+    t.Type(49, QStringLiteral("20"));
+    QCOMPARE(t.F(49).Value, 10);
+    QCOMPARE(t.Spin(49)->currentValue(), 10);
+    QCOMPARE(t.started->boxes.shown.size(), 1);
+    QCOMPARE(t.started->boxes.shown[0].text,
+             QStringLiteral(
+                 "The value you entered for Activated PUs (20) is out of range.  It has been changed to "
+                 "the nearest valid number.  You can change the value to a number from 0 to 10."));
+    QCOMPARE(t.window->infoLine()->text(), QStringLiteral("Equation: (Activated PUs * 6) / 1024 = 0.06 K"));
+    KALMIR_VERIFY_TOTALS(t.e());
+}
+
+void NetworkWindowTest::loweringActivatedLUsResetsActivatedDependentLUs() {
+    test::OpenedTask t = WithDefinedLUs(20);
+    QVERIFY(t.window);
+    t.Type(51, QStringLiteral("10"));
+    t.Type(52, QStringLiteral("5"));
+    QCOMPARE(t.Spin(52)->upperLimit(), 10);
+    KALMIR_VERIFY_TOTALS(t.e());
+    t.Type(51, QStringLiteral("8"));
+    test::Leave(t.Spin(51));
+    QCOMPARE(t.F(52).Value, 0);  // back to its default although 5 would fit
+    QCOMPARE(t.Spin(52)->currentValue(), 0);
+    QCOMPARE(t.F(52).Max, 8);
+    QCOMPARE(t.Spin(52)->upperLimit(), 8);
+    KALMIR_VERIFY_TOTALS(t.e());
+    QVERIFY(t.started->boxes.shown.isEmpty());
+}
+
+void NetworkWindowTest::raisingActivatedLUsKeepsActivatedDependentLUs() {
+    test::OpenedTask t = WithDefinedLUs(20);
+    QVERIFY(t.window);
+    t.Type(51, QStringLiteral("8"));
+    t.Type(52, QStringLiteral("5"));
+    t.Type(51, QStringLiteral("12"));  // through "1" on the way
+    test::Leave(t.Spin(51));
+    QCOMPARE(t.F(52).Value, 5);
+    QCOMPARE(t.Spin(52)->upperLimit(), 12);
+    KALMIR_VERIFY_TOTALS(t.e());
+    QVERIFY(t.started->boxes.shown.isEmpty());
+}
+
+void NetworkWindowTest::activatedLUsOfZeroAreNotChecked() {
+    test::OpenedTask t = WithDefinedLUs(20);
+    QVERIFY(t.window);
+    t.Type(51, QStringLiteral("10"));
+    t.Type(52, QStringLiteral("5"));
+    t.Type(51, QStringLiteral("0"));
+    test::Leave(t.Spin(51));
+    QCOMPARE(t.F(51).Value, 0);
+    QCOMPARE(t.F(52).Value, 5);
+    QCOMPARE(t.F(52).Max, 10);
+    KALMIR_VERIFY_TOTALS(t.e());
+    QVERIFY(t.started->boxes.shown.isEmpty());
+}
+
+// Every notification of a network field runs the network and the dynamic definition
+// calculations, a focus change included.
+void NetworkWindowTest::aFocusChangeRecalculatesTheDynamicDefinitionFigures() {
+    test::OpenedTask t(CONFIG_NN, TASK_NETWORK);
+    QVERIFY(t.window);
+    t.F(62).Value = 400;  // as if set elsewhere, without a calculation
+    QVERIFY(!test::DifferenceFromAFullCalculation(t.e()).isEmpty());
+    t.Spin(51)->setFocus();
+    KALMIR_VERIFY_TOTALS(t.e());
+    QCOMPARE(t.window->statusLine()->text(),
+             QString::fromStdString(Estimate::TaskTotalsLine(t.e().netcommon, t.e().netprivate)));
+}
+
+void NetworkWindowTest::spaceAndEscapeDoNothing_data() {
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("field");
+    QTest::newRow("network activation") << int(TASK_NETWORK) << 49;
+    QTest::newRow("dynamic definition") << int(TASK_DYNAMIC) << 63;
+}
+
+void NetworkWindowTest::spaceAndEscapeDoNothing() {
+    QFETCH(int, task);
+    QFETCH(int, field);
+    test::OpenedTask t(CONFIG_NN, task);
+    QVERIFY(t.window);
+    const int before = t.F(field).Value;
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Escape}) {
+        QTest::keyClick(t.Spin(field), key);
+        QVERIFY(t.window->isVisible());
+        QVERIFY(t.window->dialog()->isVisible());
+        QCOMPARE(t.F(field).Value, before);
+        QCOMPARE(t.Spin(field)->currentValue(), before);
+    }
+    QVERIFY(!t.window->dialog()->close());
+}
+
+void NetworkWindowTest::helpOnMaximumNumberOfLogons_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("subarea") << int(CONFIG_SUBAREA) << false;
+    QTest::newRow("network node") << int(CONFIG_NN) << true;
+    QTest::newRow("end node") << int(CONFIG_EN) << true;
+}
+
+void NetworkWindowTest::helpOnMaximumNumberOfLogons() {
+    QFETCH(int, config);
+    QFETCH(bool, panel);
+    test::OpenedTask t(config, TASK_DYNAMIC);
+    QVERIFY(t.window);
+    const HelpRouter& help = t.program().help();
+    t.Spin(64)->setFocus();
+    QTest::keyClick(t.Spin(64), Qt::Key_F1);
+    QCOMPARE(help.relativeItem(), 564);
+    if (panel)
+        QCOMPARE(*help.last(), (HelpRequest{HelpRequest::Kind::Panel, 15000, 15015}));
+    else
+        QCOMPARE(*help.last(), (HelpRequest{HelpRequest::Kind::Context, 15000, 564}));
+    t.Spin(63)->setFocus();
+    QTest::keyClick(t.Spin(63), Qt::Key_F1);
+    QCOMPARE(*help.last(), (HelpRequest{HelpRequest::Kind::Context, 15000, 563}));
+    // The Network Activation window asks for its fields' own help.
+    t.window = t.Open(TASK_NETWORK);
+    t.Spin(52)->setFocus();
+    QTest::keyClick(t.Spin(52), Qt::Key_F1);
+    QCOMPARE(*help.last(), (HelpRequest{HelpRequest::Kind::Context, 12000, 552}));
+}
+
+QTEST_MAIN(NetworkWindowTest)
+#include "network_window_test.moc"

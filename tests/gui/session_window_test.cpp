@@ -1,0 +1,163 @@
+// The two Session Establishment windows driven as a user would. After every edit the totals
+// are those of a fresh full calculation of the same values.
+
+#include <QLabel>
+#include <QTest>
+
+#include "config_texts.h"
+#include "estimate.h"
+#include "gui_fixture.h"
+#include "task_dialog.h"
+#include "task_texts.h"
+#include "task_window.h"
+
+using namespace kalmir;
+using namespace kalmir::gui;
+
+class SessionWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::PinFont(); }
+
+    void lusWithApplicationsAreBoundedByActivatedLUs_data();
+    void lusWithApplicationsAreBoundedByActivatedLUs();
+    void aFieldThatNoLongerFitsGoesBackToItsDefault();
+    void dynamicallyDefinedLUsAreBoundedByDefinedPUs();
+    void movingTheFocusIntoAFieldShowsItsEquation();
+    void helpPanelsOfTheOtherSessionWindow_data();
+    void helpPanelsOfTheOtherSessionWindow();
+    void escapeDoesNothing();
+};
+
+namespace {
+
+// Activated LUs in the Network Activation window (with enough defined LUs), then the
+// session window.
+test::OpenedTask WithActivatedLUs(int config, int activatedLUs) {
+    test::OpenedTask t(config, TASK_MAJOR);
+    t.Enter(TASK_MAJOR, 50, 100);
+    t.Enter(TASK_NETWORK, 51, activatedLUs);
+    t.window = t.Open(TASK_SESSION);
+    return t;
+}
+
+}  // namespace
+
+void SessionWindowTest::lusWithApplicationsAreBoundedByActivatedLUs_data() {
+    QTest::addColumn<int>("config");
+    QTest::newRow("subarea") << int(CONFIG_SUBAREA);
+    QTest::newRow("network node") << int(CONFIG_NN);
+}
+
+void SessionWindowTest::lusWithApplicationsAreBoundedByActivatedLUs() {
+    QFETCH(int, config);
+    test::OpenedTask t = WithActivatedLUs(config, 5);
+    QVERIFY(t.window);
+    QCOMPARE(t.F(71).Value, 1);
+    t.started->boxes.Expect(MBID_OK);
+    t.Type(71, QStringLiteral("8"));  // the new maximum 5 is not below 1: no reset, the check
+    QCOMPARE(t.F(71).Value, 5);
+    QCOMPARE(t.Spin(71)->upperLimit(), 5);
+    QCOMPARE(t.started->boxes.shown.size(), 1);
+    QCOMPARE(
+        t.started->boxes.shown[0].text,
+        QStringLiteral("The value you entered for LUs w/APPLs (8) is out of range.  It has been changed to "
+                       "the nearest valid number.  You can change the value to a number from 0 to 5."));
+    KALMIR_VERIFY_TOTALS(t.e());
+}
+
+void SessionWindowTest::aFieldThatNoLongerFitsGoesBackToItsDefault() {
+    test::OpenedTask t = WithActivatedLUs(CONFIG_SUBAREA, 5);
+    QVERIFY(t.window);
+    t.Enter(TASK_SESSION, 71, 4);
+    t.Enter(TASK_NETWORK, 51, 2);
+    t.window = t.Open(TASK_SESSION);
+    QCOMPARE(t.F(71).Value, 4);  // nothing has reported from the field yet
+    t.Spin(71)->setFocus();      // its next notification puts it back
+    QCOMPARE(t.F(71).Value, 1);
+    QCOMPARE(t.Spin(71)->currentValue(), 1);
+    QCOMPARE(t.F(71).Storage, 346 / 1024.0);
+    QCOMPARE(t.Spin(71)->upperLimit(), 2);
+    KALMIR_VERIFY_TOTALS(t.e());
+    QVERIFY(t.started->boxes.shown.isEmpty());
+}
+
+void SessionWindowTest::dynamicallyDefinedLUsAreBoundedByDefinedPUs() {
+    test::OpenedTask t(CONFIG_EN, TASK_MAJOR);
+    t.Enter(TASK_MAJOR, 48, 3);
+    t.window = t.Open(TASK_SESSION);
+    QVERIFY(t.window);
+    t.started->boxes.Expect(MBID_OK);
+    t.Type(81, QStringLiteral("5"));
+    QCOMPARE(t.F(81).Value, 3);
+    QCOMPARE(t.started->boxes.shown.size(), 1);
+    QVERIFY(t.started->boxes.shown[0].text.endsWith(QStringLiteral("from 0 to 3.")));
+    QCOMPARE(t.window->infoLine()->text(),
+             QStringLiteral("Equation: (Dynamically defined LUs * 272) / 1024 = 0.80 K"));
+    KALMIR_VERIFY_TOTALS(t.e());
+}
+
+// Moving the focus into a field is a notification like any other: the field is calculated
+// and shows its equation.
+void SessionWindowTest::movingTheFocusIntoAFieldShowsItsEquation() {
+    test::OpenedTask t(CONFIG_NN, TASK_SESSION);
+    QVERIFY(t.window);
+    t.Spin(58)->setFocus();
+    QCOMPARE(t.window->infoLine()->text(),
+             QStringLiteral("Equation: (LU 6.2 sessions * 911) / 1024 = 0.00 K"));
+    t.F(3).Value = 1000;  // IOBUF size, as if changed elsewhere without this field's calculation
+    t.Spin(55)->setFocus();
+    QCOMPARE(t.F(55).Storage, (1000 + 3337) / 1024.0);
+    QCOMPARE(t.window->infoLine()->text(),
+             QStringLiteral("Equation: (QIRA LUs * (3243 + (IOBUF + 94))) / 1024 = 4.24 K"));
+}
+
+void SessionWindowTest::helpPanelsOfTheOtherSessionWindow_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("control");
+    QTest::addColumn<int>("panel");  // 0: the field's own help
+    QTest::newRow("cross-network APPL sessions, end node") << int(CONFIG_EN) << 648 << 14015;
+    QTest::newRow("cross-network APPL sessions, migration data host") << int(CONFIG_MDH) << 648 << 14015;
+    QTest::newRow("cross-network APPL sessions, network node") << int(CONFIG_NN) << 648 << 0;
+    QTest::newRow("cross-node APPL sessions, end node") << int(CONFIG_EN) << 645 << 14025;
+    QTest::newRow("cross-node APPL sessions, interchange node") << int(CONFIG_ICN) << 645 << 0;
+    QTest::newRow("non-QIRA LUs") << int(CONFIG_NN) << 556 << 14045;
+    QTest::newRow("LU 6.2 sessions") << int(CONFIG_EN) << 558 << 14035;
+    QTest::newRow("QIRA LUs") << int(CONFIG_EN) << 555 << 0;
+    QTest::newRow("subarea window") << int(CONFIG_SUBAREA) << 556 << 0;
+}
+
+void SessionWindowTest::helpPanelsOfTheOtherSessionWindow() {
+    QFETCH(int, config);
+    QFETCH(int, control);
+    QFETCH(int, panel);
+    test::OpenedTask t(config, TASK_SESSION);
+    QVERIFY(t.window);
+    SpinButton* spin = t.Spin(control - 500);
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_F1);
+    const HelpRouter& help = t.program().help();
+    const int window = config == CONFIG_SUBAREA ? 13000 : 14000;
+    QCOMPARE(help.activeWindow(), window);
+    QCOMPARE(help.relativeItem(), control);
+    if (panel)
+        QCOMPARE(*help.last(), (HelpRequest{HelpRequest::Kind::Panel, window, panel}));
+    else
+        QCOMPARE(*help.last(), (HelpRequest{HelpRequest::Kind::Context, window, control}));
+}
+
+void SessionWindowTest::escapeDoesNothing() {
+    test::OpenedTask t(CONFIG_SUBAREA, TASK_SESSION);
+    QVERIFY(t.window);
+    t.Type(53, QStringLiteral("100"));
+    QTest::keyClick(t.Spin(53), Qt::Key_Escape);
+    QVERIFY(t.window->isVisible());
+    QVERIFY(t.window->dialog()->isVisible());
+    QCOMPARE(t.F(53).Value, 100);
+    QCOMPARE(t.window->infoLine()->text(),
+             QStringLiteral("Equation: (LU-LU BF sessions * 168) / 1024 = 16.41 K"));
+    QVERIFY(!t.window->dialog()->close());
+}
+
+QTEST_MAIN(SessionWindowTest)
+#include "session_window_test.moc"
