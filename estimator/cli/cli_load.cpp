@@ -42,8 +42,7 @@ void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::
 }
 
 DataFileKind KindOfDataFile(const std::string& path) {
-    return FirstLineBeginsWith(path, "DATA").value_or(false) ? DataFileKind::UserData
-                                                             : DataFileKind::HostData;
+    return IsUserDataFile(path) ? DataFileKind::UserData : DataFileKind::HostData;
 }
 
 DataFileKind LoadDataFile(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
