@@ -46,7 +46,9 @@ void TakeHostData(Estimate& e, const FileResult& read, const HostParse& parse, c
 // A descriptor closed when it goes out of scope.
 struct OpenFile {
     int fd;
-    ~OpenFile() { ::close(fd); }
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
 };
 
 }  // namespace

@@ -205,4 +205,8 @@ bool IsHostDataFile(const std::string& path) {
     return FirstLineBeginsWith(path, "ISTS01I").value_or(false);
 }
 
+bool IsUserDataFile(const std::string& path) {
+    return FirstLineBeginsWith(path, "DATA").value_or(false);
+}
+
 }  // namespace kalmir

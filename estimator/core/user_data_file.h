@@ -68,4 +68,8 @@ void MarkSaved(Estimate& e);
 // overwrite. A FIFO or a device is never opened for this in a way that waits.
 bool IsHostDataFile(const std::string& path);
 
+// True when the file exists, is a regular file, and begins with "DATA" (not past a line
+// end), as Open user data tells a user data file before reading it.
+bool IsUserDataFile(const std::string& path);
+
 }  // namespace kalmir
