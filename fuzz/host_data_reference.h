@@ -32,6 +32,7 @@ inline HostParse ReferenceHostParse(std::string_view text) {
 
     std::vector<std::int64_t> sums(kFieldCount, 0);
     bool fourTokens = false;
+    long long blankHeader = 0;  // the first header line without tokens
     std::size_t pos = 0;
     while (pos < text.size()) {
         // Rule 1: at most 89 characters, up to and with a line end.
@@ -54,8 +55,16 @@ inline HostParse ReferenceHostParse(std::string_view text) {
             tokens.push_back(line.substr(i, j - i));
             i = j;
         }
+        // A blank header line is let pass only by a file that ends before line 5.
+        if (lineNo == 5 && blankHeader != 0) {
+            out.code = static_cast<std::uint16_t>(KMP_NOT_ISTS01I + (blankHeader - 1));
+            return out;
+        }
         if (tokens.empty()) {  // rule 2
-            if (lineNo > 4) ignore(IgnoredLine::NotDataLine);
+            if (lineNo > 4)
+                ignore(IgnoredLine::NotDataLine);
+            else if (blankHeader == 0)
+                blankHeader = lineNo;
             continue;
         }
         if (lineNo <= 4) {  // rule 3

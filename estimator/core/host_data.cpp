@@ -218,7 +218,7 @@ private:
     // then takes the general way, with the same result). Needs kShortcutRoom bytes at p.
     std::size_t PlainDataLine(const char* p) {
         if constexpr (std::endian::native != std::endian::little) return 0;
-        if (fourTokens_ || out_.lines < 4) return 0;
+        if (fourTokens_ || out_.lines < 4 || blankHeader_ != 0) return 0;
         static constexpr char kPrefix[9] = {'I', 'S', 'T', '1', '2', '2', '7', 'I', ' '};
         if (std::memcmp(p, kPrefix, sizeof kPrefix) != 0) return 0;
         const char* index = p + sizeof kPrefix;
@@ -268,6 +268,7 @@ private:
     char carry_[kReadLimit] = {};
     std::size_t carryLen_ = 0;
     bool fourTokens_ = false;
+    long long blankHeader_ = 0;             // the first of lines 1 to 4 without tokens, 0 while there is none
     std::array<bool, kFieldCount> used_{};  // the fields the program uses, by number
     std::array<std::int64_t, kFieldCount> sums_{};
 };
@@ -275,8 +276,19 @@ private:
 // Format rules 2 to 6 on the tokens of one read.
 bool HostParser::Line(const LineTokens& t) {
     const long long lineNo = ++out_.lines;
-    if (t.count == 0) {  // a line without tokens is ignored wherever it stands
-        if (lineNo > 4) Ignore(IgnoredLine::NotDataLine);
+    // A header line without tokens passes only in a file that ends within its first four
+    // lines; a file that goes on has to be a capture, with all four header lines. So an
+    // endless stream of blank lines or of NUL bytes (which end the text of a read) is refused
+    // by its fifth line instead of being read to an end that never comes.
+    if (lineNo == 5 && blankHeader_ != 0) [[unlikely]] {
+        out_.code = static_cast<std::uint16_t>(KMP_NOT_ISTS01I + (blankHeader_ - 1));
+        return false;
+    }
+    if (t.count == 0) {  // otherwise a line without tokens is ignored
+        if (lineNo > 4)
+            Ignore(IgnoredLine::NotDataLine);
+        else if (blankHeader_ == 0)
+            blankHeader_ = lineNo;
         return true;
     }
     const std::string_view id = t.tok[0];
