@@ -1,12 +1,11 @@
 # The per-field accumulation of a host data capture in awk, for comparison with
-# kalmir-cli: the header checks of lines 1 to 4 (a blank one passes only in a file that ends
-# before line 5), the three- or four-token form chosen by line 3, and for each IST1227I data line with a field number from 0 to 149 the sum of its
+# kalmir-cli: the header checks of lines 1 to 4, the three- or four-token form chosen by
+# line 3, and for each IST1227I data line with a field number from 0 to 149 the sum of its
 # numeric values or its last text value (values that end in a letter after a digit are
 # ignored). Prints one line per field that was read.
 BEGIN { id[1] = "ISTS01I"; id[2] = "IST097I"; id[3] = "IST350I"; id[4] = "IST1345I" }
-NR == 5 && gap { print FILENAME ": line " gap " is not " id[gap] > "/dev/stderr"; bad = 1; exit 1 }
 NR <= 4 {
-    if (NF == 0) { if (!gap) gap = NR; next }
+    if (NF == 0) next
     if ($1 != id[NR]) { print FILENAME ": line " NR " is not " id[NR] > "/dev/stderr"; bad = 1; exit 1 }
     if (NR == 3) four = ($2 != "DISPLAY")
     next
