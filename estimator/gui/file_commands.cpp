@@ -15,6 +15,7 @@
 #include "command_boxes.h"
 #include "command_texts.h"
 #include "config_texts.h"
+#include "desktop_texts.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
@@ -23,6 +24,7 @@
 #include "menu_ids.h"
 #include "menus.h"
 #include "program.h"
+#include "recent_files.h"
 #include "user_data_file.h"
 #include "validation.h"
 
@@ -30,6 +32,7 @@ namespace kalmir::gui {
 namespace {
 
 namespace ct = command_text;
+namespace dt = desktop_text;
 namespace ft = file_text;
 
 constexpr std::uint32_t kRangeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_MOVEABLE;
@@ -120,13 +123,21 @@ private:
 
 FileCommands::FileCommands(Program& program) : program_(program), folder_(QDir::currentPath()) {}
 
+QWidget* FileCommands::Owner() const {
+    // Before the main window shows (a file named at start-up) the boxes stand on their own,
+    // in the middle of the screen.
+    QWidget* main = program_.mainWindow();
+    return main && main->isVisible() ? main : nullptr;
+}
+
 void FileCommands::EnableSave(bool enabled) {
     program_.EnableMenuItem(Frame::Main, IDM_SAVE, enabled);
 }
 
-void FileCommands::Take(const QString& path) {
+void FileCommands::Take(const QString& path, CurrentFile::Taken how, bool userData) {
     szFullFile_ = path;
     EnableSave(true);
+    program_.FileTaken(path, how, userData);
 }
 
 bool FileCommands::ChooseFile(FileDialogRequest::Style style, std::string_view title, QString* path) {
@@ -135,17 +146,16 @@ bool FileCommands::ChooseFile(FileDialogRequest::Style style, std::string_view t
     request.title = ToQString(title);
     request.okText = ToQString(ct::kFileDialogOk);
     request.folder = folder_;
-    request.owner = program_.mainWindow();
+    request.owner = Owner();
     request.help = &program_.help();
     const FileDialogResult result = WinFileDlg(request);
     if (!result.shown) {
         const std::string text = Format(ct::kFileDialogFailed, result.lSRC);
         if (style == FileDialogRequest::Style::SaveAs)
-            MessageBox(program_.mainWindow(), ToQString(text), ToQString(ct::kFileDialogFailedTitle),
+            MessageBox(Owner(), ToQString(text), ToQString(ct::kFileDialogFailedTitle),
                        ct::kIdFileDialogFailed, MB_OK | MB_ICONEXCLAMATION);
         else
-            CommandBox(program_.mainWindow(), text, ct::kFileDialogFailedTitle, ct::kIdFileDialogFailed,
-                       MB_OK | MB_HELP);
+            CommandBox(Owner(), text, ct::kFileDialogFailedTitle, ct::kIdFileDialogFailed, MB_OK | MB_HELP);
         return false;
     }
     if (result.lReturn != FileDialogResult::DID_OK || result.path.isEmpty()) return false;
@@ -161,7 +171,12 @@ void FileCommands::OpenUserData() {
 }
 
 bool FileCommands::OpenUserDataFile(const QString& path) {
-    QWidget* owner = program_.mainWindow();
+    const std::optional<UserData> data = ReadUserData(path);
+    return data && TakeUserData(path, *data);
+}
+
+std::optional<UserData> FileCommands::ReadUserData(const QString& path) {
+    QWidget* owner = Owner();
     const std::string file = SystemPath(path);
     const std::string shown = ShownPath(path);
 
@@ -172,13 +187,13 @@ bool FileCommands::OpenUserDataFile(const QString& path) {
             // Nothing is created now: Save creates the file.
             if (CommandBox(owner, Format(ct::kCreateQuestion, shown), ct::kCreateTitle, ct::kIdNone,
                            MB_OKCANCEL) == MBID_OK)
-                Take(path);
+                Take(path, CurrentFile::Taken::Named, false);
             else
                 EnableSave(false);
-            return false;
+            return std::nullopt;
         }
         CommandBox(owner, problem, ct::kOpenFileTitle, ct::kIdNone, MB_OK);
-        return false;
+        return std::nullopt;
     }
     // The whole file is checked before anything changes, so a refused file leaves the
     // configuration and every value as they were.
@@ -189,9 +204,12 @@ bool FileCommands::OpenUserDataFile(const QString& path) {
         const std::string text = *signature ? read.message : Format(ct::kNotDataFile, shown);
         if (CommandBox(owner, text, ct::kNotDataFileTitle, ct::kIdNone, MB_OKCANCEL) == MBID_OK)
             EnableSave(false);
-        return false;
+        return std::nullopt;
     }
+    return data;
+}
 
+bool FileCommands::TakeUserData(const QString& path, const UserData& data) {
     Estimate& e = program_.estimate();
     if (data.config != e.config) {
         const std::uint16_t old = e.config;
@@ -205,7 +223,7 @@ bool FileCommands::OpenUserDataFile(const QString& path) {
     e.fieldlst = data.fieldlst;
     for (int n = 0; n < kFieldCount; ++n) program_.PutValue(n, true);
     e.RecalculateAll();
-    Take(path);
+    Take(path, CurrentFile::Taken::Read, true);
     return true;
 }
 
@@ -214,7 +232,7 @@ bool FileCommands::Write(const QString& path, std::string_view errorText, std::s
     const FileResult written = WriteUserDataFile(SystemPath(path), e);
     if (!written) {
         // The old file is left as it was, and so is the Undo point.
-        QuietCommandBox(program_.mainWindow(), WithReason(Joined(errorText, errorEnd), written.message),
+        QuietCommandBox(Owner(), WithReason(Joined(errorText, errorEnd), written.message),
                         ct::kRecordingErrorTitle, ct::kIdNone, MB_OKCANCEL | MB_HELP);
         return false;
     }
@@ -223,14 +241,26 @@ bool FileCommands::Write(const QString& path, std::string_view errorText, std::s
     return true;
 }
 
+void FileCommands::OpenRecentFile(const QString& path) {
+    if (!Exists(path)) {
+        CommandBox(Owner(), Format(dt::kRecentFileGone, ShownPath(path)), dt::kRecentFileGoneTitle,
+                   dt::kIdRecentFileGone, MB_OK | MB_HELP);
+        program_.recentFiles()->Remove(path);
+        return;
+    }
+    program_.HideDlgWindows();
+    OpenUserDataFile(path);
+}
+
 void FileCommands::Save() {
     if (szFullFile_.isEmpty()) return;
     const QString path = szFullFile_;
     if (IsHostDataFile(SystemPath(path)) &&
-        CommandBox(program_.mainWindow(), Joined(ct::kSaveToHostData, ct::kSaveToHostDataEnd),
-                   ct::kSaveToHostDataTitle, ct::kIdSaveToHostData, MB_OKCANCEL | MB_HELP) != MBID_OK)
+        CommandBox(Owner(), Joined(ct::kSaveToHostData, ct::kSaveToHostDataEnd), ct::kSaveToHostDataTitle,
+                   ct::kIdSaveToHostData, MB_OKCANCEL | MB_HELP) != MBID_OK)
         return;
-    Write(path, ct::kSaveError, ct::kSaveErrorEnd);
+    if (Write(path, ct::kSaveError, ct::kSaveErrorEnd))
+        program_.FileTaken(path, CurrentFile::Taken::Written, true);
 }
 
 void FileCommands::SaveAs() {
@@ -239,18 +269,18 @@ void FileCommands::SaveAs() {
     if (Exists(path)) {
         const bool host = IsHostDataFile(SystemPath(path));
         const int answer =
-            host ? CommandBox(program_.mainWindow(), Joined(ct::kSaveAsToHostData, ct::kSaveAsToHostDataEnd),
+            host ? CommandBox(Owner(), Joined(ct::kSaveAsToHostData, ct::kSaveAsToHostDataEnd),
                               ct::kSaveToHostDataTitle, ct::kIdSaveToHostData, MB_OKCANCEL | MB_HELP)
-                 : CommandBox(program_.mainWindow(), Format(ct::kOverwrite, ShownPath(path)),
-                              ct::kOverwriteTitle, ct::kIdOverwrite, MB_OKCANCEL | MB_HELP);
+                 : CommandBox(Owner(), Format(ct::kOverwrite, ShownPath(path)), ct::kOverwriteTitle,
+                              ct::kIdOverwrite, MB_OKCANCEL | MB_HELP);
         if (answer != MBID_OK) return;
     }
-    if (Write(path, ct::kSaveAsError, ct::kSaveAsErrorEnd)) Take(path);
+    if (Write(path, ct::kSaveAsError, ct::kSaveAsErrorEnd)) Take(path, CurrentFile::Taken::Written, true);
 }
 
 void FileCommands::OpenHostData() {
-    if (CommandBox(program_.mainWindow(), Joined(ct::kUseHostData, ct::kUseHostDataEnd),
-                   ct::kUseHostDataTitle, ct::kIdNone, MB_OKCANCEL) != MBID_OK)
+    if (CommandBox(Owner(), Joined(ct::kUseHostData, ct::kUseHostDataEnd), ct::kUseHostDataTitle, ct::kIdNone,
+                   MB_OKCANCEL) != MBID_OK)
         return;
     program_.HideDlgWindows();
     QString path;
@@ -258,7 +288,12 @@ void FileCommands::OpenHostData() {
 }
 
 bool FileCommands::OpenHostDataFile(const QString& path) {
-    QWidget* owner = program_.mainWindow();
+    const std::optional<HostParse> parse = ReadCapture(path);
+    return parse && TakeCapture(path, *parse);
+}
+
+std::optional<HostParse> FileCommands::ReadCapture(const QString& path) {
+    QWidget* owner = Owner();
     const std::string file = SystemPath(path);
     const std::string shown = ShownPath(path);
 
@@ -270,7 +305,7 @@ bool FileCommands::OpenHostDataFile(const QString& path) {
     const FileResult read = ReadHostData(file, parse, std::ref(progress), &userData);
     wait.Release();
     if (!read) {
-        if (parse.code == KMP_CANCELLED) return false;
+        if (parse.code == KMP_CANCELLED) return std::nullopt;
         if (userData)
             CommandBox(owner, Format(ct::kNotHostDataFile, shown), ct::kHostFileNotValidTitle, ct::kIdNone,
                        MB_OKCANCEL);
@@ -280,8 +315,14 @@ bool FileCommands::OpenHostDataFile(const QString& path) {
         else
             CommandBox(owner, WithReason(ct::kInvalidHostFile, read.message), ct::kHostFileNotValidTitle,
                        ct::kIdNone, MB_OKCANCEL);
-        return false;
+        return std::nullopt;
     }
+    return parse;
+}
+
+bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
+    QWidget* owner = Owner();
+    const std::string shown = ShownPath(path);
 
     // The node type the capture names: the switch resets every field first.
     Estimate& e = program_.estimate();
@@ -304,7 +345,7 @@ bool FileCommands::OpenHostDataFile(const QString& path) {
     // Fields 71 and 81 take their new upper limits with the value.
     for (int n = 0; n < kFieldCount; ++n) program_.PutValue(n, n == 71 || n == 81);
     e.RecalculateAtStartUp();
-    Take(path);
+    Take(path, CurrentFile::Taken::Read, false);
 
     const std::vector<std::string> ignored = IgnoredLineMessages(shown, parse);
     if (!ignored.empty()) {
@@ -314,6 +355,29 @@ bool FileCommands::OpenHostDataFile(const QString& path) {
                    MB_OK | MB_ICONASTERISK | MB_MOVEABLE);
     }
     return true;
+}
+
+std::optional<std::uint16_t> FileCommands::StartFile::nodeType() const {
+    if (const auto* data = std::get_if<UserData>(&contents)) return data->config;
+    return HostNodeType(std::get<HostParse>(contents).cmdlst);
+}
+
+std::optional<FileCommands::StartFile> FileCommands::ReadStartFile(const QString& path) {
+    // A capture is known by its first message; everything else is taken for the program's
+    // own file, whose checks say what is wrong with it.
+    if (IsHostDataFile(SystemPath(path))) {
+        std::optional<HostParse> parse = ReadCapture(path);
+        if (!parse) return std::nullopt;
+        return StartFile{path, std::move(*parse)};
+    }
+    std::optional<UserData> data = ReadUserData(path);
+    if (!data) return std::nullopt;
+    return StartFile{path, std::move(*data)};
+}
+
+bool FileCommands::TakeStartFile(const StartFile& file) {
+    if (const auto* data = std::get_if<UserData>(&file.contents)) return TakeUserData(file.path, *data);
+    return TakeCapture(file.path, std::get<HostParse>(file.contents));
 }
 
 }  // namespace kalmir::gui

@@ -6,8 +6,13 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <variant>
 
+#include "current_file.h"
 #include "file_chooser.h"
+#include "host_data.h"
+#include "user_data_file.h"
 
 namespace kalmir::gui {
 
@@ -28,6 +33,24 @@ public:
     bool OpenUserDataFile(const QString& path);
     bool OpenHostDataFile(const QString& path);
 
+    // File > Recent files: the entry's file, opened as Open user data opens it; a file that
+    // is gone is said so and taken off the list.
+    void OpenRecentFile(const QString& path);
+
+    // A file named on the command line, read and checked before the start-up asks for the
+    // node type: a host data capture when it begins as one, otherwise a user data file.
+    struct StartFile {
+        QString path;
+        std::variant<UserData, HostParse> contents;
+        // The node type the file brings, if it names one.
+        std::optional<std::uint16_t> nodeType() const;
+    };
+    // The file's checks, with the messages of the open flows; empty when it cannot be used
+    // (a name that does not exist is offered for creating, as Open user data offers it).
+    std::optional<StartFile> ReadStartFile(const QString& path);
+    // Takes the file over once the start-up has the node type and the main window.
+    bool TakeStartFile(const StartFile& file);
+
     // The file Save writes to (empty until one was taken).
     const QString& saveTarget() const { return szFullFile_; }
 
@@ -38,9 +61,18 @@ private:
     // The file dialog of the open commands and of Save as; false unless the user chose a
     // file with OK (a dialog that cannot be shown is reported).
     bool ChooseFile(FileDialogRequest::Style style, std::string_view title, QString* path);
+    // Each open flow in two steps: the checks and their messages, then the taking over.
+    std::optional<UserData> ReadUserData(const QString& path);
+    bool TakeUserData(const QString& path, const UserData& data);
+    std::optional<HostParse> ReadCapture(const QString& path);
+    bool TakeCapture(const QString& path, const HostParse& parse);
+
     bool Write(const QString& path, std::string_view errorText, std::string_view errorEnd);
-    void Take(const QString& path);
+    // `path` becomes Save's target; `userData` when it now holds a user data file.
+    void Take(const QString& path, CurrentFile::Taken how, bool userData);
     void EnableSave(bool enabled);
+    // The owner of the commands' boxes and dialogs.
+    QWidget* Owner() const;
 
     Program& program_;
     QString szFullFile_;

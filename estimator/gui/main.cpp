@@ -1,13 +1,23 @@
 // kalmir: the desktop storage estimator.
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "desktop_texts.h"
+#include "format.h"
 #include "gui_texts.h"
 #include "program.h"
+#include "start_arguments.h"
 
 namespace {
+
+constexpr int kExitUnusable = 1, kExitUsage = 2;
 
 bool HaveDisplay() {
     auto set = [](const char* name) {
@@ -17,20 +27,49 @@ bool HaveDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
+void PrintLine(std::FILE* to, std::string_view text) {
+    std::fprintf(to, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+int PrintHelp() {
+    const std::string_view text = kalmir::desktop_text::kUsageHelp;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return written && std::fflush(stdout) == 0 ? 0 : kExitUnusable;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    namespace dt = kalmir::desktop_text;
+    using Action = kalmir::gui::StartArguments::Action;
+    // The help needs no display.
+    if (kalmir::gui::AsksForHelp(Arguments(argc, argv))) return PrintHelp();
     if (!HaveDisplay()) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(kalmir::gui_text::kNoDisplay.size()),
-                     kalmir::gui_text::kNoDisplay.data());
-        return 1;
+        PrintLine(stderr, kalmir::gui_text::kNoDisplay);
+        return kExitUnusable;
     }
+    // The toolkit takes its own options (-platform, -style ...) out of argc and argv.
     QApplication app(argc, argv);
+    const kalmir::gui::StartArguments args = kalmir::gui::ParseStartArguments(Arguments(argc, argv));
+    if (args.action == Action::Help) return PrintHelp();
+    if (args.action == Action::UsageError) {
+        PrintLine(stderr, kalmir::Format(dt::kUsageError, args.error));
+        PrintLine(stderr, dt::kUsageHint);
+        return kExitUsage;
+    }
     QApplication::setApplicationName(QStringLiteral("kalmir"));
     QApplication::setDesktopFileName(QStringLiteral("kalmir"));
     // The exit is confirmed by the main window; hiding the last task window ends nothing.
     QApplication::setQuitOnLastWindowClosed(false);
     kalmir::gui::Program program;
-    if (!program.StartUp()) return 0;
+    // The name as the file manager or the shell gave it, made absolute, so that the file
+    // stays the same one whatever the program later does with its folders.
+    const QString file =
+        args.file.empty() ? QString() : QFileInfo(QFile::decodeName(args.file.c_str())).absoluteFilePath();
+    if (!program.StartUp(file)) return 0;
     return app.exec();
 }

@@ -11,8 +11,7 @@
 namespace kalmir::gui {
 
 QKeySequence AccelKey(const AccelEntry& entry) {
-    const QKeySequence seq = QKeySequence::fromString(
-        ToQString(entry.key), QKeySequence::PortableText);
+    const QKeySequence seq = QKeySequence::fromString(ToQString(entry.key), QKeySequence::PortableText);
     if (!entry.keypad || seq.isEmpty()) return seq;
     return QKeySequence(QKeyCombination(seq[0].keyboardModifiers() | Qt::KeypadModifier, seq[0].key()));
 }
@@ -32,6 +31,15 @@ MenuSet::MenuSet(QMainWindow* window, int menuId, int accelId, Command command) 
             if (!pull) continue;
             if (e.id == 0) {
                 pull->addSeparator();
+                continue;
+            }
+            if (e.submenu) {
+                // Filled by the program; its entries are its own.
+                QMenu* sub = pull->addMenu(MnemonicText(e.text));
+                sub->setObjectName(QStringLiteral("menu_%1").arg(e.id));
+                sub->menuAction()->setObjectName(QStringLiteral("menu_%1").arg(e.id));
+                items_[e.id] = sub->menuAction();
+                submenus_[e.id] = sub;
                 continue;
             }
             auto* action = new QAction(MnemonicText(e.text), window);
@@ -62,6 +70,11 @@ MenuSet::MenuSet(QMainWindow* window, int menuId, int accelId, Command command) 
             connect(action, &QAction::triggered, this, [id, command] { command(id); });
         }
     }
+}
+
+QMenu* MenuSet::submenu(int id) const {
+    auto it = submenus_.find(id);
+    return it == submenus_.end() ? nullptr : it->second;
 }
 
 QAction* MenuSet::item(int id) const {

@@ -14,6 +14,7 @@
 
 class QAction;
 class QMainWindow;
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -29,6 +30,9 @@ public:
     MenuSet(QMainWindow* window, int menuId, int accelId, Command command);
 
     QAction* item(int id) const;
+    // The menu that item `id` opens, for an item of the kind the program fills; nullptr
+    // otherwise.
+    QMenu* submenu(int id) const;
     bool IsChecked(int id) const;
     void Check(int id, bool checked);
     void Enable(int id, bool enabled);
@@ -39,6 +43,7 @@ public:
 
 private:
     std::map<int, QAction*> items_;
+    std::map<int, QMenu*> submenus_;
     QList<QKeySequence> accelKeys_;
 };
 

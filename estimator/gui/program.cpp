@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <cstdio>
 #include <utility>
 
@@ -27,6 +28,7 @@
 #include "product_info.h"
 #include "qt_text.h"
 #include "recalc_plan.h"
+#include "recent_files.h"
 #include "storage_chart.h"
 #include "task_dialogs.h"
 #include "task_texts.h"
@@ -70,20 +72,30 @@ void Program::ShowProductInfo() {
     box.exec();
 }
 
-bool Program::StartUp() {
+bool Program::StartUp(const QString& file) {
     ShowProductInfo();
 
     main_ = new MainWindow(*this);  // created hidden
+    current_ = std::make_unique<CurrentFile>(main_);
+    if (QMenu* menu = main_->menus().submenu(IDM_RECENT_FILES))
+        recent_ = new RecentFiles(menu, [this](const QString& path) { files_->OpenRecentFile(path); });
     helpSystem_ = InitializeIPF(help_, main_, help::kHelpTable, ToQString(help_text::kLibraryName),
                                 ToQString(help_text::kWindowTitle));
 
-    ConfigDlgProc config(metrics_, [this] { return RequestExit(); });
-    config.SetHelp(&help_);
-    if (helpSystem_) helpSystem_->Associate(&config, kConfigDialog);
-    config.exec();
-    if (config.exitChosen()) return false;
-
-    estimate_.config = config.config();
+    // A file named at start-up is checked before anything is asked; one that cannot be used
+    // has said why, and the start-up goes on as without it.
+    std::optional<FileCommands::StartFile> start;
+    if (!file.isEmpty()) start = files_->ReadStartFile(file);
+    if (const std::optional<std::uint16_t> type = start ? start->nodeType() : std::nullopt) {
+        estimate_.config = *type;
+    } else {
+        ConfigDlgProc config(metrics_, [this] { return RequestExit(); });
+        config.SetHelp(&help_);
+        if (helpSystem_) helpSystem_->Associate(&config, kConfigDialog);
+        config.exec();
+        if (config.exitChosen()) return false;
+        estimate_.config = config.config();
+    }
     const ConfigText* text = FindConfigText(estimate_.config);
     if (text) {
         menus(Frame::Main)->Enable(text->menuItem, false);
@@ -104,6 +116,8 @@ bool Program::StartUp() {
     PlaceWindow(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     main_->raise();
     main_->activateWindow();
+    // Its node type is the one just set up, so taking it over asks nothing more.
+    if (start) files_->TakeStartFile(*start);
     return true;
 }
 
@@ -456,7 +470,18 @@ void Program::SetMainTotalsLine(std::string_view text) {
     if (main_) main_->totalsLine()->setText(ToQString(text));
 }
 
+RecentFiles* Program::recentFiles() const {
+    return recent_;
+}
+
+void Program::FileTaken(const QString& path, CurrentFile::Taken how, bool userData) {
+    if (current_) current_->Take(path, how, estimate_);
+    if (userData && how != CurrentFile::Taken::Named && recent_) recent_->Add(path);
+}
+
 void Program::RefreshBreakdown(const Estimate& e) {
+    // Every change of the values ends in the overall totals, which come here.
+    if (current_) current_->Refresh(e);
     if (chart_) chart_->Fill(e);
     if (storageChart_) storageChart_->Fill(e);
     if (whatIf_) whatIf_->EstimateChanged();

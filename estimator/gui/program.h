@@ -12,6 +12,7 @@
 
 #include "char_metrics.h"
 #include "chart_dialog.h"
+#include "current_file.h"
 #include "display.h"
 #include "estimate.h"
 #include "help_request.h"
@@ -26,6 +27,7 @@ class MainWindow;
 class StorageChartWindow;
 class WhatIfWindow;
 class MenuSet;
+class RecentFiles;
 class TaskDialog;
 class TaskWindow;
 
@@ -36,8 +38,10 @@ public:
     ~Program() override;
 
     // Start-up up to the running main window. False when the user left the program from
-    // the configuration dialog; everything is then released already.
-    bool StartUp();
+    // the configuration dialog; everything is then released already. `file` (an absolute
+    // name, or empty) is opened on the way: a user data file or a host data capture that
+    // names its node type takes the place of the configuration question.
+    bool StartUp(const QString& file = {});
 
     Estimate& estimate() { return estimate_; }
     const CharMetrics& metrics() const { return metrics_; }
@@ -107,6 +111,13 @@ public:
     void FocusTaskList();
     // The file commands and the file they save to.
     FileCommands& files() { return *files_; }
+    // The file the estimate belongs to, as the main window's title shows it.
+    const CurrentFile* currentFile() const { return current_.get(); }
+    // File > Recent files (nullptr once the main window is gone).
+    RecentFiles* recentFiles() const;
+    // `path` became Save's target (see CurrentFile::Taken); `userData` when it holds, or is
+    // to hold, a user data file.
+    void FileTaken(const QString& path, CurrentFile::Taken how, bool userData);
 
     // The main window was asked to close: the exit question, and on Yes the end.
     bool RequestExit();
@@ -161,6 +172,8 @@ private:
     bool ended_ = false;
     std::function<void()> exitHandler_;
     std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<CurrentFile> current_;
+    QPointer<RecentFiles> recent_;  // a child of its menu
     std::unique_ptr<print::PrintThread> printer_;
     std::atomic<bool> windowsGone_{false};  // printing errors then go to standard error
     bool waitingForPrinter_ = false;

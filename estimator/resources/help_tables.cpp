@@ -42,7 +42,7 @@ Items& TaskMenuPanels(Items& i) {
     return i.Map(10030, 11020).Map(10031, 11021).Map(10032, 11022).Map(10050, 11030);
 }
 
-constexpr int kMessageBoxes[] = {5000, 5002, 5003, 5004, 5005, 5007, 5009, 5010, 5011, 5013};
+constexpr int kMessageBoxes[] = {5000, 5002, 5003, 5004, 5005, 5007, 5009, 5010, 5011, 5013, 5014, 5015};
 // File > Export PDF, View > Storage chart and View > What if: one panel for each window.
 constexpr int kCommandWindows[] = {10016, 10034, 10036};
 
@@ -78,8 +78,10 @@ const Tables& TheTables() {
         {
             Items i;
             // The main menu, with the commands that came after the first ones: Export PDF
-            // (10016), Storage chart (10034) and What if (10036).
-            i.Range(10010, 10016).Range(10020, 10022).Range(10030, 10034).Same({10036});
+            // (10016), Recent files (10017, whose entries share its panel), Storage chart
+            // (10034) and What if (10036).
+            i.Range(10010, 10017).AllTo(10061, 10068, 1, 10017);
+            i.Range(10020, 10022).Range(10030, 10034).Same({10036});
             i.Range(10040, 10045).Range(10050, 10056);
             i.Same({10025, 10035, 19000, 20000, 7002, 5000, 5001, 5002, 5003, 5004, 5007, 5013});
             add(10000, i);

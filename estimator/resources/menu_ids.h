@@ -9,6 +9,11 @@ enum MenuItem : int {
     IDM_SAVE = 10013,            // File > ~Save
     IDM_SAVE_AS = 10014,         // File > Save ~as...
     IDM_PRINT = 10015,           // File > ~Print...
+    // File > Recent ~files, after Export PDF... (10016), and its entries, the most recent
+    // first.
+    IDM_RECENT_FILES = 10017,
+    IDM_RECENT_FILE_FIRST = 10061,
+    IDM_RECENT_FILE_LAST = 10068,
     IDM_SET_DEFAULTS = 10021,    // Edit > Set to ~defaults
     IDM_UNDO = 10022,            // Edit > ~Undo changes
     IDM_STORAGE_TOTALS = 10031,  // View > ~Storage totals

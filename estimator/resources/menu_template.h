@@ -13,10 +13,11 @@ struct MenuEntry {
     int id;                 // 0 for a separator
     std::string_view text;  // empty for a separator
     bool checkable;         // an item that carries a check mark (the View toggles)
+    bool submenu;           // an item that opens a menu the program fills (Recent files)
 };
 
 struct MenuTemplate {
-    int id;  // 10000 (main window), 11000 ... 17000 (task windows)
+    int id;                              // 10000 (main window), 11000 ... 17000 (task windows)
     std::span<const MenuEntry> entries;  // in menu order: pull-down, its items, next pull-down ...
 };
 

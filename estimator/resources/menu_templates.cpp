@@ -7,16 +7,19 @@ namespace kalmir {
 namespace {
 
 constexpr MenuEntry Pull(int id, std::string_view text) {
-    return {0, id, text, false};
+    return {0, id, text, false, false};
 }
 constexpr MenuEntry Item(int id, std::string_view text) {
-    return {1, id, text, false};
+    return {1, id, text, false, false};
 }
 constexpr MenuEntry Check(int id, std::string_view text) {
-    return {1, id, text, true};
+    return {1, id, text, true, false};
+}
+constexpr MenuEntry Submenu(int id, std::string_view text) {
+    return {1, id, text, false, true};
 }
 constexpr MenuEntry Separator() {
-    return {1, 0, {}, false};
+    return {1, 0, {}, false, false};
 }
 
 constexpr MenuEntry kMainMenu[] = {
@@ -29,6 +32,8 @@ constexpr MenuEntry kMainMenu[] = {
     Separator(),
     Item(10015, "~Print..."),
     Item(10016, "~Export PDF..."),
+    Separator(),
+    Submenu(10017, "Recent ~files"),
 
     Pull(10020, "~Edit"),
     Item(10021, "Set to ~defaults"),

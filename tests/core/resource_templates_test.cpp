@@ -291,6 +291,7 @@ void ExpectMenu(int id, const std::vector<Expected>& expected) {
         EXPECT_EQ(e.id, expected[i].id) << i;
         EXPECT_EQ(e.text, expected[i].text) << i;
         EXPECT_EQ(e.checkable, e.id == 10031 || e.id == 10032) << e.id;
+        EXPECT_EQ(e.submenu, e.id == 10017) << e.id;
     }
 }
 
@@ -305,6 +306,8 @@ TEST(MenuTemplates, MainMenu) {
                           {1, 0, ""},
                           {1, 10015, "~Print..."},
                           {1, 10016, "~Export PDF..."},
+                          {1, 0, ""},
+                          {1, 10017, "Recent ~files"},
                           {0, 10020, "~Edit"},
                           {1, 10021, "Set to ~defaults"},
                           {1, 10022, "~Undo changes"},

@@ -57,24 +57,43 @@ void Click(QWidget* w, const QString& objectName) {
     button->click();
 }
 
-std::unique_ptr<StartedProgram> Start(int config, bool keepSettings,
-                                      std::function<void(QDialog*)> inConfigDialog,
-                                      const QString& helpLibrary) {
+namespace {
+
+std::unique_ptr<StartedProgram> StartProgram(const QString& file, int config, bool keepSettings,
+                                             const std::function<void(QDialog*)>& inConfigDialog,
+                                             const QString& helpLibrary,
+                                             const std::function<void(StartedProgram&)>& beforeStartUp) {
     if (!keepSettings) UserSettings()->clear();
     auto s = std::make_unique<StartedProgram>();
     s->modals.Expect(QStringLiteral("product_info"), [](QDialog* d) { d->accept(); });
-    const int radio = FindConfigText(static_cast<std::uint16_t>(config))->radioButton;
-    s->modals.Expect(QStringLiteral("dialog_19000"), [radio, inConfigDialog](QDialog* d) {
-        if (inConfigDialog) inConfigDialog(d);
-        Click(d, QStringLiteral("radio_%1").arg(radio));
-        Click(d, QStringLiteral("button_19075"));
-    });
+    if (config != 0) {
+        const int radio = FindConfigText(static_cast<std::uint16_t>(config))->radioButton;
+        s->modals.Expect(QStringLiteral("dialog_19000"), [radio, inConfigDialog](QDialog* d) {
+            if (inConfigDialog) inConfigDialog(d);
+            Click(d, QStringLiteral("radio_%1").arg(radio));
+            Click(d, QStringLiteral("button_19075"));
+        });
+    }
+    if (beforeStartUp) beforeStartUp(*s);
     SetHelpLibraryPath(helpLibrary.isEmpty() ? QStringLiteral(KALMIR_TEST_HELP_LIBRARY) : helpLibrary);
     s->program = std::make_unique<Program>();
     StartedProgram* raw = s.get();
     s->program->SetExitHandler([raw] { ++raw->exits; });
-    if (!s->program->StartUp()) return nullptr;
+    if (!s->program->StartUp(file)) return nullptr;
     return s;
+}
+
+}  // namespace
+
+std::unique_ptr<StartedProgram> Start(int config, bool keepSettings,
+                                      std::function<void(QDialog*)> inConfigDialog,
+                                      const QString& helpLibrary) {
+    return StartProgram({}, config, keepSettings, inConfigDialog, helpLibrary, {});
+}
+
+std::unique_ptr<StartedProgram> StartWithFile(const QString& file, int config, bool keepSettings,
+                                              std::function<void(StartedProgram&)> beforeStartUp) {
+    return StartProgram(file, config, keepSettings, {}, {}, beforeStartUp);
 }
 
 QString DifferenceFromAFullCalculation(const Estimate& e, const char* task) {

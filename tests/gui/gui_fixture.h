@@ -79,6 +79,13 @@ std::unique_ptr<StartedProgram> Start(int config, bool keepSettings = false,
                                       std::function<void(QDialog*)> inConfigDialog = {},
                                       const QString& helpLibrary = {});
 
+// A program started as `kalmir FILE` starts it, from empty user settings unless
+// `keepSettings`. `config` is the node type chosen in the configuration dialog, or 0 when
+// that dialog must not come (any dialog then fails the test); `beforeStartUp` runs after the
+// product-information box is scripted, to script the boxes the file brings.
+std::unique_ptr<StartedProgram> StartWithFile(const QString& file, int config, bool keepSettings = false,
+                                              std::function<void(StartedProgram&)> beforeStartUp = {});
+
 // A started program with one task window open and active.
 struct OpenedTask {
     OpenedTask(int config, int task);

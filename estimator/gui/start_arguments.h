@@ -1,0 +1,24 @@
+#pragma once
+// The command line of `kalmir`: at most one file to open at start-up, and --help. The
+// toolkit takes its own options out of the command line first; what is left comes here.
+
+#include <string>
+#include <vector>
+
+namespace kalmir::gui {
+
+struct StartArguments {
+    enum class Action { Run, Help, UsageError };
+    Action action = Action::Run;
+    std::string file;   // the file to open at start-up; empty for none
+    std::string error;  // for UsageError: what is wrong, in one line
+};
+
+// The arguments after the program's name.
+StartArguments ParseStartArguments(const std::vector<std::string>& args);
+
+// Whether the arguments ask for the help text (-h or --help before any "--"): answered
+// before the toolkit starts, so that it needs no display.
+bool AsksForHelp(const std::vector<std::string>& args);
+
+}  // namespace kalmir::gui

@@ -1,0 +1,44 @@
+#pragma once
+// Texts of the desktop program's place on the desktop: the command line of `kalmir`, the
+// main window's title with the open file, and File > Recent files.
+
+#include <string_view>
+
+namespace kalmir::desktop_text {
+
+// The main window's title while a file is open: the program's name, then the file's name.
+inline constexpr std::string_view kTitleWithFile = "%s - %s";
+
+// File > Recent files: the box of an entry whose file is gone (box 5015).
+inline constexpr int kIdRecentFileGone = 5015;
+inline constexpr std::string_view kRecentFileGone =
+    "File %s no longer exists.  It is taken off the list of recent files.";
+inline constexpr std::string_view kRecentFileGoneTitle = "Recent Files";
+
+// `kalmir --help`, on standard output.
+inline constexpr std::string_view kUsageHelp =
+    "Usage: kalmir [FILE]\n"
+    "The storage estimator for ZELKO, with its windows.\n"
+    "\n"
+    "FILE, a user data file or a host data capture, is opened at start-up; which of the two it\n"
+    "is, is told by how it begins. The node type comes from the file, so the configuration\n"
+    "question is asked only for a capture that names none. A file that cannot be used is\n"
+    "named with the reason, and the program then starts as it does without FILE. A name that\n"
+    "does not exist yet is offered for creating: the first Save creates it.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  show this help and exit\n"
+    "  --          what follows is the file name, even when it begins with '-'\n"
+    "\n"
+    "One file at a time: a command line with more than one is refused. The toolkit's own\n"
+    "options (-platform, -style and the like) are taken as well. For estimates without a\n"
+    "display, use kalmir-cli.\n";
+
+// Usage errors, on standard error, followed by kUsageHint; exit status 2.
+inline constexpr std::string_view kUsageError = "kalmir: %s";
+inline constexpr std::string_view kUsageHint = "Usage: kalmir [FILE]  (kalmir --help tells more)";
+inline constexpr std::string_view kUnknownOption = "unknown option '%s'";
+inline constexpr std::string_view kEmptyFileName = "the file name is empty";
+inline constexpr std::string_view kSeveralFiles = "one file at a time: %d were given (%s); none was opened";
+
+}  // namespace kalmir::desktop_text
