@@ -171,6 +171,11 @@ void OpenedTask::Type(int n, const QString& text) const {
     test::Type(Spin(n), text);
 }
 
+void OpenedTask::TypeAndLeave(int n, const QString& text) const {
+    Type(n, text);
+    Leave(Spin(n));
+}
+
 void PinFont() {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(12);

@@ -96,6 +96,9 @@ struct OpenedTask {
     // The field's spin button and its label both enabled.
     bool Enabled(int n) const;
     void Type(int n, const QString& text) const;
+    // Types `text` into field n of the window under test and leaves the field, which
+    // finishes the entry.
+    void TypeAndLeave(int n, const QString& text) const;
     // Opens (or brings back) task `task` and waits until its window is active.
     TaskWindow* Open(int task) const;
     // Types `value` into field n of task `task`'s window and leaves the field; that window
