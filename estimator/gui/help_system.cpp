@@ -181,6 +181,9 @@ HelpWindow* HelpSystem::Window() {
         window_ = std::make_unique<HelpWindow>(*library_, title_);
         connect(window_.get(), &HelpWindow::usingHelpRequested, this,
                 [this] { Show(QStringLiteral("using")); });
+        // The window help was last asked from stays the active one while the help window is
+        // in front.
+        connect(window_.get(), &HelpWindow::generalHelpRequested, this, [this] { router_.Extended(); });
     }
     return window_.get();
 }

@@ -93,7 +93,7 @@ inline constexpr std::string_view kPrivateBelow = "Private below 16 MB";
 
 inline constexpr std::string_view kWhatIfTitle = "What If";
 inline constexpr std::string_view kWhatIfField = "~Field:";
-inline constexpr std::string_view kWhatIfFrom = "F~rom:";
+inline constexpr std::string_view kWhatIfFrom = "Fro~m:";
 inline constexpr std::string_view kWhatIfTo = "~To:";
 inline constexpr std::string_view kWhatIfStep = "~Step:";
 inline constexpr std::string_view kWhatIfShowTask = "Also show ~one task";
