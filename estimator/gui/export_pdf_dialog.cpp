@@ -14,6 +14,7 @@
 
 #include "dialog_builder.h"
 #include "export_texts.h"
+#include "file_chooser.h"
 #include "format.h"
 #include "help_system.h"
 #include "main_window.h"
@@ -44,7 +45,7 @@ QLabel* BuddyLabel(std::string_view text, QWidget* buddy, QWidget* parent) {
 
 }  // namespace
 
-ExportPdfDialog::ExportPdfDialog(QWidget* owner) : QDialog(owner) {
+ExportPdfDialog::ExportPdfDialog(QWidget* owner, HelpRouter* help) : QDialog(owner), help_(help) {
     setObjectName(QStringLiteral("export_pdf"));
     setWindowTitle(ToQString(et::kDialogTitle));
     setModal(true);
@@ -122,19 +123,20 @@ void ExportPdfDialog::Browse() {
     chooser.setNameFilter(ToQString(et::kChooserFilter));
     chooser.setDefaultSuffix(ToQString(et::kDefaultSuffix));
     if (!fileName().isEmpty()) chooser.selectFile(fileName());
+    ConnectFileDialogHelp(&chooser, help_);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
     file_->setText(chooser.selectedFiles().constFirst());
 }
 
 void ExportPdf(Program& program) {
     QWidget* owner = program.mainWindow();
-    ExportPdfDialog dialog(owner);
+    ExportPdfDialog dialog(owner, &program.help());
     if (HelpSystem* help = program.helpSystem()) help->Associate(&dialog, IDM_EXPORT_PDF);
     if (dialog.exec() != QDialog::Accepted || dialog.filetype() == 0 || dialog.fileName().isEmpty()) return;
     const std::string path = dialog.fileName().toStdString();
     if (QFileInfo::exists(dialog.fileName()) &&
-        MessageBox(owner, ToQString(Format(et::kReplaceQuestion, path)), ToQString(et::kReplaceTitle), 0,
-                   MB_OKCANCEL | MB_ICONQUESTION | MB_MOVEABLE) != MBID_OK)
+        MessageBox(owner, ToQString(Format(et::kReplaceQuestion, path)), ToQString(et::kReplaceTitle),
+                   et::kIdReplaceFile, MB_OKCANCEL | MB_ICONQUESTION | MB_HELP | MB_MOVEABLE) != MBID_OK)
         return;
 
     const std::string description = dialog.description().toStdString();
@@ -145,8 +147,8 @@ void ExportPdf(Program& program) {
         WriteReportPdf(path, text, ReportPdfTitle(dialog.filetype(), description), LocalePaperSize());
     QApplication::restoreOverrideCursor();
     if (!r)
-        MessageBox(owner, ToQString(r.message), ToQString(et::kFailureTitle), 0,
-                   MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+        MessageBox(owner, ToQString(r.message), ToQString(et::kFailureTitle), et::kIdExportFailed,
+                   MB_OK | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE);
 }
 
 }  // namespace kalmir::gui

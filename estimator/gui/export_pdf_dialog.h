@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace kalmir::gui {
 
+class HelpRouter;
 class Program;
 
 // File > ~Export PDF..., after ~Print...: a number that no menu, dialog or help table uses.
@@ -19,7 +20,8 @@ constexpr int IDM_EXPORT_PDF = 10016;
 class ExportPdfDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ExportPdfDialog(QWidget* owner);
+    // `help`, when given, answers F1 and Help in the file chooser behind Browse...
+    explicit ExportPdfDialog(QWidget* owner, HelpRouter* help = nullptr);
 
     // 1 breakdown, 2 summary, 3 both, 0 none checked.
     std::uint16_t filetype() const;
@@ -37,6 +39,7 @@ private:
     QLineEdit* description_ = nullptr;
     QLineEdit* file_ = nullptr;
     QPushButton* export_ = nullptr;
+    HelpRouter* help_ = nullptr;
 };
 
 // Runs the dialog owned by the main window and writes the PDF: an existing file is replaced

@@ -117,6 +117,9 @@ inline constexpr std::string_view kWhatIfCurrentNote =
     "The current value %d gives %1.3f MB common and %1.3f MB private storage.";
 inline constexpr std::string_view kWhatIfMovedNote = "The limits moved %d of the values.";
 inline constexpr std::string_view kWhatIfStale = "The estimate has changed since this sweep: run it again.";
+// The boxes of the What If window, by the identifiers the help tables map to panels.
+inline constexpr int kIdWhatIfTooMany = 5023;
+inline constexpr int kIdWhatIfExportFailed = 5024;
 inline constexpr std::string_view kWhatIfTooMany =
     "The range from %d to %d in steps of %d has %d values; a sweep in this window takes at most %d.";
 inline constexpr std::string_view kWhatIfExportTitle = "Export the sweep as CSV";

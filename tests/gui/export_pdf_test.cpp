@@ -195,6 +195,7 @@ void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees() {
         s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
         QCOMPARE(s->boxes.shown.size(), 1);
         QCOMPARE(s->boxes.shown.constFirst().title, QStringLiteral("Replace File"));
+        QCOMPARE(s->boxes.shown.constFirst().id, 5021);
         QCOMPARE(s->boxes.shown.constFirst().text,
                  file + QStringLiteral(" already exists.  Do you want to replace it?"));
         if (answer == MBID_CANCEL)
@@ -217,6 +218,7 @@ void ExportPdfTest::aFailureNamesTheFileAndWritesNothing() {
     s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown.constFirst().title, QStringLiteral("Export PDF Error"));
+    QCOMPARE(s->boxes.shown.constFirst().id, 5022);
     QCOMPARE(s->boxes.shown.constFirst().text,
              file + QStringLiteral(": cannot be created: No such file or directory"));
     QVERIFY(!QFile::exists(file));

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +85,7 @@ private slots:
     void configurationDialogHelpShowsTheChosenNodeType();
     void breakdownWindowHelp();
     void f1InTheWindowsOfLaterCommands();
+    void fileDialogsOfTheExportsHaveTheFileDialogsHelp();
     void messageBoxHelpKeepsTheBoxOpen();
     void missingOrDamagedLibraryLeavesTheProgramWithoutHelp();
     void helpWindowFromTheKeyboard();
@@ -390,6 +392,52 @@ void HelpTest::f1InTheWindowsOfLaterCommands() {
         QCOMPARE(PanelShown(p), QString::number(item));
         CloseHelp(p);
     }
+    QVERIFY(s->boxes.shown.isEmpty());
+}
+
+// The file dialogs of Export PDF's Browse and of What If's Export CSV answer F1 and Help as
+// the program's other file dialogs do.
+void HelpTest::fileDialogsOfTheExportsHaveTheFileDialogsHelp() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    Program& p = *s->program;
+    QStringList seen;
+    auto ask = [&](QDialog* d) {
+        const auto close = qScopeGuard([d] {
+            if (d->isVisible()) d->reject();
+        });
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        auto* name = d->findChild<QWidget*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        F1(name);
+        QCOMPARE(*p.help().last(), (HelpRequest{HelpRequest::Kind::Context, 256, 258}));
+        seen << PanelShown(p);
+        CloseHelp(p);
+        QWidget* files = d->findChild<QWidget*>(QStringLiteral("listView"));
+        if (!files || !files->isVisible()) files = d->findChild<QWidget*>(QStringLiteral("treeView"));
+        QVERIFY(files);
+        files->setFocus();
+        test::Click(d, QStringLiteral("button_267"));
+        seen << PanelShown(p);
+        CloseHelp(p);
+    };
+    s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
+        test::Click(d, QStringLiteral("button_browse"));
+        d->reject();
+    });
+    s->modals.Expect(QStringLiteral("export_pdf_chooser"), ask);
+    p.ProcessMenuItem(10016);
+    QVERIFY(s->modals.allSeen());
+
+    p.ProcessMenuItem(10036);
+    WhatIfWindow* whatIf = p.whatIfWindow();
+    QVERIFY(whatIf);
+    s->modals.Expect(QStringLiteral("what_if_chooser"), ask);
+    QVERIFY(!whatIf->ExportCsv());
+    QVERIFY(s->modals.allSeen());
+    QCOMPARE(seen, (QStringList{QStringLiteral("258"), QStringLiteral("266"), QStringLiteral("258"),
+                                QStringLiteral("266")}));
     QVERIFY(s->boxes.shown.isEmpty());
 }
 
