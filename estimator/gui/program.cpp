@@ -109,11 +109,10 @@ bool Program::StartUp(const QString& file) {
     estimate_.InitCalcSess();
     estimate_.InitCalcNet();
     estimate_.CalcAPPN();
-    main_->show();
+    ShowInRememberedPlace(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     estimate_.ShowOverallTotals();
     printer_->PMGPrintOpen();
 
-    PlaceWindow(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     main_->raise();
     main_->activateWindow();
     // Its node type is the one just set up, so taking it over asks nothing more.
@@ -133,9 +132,8 @@ TaskWindow* Program::OpenTask(int index) {
         w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
         w->setWindowTitle(ToQString(TaskWindowTitle(index, text ? text->nodeType : std::string_view{})));
-        w->show();
-        PlaceWindow(w, w->objectName(), w->windowLayout().sizable,
-                    [w] { PlaceByFrame(w, w->windowLayout().x, w->windowLayout().y); });
+        ShowInRememberedPlace(w, w->objectName(), w->windowLayout().sizable,
+                              [w] { PlaceByFrame(w, w->windowLayout().x, w->windowLayout().y); });
         w->raise();
         w->activateWindow();
         QApplication::restoreOverrideCursor();
