@@ -185,10 +185,12 @@ void OpenOwnWindow(QPointer<Window>& w, QWidget* owner, Make&& make) {
         return;
     }
     w = make();
-    // A little below and right of the main window, wholly on the screen.
-    if (owner) w->move(owner->frameGeometry().topLeft() + QPoint(40, 40));
     w->show();
-    KeepInsideScreen(w);
+    // A little below and right of the main window, wholly on the screen.
+    if (owner)
+        PlaceFrameAt(w, owner->frameGeometry().topLeft() + QPoint(40, 40));
+    else
+        KeepInsideScreen(w);
     w->raise();
     w->activateWindow();
 }

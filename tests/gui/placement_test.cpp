@@ -9,6 +9,8 @@
 
 #include "chart_dialog.h"
 #include "gui_fixture.h"
+#include "help_system.h"
+#include "help_window.h"
 #include "main_window.h"
 #include "task_texts.h"
 #include "task_window.h"
@@ -128,6 +130,9 @@ void PlacementTest::everyWindowOfTheProgramLiesInsideTheScreen() {
         if (TaskWindow* w = p.OpenTask(task)) windows.append(w);
     p.ProcessMenuItem(10033);
     windows.append(p.breakdownWindow());
+    QTest::keyClick(p.mainWindow(), Qt::Key_F1);
+    QVERIFY(p.helpSystem() && p.helpSystem()->window());
+    windows.append(p.helpSystem()->window());
     for (QWidget* w : windows) {
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTRY_VERIFY2(Inside(w), qPrintable(Describe(w)));

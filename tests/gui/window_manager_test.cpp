@@ -6,13 +6,16 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 
 #include "config_texts.h"
 #include "gui_fixture.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "storage_chart.h"
 #include "task_texts.h"
 #include "task_window.h"
+#include "what_if.h"
 #include "window_geometry.h"
 
 using namespace kalmir;
@@ -84,6 +87,20 @@ void WindowManagerTest::everyWindowFirstStandsWhereItIsAsked() {
         const QPoint expected(area.left() + a.x,
                               area.top() + area.height() - a.y - a.window->frameGeometry().height());
         QTRY_VERIFY2(a.window->frameGeometry().topLeft() == expected, qPrintable(Describe(a.window)));
+    }
+    // The windows of their own open a little below and right of the main window, moved up
+    // or left as far as they must to lie on the screen.
+    const QPoint ownAt = p.mainWindow()->frameGeometry().topLeft() + QPoint(40, 40);
+    p.OpenStorageChart();
+    p.OpenWhatIf();
+    for (QWidget* w :
+         {static_cast<QWidget*>(p.storageChartWindow()), static_cast<QWidget*>(p.whatIfWindow())}) {
+        QVERIFY2(Framed(w), qPrintable(w->objectName()));
+        const QRect area = w->screen()->availableGeometry();
+        const QSize size = w->frameGeometry().size();
+        const QPoint expected(std::min(ownAt.x(), area.left() + area.width() - size.width()),
+                              std::min(ownAt.y(), area.top() + area.height() - size.height()));
+        QTRY_VERIFY2(w->frameGeometry().topLeft() == expected, qPrintable(Describe(w)));
     }
     p.ProcessMenuItem(10033);  // the breakdown stays where the toolkit puts it, on the screen
     QWidget* breakdown = p.breakdownWindow();
