@@ -131,6 +131,8 @@ void WindowManagerTest::rememberedPlacesComeBackOnEveryRun() {
         QTRY_COMPARE(major->frameGeometry().topLeft(), majorAt);
         QTRY_COMPARE(network->frameGeometry().topLeft(), networkAt);
         majorSize = major->size();
+        network->close();  // a closed task window keeps its place too
+        QTRY_VERIFY(!network->isVisible());
         Exit(*s);
     }
     // Each run saves the places again: a place that moved a little on each run would show
