@@ -15,6 +15,7 @@
 #include "reports.h"
 #include "sweep_command.h"
 #include "user_data_file.h"
+#include "utf8_text.h"
 #ifdef KALMIR_HAVE_PDF
 #include "report_pdf.h"
 #endif
@@ -127,8 +128,8 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
         std::vector<cli::FieldSetting> settings;
         for (const auto& s : setTexts) settings.push_back(cli::ParseSetting(s));
         if (report->parsed()) {
-            if (description.size() > kReportTitleMax)
-                throw cli::UsageError("--description: " + std::to_string(description.size()) +
+            if (const std::size_t length = Utf8Length(description); length > kReportTitleMax)
+                throw cli::UsageError("--description: " + std::to_string(length) +
                                       " characters; a report description has at most 60");
             if (report->count("-o") > 0 && reportPath.empty())
                 throw cli::UsageError("-o: the file name is empty");

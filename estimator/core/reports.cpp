@@ -15,6 +15,7 @@
 #include "report_texts.h"
 #include "string_table.h"
 #include "temp_folder.h"
+#include "utf8_text.h"
 
 namespace kalmir {
 namespace {
@@ -240,6 +241,10 @@ std::optional<ReportTime> ReportTimeNow(std::string* problem) {
     return ReportTimeFromEpoch(*seconds);
 }
 
+std::string_view ReportDescription(std::string_view title) {
+    return Utf8Prefix(title, kReportTitleMax);
+}
+
 std::string DateLine(const ReportTime& t) {
     return Format(rt::kDateLine, t.month, t.day, t.year, t.hour, t.minute);
 }
@@ -316,7 +321,7 @@ std::string ReportText(Estimate& e, std::uint16_t filetype, std::string_view tit
     if (filetype < REPORT_BREAKDOWN || filetype > REPORT_BOTH) return {};
     std::string out = DateLine(time);
     out += rt::kBlank;
-    title = title.substr(0, kReportTitleMax);
+    title = ReportDescription(title);
     if (!title.empty()) out += Format(rt::kDescription, title);
     out += rt::kBlank;
     out += rt::kBlank;

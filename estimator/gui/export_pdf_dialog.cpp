@@ -98,10 +98,8 @@ std::uint16_t ExportPdfDialog::filetype() const {
 }
 
 QString ExportPdfDialog::description() const {
-    // The report holds at most 60 bytes of description: cut whole characters, never a part.
-    QString text = description_->text();
-    while (text.toUtf8().size() > static_cast<qsizetype>(kReportTitleMax)) text.chop(1);
-    return text;
+    // The field holds at most as many characters as the report does.
+    return description_->text();
 }
 
 QString ExportPdfDialog::fileName() const {

@@ -95,7 +95,7 @@ QList<ReportPage> ReportPages(std::string_view text) {
 }
 
 std::string ReportPdfTitle(std::uint16_t filetype, std::string_view description) {
-    description = description.substr(0, kReportTitleMax);
+    description = ReportDescription(description);
     if (!description.empty()) return std::string(description);
     if (filetype >= REPORT_BREAKDOWN && filetype <= REPORT_BOTH)
         return std::string(pdf_text::kKindTitles[filetype - 1u]);

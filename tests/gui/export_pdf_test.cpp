@@ -114,11 +114,9 @@ void ExportPdfTest::exportWritesTheReportTextAsPdf_data() {
                                       << "Subarea plan";
     QTest::newRow("end node, breakdown")
         << int(CONFIG_EN) << true << false << QString() << "Storage Breakdown";
-    // "a" and 30 characters of two bytes each: 61 bytes, of which the 60 a description holds
-    // take "a" and 29 of them, not half of the 30th.
-    QTest::newRow("description cut at a character")
-        << int(CONFIG_ICN) << false << true << QStringLiteral("a") + QString(30, QChar(0xe9))
-        << QStringLiteral("a") + QString(29, QChar(0xe9));
+    // A description holds 60 characters, whatever their bytes: 60 of two bytes each stay whole.
+    QTest::newRow("description of 60 two-byte characters")
+        << int(CONFIG_ICN) << false << true << QString(60, QChar(0xe9)) << QString(60, QChar(0xe9));
 }
 
 void ExportPdfTest::exportWritesTheReportTextAsPdf() {

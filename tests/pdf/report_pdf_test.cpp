@@ -53,6 +53,9 @@ TEST(ReportPdfTitle, IsTheDescriptionOrTheKindsTitle) {
     EXPECT_EQ(ReportPdfTitle(REPORT_BOTH, ""), "Storage Breakdown and Summary Report");
     EXPECT_EQ(ReportPdfTitle(REPORT_SUMMARY, "Plan B"), "Plan B");
     EXPECT_EQ(ReportPdfTitle(REPORT_SUMMARY, std::string(70, 'x')), std::string(60, 'x'));
+    std::string e61;
+    for (int i = 0; i < 61; ++i) e61 += "\xc3\xa9";
+    EXPECT_EQ(ReportPdfTitle(REPORT_SUMMARY, e61), e61.substr(0, 120));
 }
 
 TEST(Paper, LetterOnlyForTheLetterSheetAndItsTerritories) {
