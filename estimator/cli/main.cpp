@@ -91,8 +91,8 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     auto* report = app.add_subcommand("report",
                                       "Write the storage breakdown report, the summary report or both,\n"
                                       "exactly as the desktop program writes its report file. The date\n"
-                                      "line uses SOURCE_DATE_EPOCH (seconds, UTC) when it is set, else the\n"
-                                      "local time");
+                                      "line (and a PDF's creation date) uses SOURCE_DATE_EPOCH (seconds,\n"
+                                      "UTC) when it is set, else the local time");
     std::string kindText = "summary", description, reportPath;
     report->add_option("--kind", kindText, "breakdown, summary or both (default: summary)")
         ->check(CLI::IsMember({"breakdown", "summary", "both"}));
