@@ -475,14 +475,12 @@ std::string RangeText(int n) {
         while (!DirSizeCalculated(lowest)) ++lowest;
         return Format("0, or from %d to %d", lowest, f->max);
     }
-    for (const FieldDef& source : FieldDefs()) {
-        for (const DependentRange& rule : DependantsOf(source.n)) {
-            if (rule.related != n) continue;
-            std::string text = rule.factor == 0 ? Format("from %s to %d", Label(rule.source), source.max)
-                                                : Format("from %s to %d \u00d7 %s", Label(rule.source),
-                                                         rule.factor, Label(rule.source));
-            return text + Format("; 0, and disabled, while %s is 0", Label(rule.enabler));
-        }
+    if (const DependentRange* rule = RangeRuleFor(n)) {
+        const std::string text =
+            rule->factor == 0
+                ? Format("from %s to %d", Label(rule->source), FindFieldDef(rule->source)->max)
+                : Format("from %s to %d \u00d7 %s", Label(rule->source), rule->factor, Label(rule->source));
+        return text + Format("; 0, and disabled, while %s is 0", Label(rule->enabler));
     }
     if (const UpperBound* bound = UpperBoundOf(n)) return Format("%d to %s", f->min, Label(bound->bound));
     if (n == kDefinedLUs) return Format("from %s to %d", Label(kDependentLUs), f->max);
@@ -500,10 +498,8 @@ std::string DefaultText(int n) {
     if (f->configDefault)
         return Format("%d for Subarea and Interchange Node, %d for the other node types",
                       ConfigDefault(CONFIG_SUBAREA), ConfigDefault(CONFIG_NN));
-    for (const FieldDef& source : FieldDefs())
-        for (const DependentRange& rule : DependantsOf(source.n))
-            if (rule.related == n && rule.defaultFollows)
-                return Format("the value of %s", Label(rule.source));
+    if (const DependentRange* rule = RangeRuleFor(n); rule && rule->defaultFollows)
+        return Format("the value of %s", Label(rule->source));
     if (n == kDefinedLUs) return Format("%d, or %s when that is more", f->def, Label(kDependentLUs));
     return Format("%d", f->def);
 }
