@@ -60,8 +60,9 @@ std::string TableLine(const SweepRow& row, int field) {
     std::string notes;
     for (const RangeCorrection& c : row.moved) {
         if (!notes.empty()) notes += "; ";
-        notes += c.field == field ? Format(ct::kMovedSelf, c.corrected)
-                                  : Format(ct::kMovedOther, c.field, c.entered, c.corrected);
+        const std::string why = MovedReason(row.estimate, c);
+        notes += c.field == field ? Format(ct::kMovedSelf, c.corrected, why)
+                                  : Format(ct::kMovedOther, c.field, c.entered, c.corrected, why);
     }
     if (!notes.empty()) out += "  " + notes;
     return out + "\n";
@@ -81,8 +82,10 @@ std::string JsonRow(const SweepRow& row) {
         const RangeCorrection& c = row.moved[i];
         if (i > 0) out += ',';
         out += "{\"field\":" + std::to_string(c.field) + ",\"entered\":" + std::to_string(c.entered) +
-               ",\"corrected\":" + std::to_string(c.corrected) +
-               ",\"message\":" + Json(RangeMessage(e, c)).dump() + "}";
+               ",\"corrected\":" + std::to_string(c.corrected) + ",\"why\":\"" +
+               std::string(ct::kWhyKey[static_cast<std::size_t>(c.cause)]) + "\"";
+        if (c.cause == Correction::MainField) out += ",\"main_field\":" + std::to_string(c.mainField);
+        out += ",\"message\":" + Json(RangeMessage(e, c)).dump() + "}";
     }
     out += "]," + pair("total", e.totalcommon, e.totalprivate) + ",\"tasks\":{";
     bool firstTask = true;

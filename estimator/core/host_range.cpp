@@ -6,11 +6,19 @@
 #include "arithmetic.h"
 #include "estimate.h"
 #include "field_rules.h"
+#include "validation.h"
 
 namespace kalmir {
 
-void Estimate::hostrange() {
+void Estimate::hostrange(const std::function<void(const RangeCorrection&)>& zeroed) {
     auto F = [&](int n) -> record& { return fieldlst[static_cast<std::size_t>(n)]; };
+    // Sets a value to 0 whatever it was, and tells why when that changes it.
+    auto zero = [&](int n, Correction cause, int mainField) {
+        record& r = F(n);
+        if (zeroed && r.Value != 0) zeroed(RangeCorrection{n, r.Value, 0, cause, mainField});
+        r.Value = 0;
+    };
+    const bool subarealess = LacksSubareaSupport(config);
     // A dependent field's limits follow its main field as that value will end: pulled into
     // its own limits by the range check that follows, and 0 when the main field's own main
     // field ends at 0. Deriving them from the value as it stands would let a main field
@@ -25,9 +33,9 @@ void Estimate::hostrange() {
         F(n).Default = main;
     };
 
-    if (LacksSubareaSupport(config)) {
-        for (int n : {5, 11, 120, 22}) {
-            F(n).Value = 0;
+    if (subarealess) {
+        for (int n : kSubareaMainFields) {
+            zero(n, Correction::NodeType, -1);
             F(n).Min = 0;
         }
     }
@@ -48,12 +56,20 @@ void Estimate::hostrange() {
     follow(124, mpc == 0 ? 0 : ending(122), 16);
     for (const UpperBound& b : UpperBounds()) F(b.field).Max = ending(b.bound);
 
-    if (ending(17) == 0) F(18).Value = F(18).Min = 0;
-    if (ending(19) == 0) F(20).Value = F(20).Min = 0;
+    if (ending(17) == 0) {
+        zero(18, Correction::MainField, 17);
+        F(18).Min = 0;
+    }
+    if (ending(19) == 0) {
+        zero(20, Correction::MainField, 19);
+        F(20).Min = 0;
+    }
     if (ending(66) == 0)
-        for (int n : {67, 69, 68, 70}) F(n).Value = 0;
+        for (int n : {67, 69, 68, 70}) zero(n, Correction::MainField, 66);
+    // Without subarea support the MPC major nodes are 0 because of the node type.
     if (mpc == 0)
-        for (int n : {121, 122, 123, 124}) F(n).Value = 0;
+        for (int n : {121, 122, 123, 124})
+            zero(n, subarealess ? Correction::NodeType : Correction::MainField, subarealess ? -1 : 120);
 }
 
 }  // namespace kalmir

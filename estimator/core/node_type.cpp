@@ -1,5 +1,6 @@
 #include "node_type.h"
 
+#include <algorithm>
 #include <array>
 
 #include "format.h"
@@ -25,6 +26,11 @@ constexpr std::array<Frame, 4> kNoTypeFrames = {Frame::Major, Frame::Network, Fr
                                                 Frame::Dynamic};
 
 }  // namespace
+
+bool IsSubareaOnlyField(int n) {
+    constexpr std::array<int, 11> kFields = {5, 6, 11, 12, 13, 22, 120, 121, 122, 123, 124};
+    return std::find(kFields.begin(), kFields.end(), n) != kFields.end();
+}
 
 std::span<const Task> TaskList(std::uint16_t config) {
     return HasAPPNTask(config) ? std::span<const Task>(kTasks) : std::span<const Task>(kTasks).first(4);

@@ -37,17 +37,27 @@ inline constexpr std::string_view kCsvCommonAbove = "common_above_16mb_k";
 inline constexpr std::string_view kCsvCommonBelow = "common_below_16mb_k";
 inline constexpr std::string_view kCsvPrivateAbove = "private_above_16mb_k";
 inline constexpr std::string_view kCsvPrivateBelow = "private_below_16mb_k";
-// A correction in the "moved" column: field, value given, value used.
-inline constexpr std::string_view kMovedEntry = "%d:%d->%d";
+// Why a value was moved, by Correction (CSV and JSON): the limits, the DIRSIZE default, the
+// node type, a main field at 0.
+inline constexpr std::array<std::string_view, 4> kWhyKey = {"limits", "default", "node_type", "main_field"};
+// A correction in the "moved" column: field, value given, value used, why; a main field at 0
+// is followed by its number ("18:4->0:main_field_17").
+inline constexpr std::string_view kMovedEntry = "%d:%d->%d:%s";
+inline constexpr std::string_view kMovedMainField = "_%d";
 
 // Table heads (amounts in MB).
 inline constexpr std::string_view kTableValue = "Value";
 inline constexpr std::string_view kTableUsed = "Used";
-inline constexpr std::string_view kTableMoved = "Moved by the limits";
+inline constexpr std::string_view kTableMoved = "Moved (why)";
 inline constexpr std::string_view kTableTitle = "Sweep of field %d, %s (%s), storage in MB";
-// The note of a row whose value the limits moved, and of another field they moved.
-inline constexpr std::string_view kMovedSelf = "moved to %d";
-inline constexpr std::string_view kMovedOther = "field %d moved from %d to %d";
+// The note of a row whose value was moved, and of another field that was moved, with why.
+inline constexpr std::string_view kMovedSelf = "moved to %d (%s)";
+inline constexpr std::string_view kMovedOther = "field %d moved from %d to %d (%s)";
+// Why, by Correction.
+inline constexpr std::string_view kReasonLimits = "limits %d to %d";
+inline constexpr std::string_view kReasonDirsize = "the default: 0 or at least 1000";
+inline constexpr std::string_view kReasonNodeType = "node type %s has none";
+inline constexpr std::string_view kReasonMainField = "field %d is 0";
 
 // --- Diff -------------------------------------------------------------------------------
 

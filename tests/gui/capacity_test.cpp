@@ -343,7 +343,7 @@ void CapacityTest::whatIfExportsTheSweepAsCsv() {
     QCOMPARE(lines.size(), 5);  // head, three values, nothing after the last line end
     QVERIFY(lines[0].startsWith("requested,value,moved,total_common_k,total_private_k,major_common_k,"));
     QVERIFY(!lines[0].contains("appn"));
-    QVERIFY2(lines[1].startsWith("0,0,49:1->0,"), lines[1].constData());
+    QVERIFY2(lines[1].startsWith("0,0,49:1->0:limits,"), lines[1].constData());
     QVERIFY(lines[2].startsWith("1,1,,"));
 
     // A file that cannot be written is named in a message, and nothing is claimed.
