@@ -125,7 +125,19 @@ inline constexpr std::string_view kWhatIfSummary =
     "%1.3f MB.";
 inline constexpr std::string_view kWhatIfCurrentNote =
     "The current value %d gives %1.3f MB common and %1.3f MB private storage.";
-inline constexpr std::string_view kWhatIfMovedNote = "The limits moved %d of the values.";
+// The values not used as asked: the markers' name, then why, by Correction; last, the values
+// at which other fields were moved.
+inline constexpr std::string_view kWhatIfMovedSeries = "Values not used as asked";
+inline constexpr std::string_view kWhatIfMovedLimits =
+    "%d of the values lie outside the field's limits and were moved to the nearest limit.";
+inline constexpr std::string_view kWhatIfMovedDirsize =
+    "%d of the values (1 to 999) were replaced by the default.";
+inline constexpr std::string_view kWhatIfMovedNodeType =
+    "%d of the values count as 0: a node of type %s has none.";
+inline constexpr std::string_view kWhatIfMovedMainField =
+    "%d of the values count as 0 because %s (field %d) is 0.";
+inline constexpr std::string_view kWhatIfOthersMoved =
+    "At %d of the values other fields were moved as well; the CSV export lists them.";
 inline constexpr std::string_view kWhatIfStale = "The estimate has changed since this sweep: run it again.";
 inline constexpr std::string_view kWhatIfTooMany =
     "The range from %d to %d in steps of %d has %d values; a sweep in this window takes at most %d.";
