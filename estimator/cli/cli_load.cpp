@@ -42,6 +42,8 @@ void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::
 }
 
 DataFileKind KindOfDataFile(const std::string& path) {
+    // "-" is standard input, which only the capture reader takes (a file called "-" is ./-).
+    if (path == "-") return DataFileKind::HostData;
     return FirstLineBeginsWith(path, "DATA").value_or(false) ? DataFileKind::UserData
                                                              : DataFileKind::HostData;
 }

@@ -31,7 +31,8 @@ void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::
 enum class DataFileKind { UserData, HostData };
 
 // A user data file begins with its signature "DATA"; anything else is read as a capture, so
-// that a file of neither kind gets the host data reader's message.
+// that a file of neither kind gets the host data reader's message. "-" (standard input) is a
+// capture.
 DataFileKind KindOfDataFile(const std::string& path);
 
 // Either kind, as recognised by how the file begins.

@@ -77,6 +77,48 @@ inline constexpr std::string_view kKindHostData = "host data";
 // A percentage of a change from nothing.
 inline constexpr std::string_view kDiffNoPercent = "-";
 
+// --- kalmir-cli sweep and diff: help and usage messages ---------------------------------
+
+inline constexpr std::string_view kSweepHelp =
+    "Run one field through a range of values and print, for each value, the\n"
+    "main totals of the full calculation: total common and private storage,\n"
+    "each task's storage, and the storage above and below the 16 MB line. Each\n"
+    "value goes through the same range rules as --set; a value that is not used\n"
+    "as asked (moved into the limits, or 0 because the node type has no such\n"
+    "resource or its main field is 0) is shown as moved, with why. The other\n"
+    "options (--config, --set, --user-data, --host-data) set up the estimate\n"
+    "that is swept";
+inline constexpr std::string_view kSweepFieldHelp = "Number of the field to sweep (as in --set)";
+inline constexpr std::string_view kSweepFromHelp = "First value";
+inline constexpr std::string_view kSweepToHelp = "Last value (reached when the steps reach it)";
+inline constexpr std::string_view kSweepStepHelp = "Increment from one value to the next (default 1)";
+inline constexpr std::string_view kSweepStepsHelp =
+    "Number of equal steps from --from to --to, both ends included, each\n"
+    "value rounded to a whole number";
+inline constexpr std::string_view kSweepCsvHelp =
+    "Print CSV (amounts in kilobytes, exact) instead of a table";
+inline constexpr std::string_view kSweepBadField = "--field %d: not the number of an input field";
+inline constexpr std::string_view kSweepBadStep = "--step %d: the increment must be at least 1";
+inline constexpr std::string_view kSweepBadSteps = "--steps %d: the number of steps must be from 1 to %d";
+inline constexpr std::string_view kSweepBadAnswer =
+    "--field 125: field 125 (session manager applications) takes 0 for no or 1 for yes";
+inline constexpr std::string_view kSweepCsvOrJson = "--csv and --json: choose one output form";
+
+inline constexpr std::string_view kDiffHelp =
+    "Compare two estimates, each a user data file or a host data capture\n"
+    "(told apart by how the file begins; --config serves a capture without a\n"
+    "node type; - reads a capture from standard input): the node types, every\n"
+    "field whose value differs, and each task total and overall total with its\n"
+    "change in kilobytes and percent.\n"
+    "Exit status: 0 the same, 1 different, 2 incorrect arguments or a file\n"
+    "that cannot be used";
+inline constexpr std::string_view kDiffAHelp = "First estimate";
+inline constexpr std::string_view kDiffBHelp = "Second estimate";
+inline constexpr std::string_view kDiffNoInputs =
+    "diff compares the two files it is given; --user-data, --host-data and --set do not apply";
+inline constexpr std::string_view kDiffStandardInputTwice =
+    "diff - -: standard input can be only one of the two estimates (./- names a file called -)";
+
 // --- Desktop windows --------------------------------------------------------------------
 
 inline constexpr std::string_view kChartTitle = "Storage Chart";

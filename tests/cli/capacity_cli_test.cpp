@@ -355,6 +355,13 @@ TEST_F(CliDiff, BadFilesAreRefusedWithTheReadersMessages) {
     for (const Args& usage : {Args{"diff", good}, Args{"diff", good, good, "--set", "2=60"}}) {
         EXPECT_EQ(Cli(usage).status, 2);
     }
+    // Standard input cannot give both sides; its one read is refused before anything is read.
+    const auto twice = Cli({"diff", "-", "-"});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err,
+              "kalmir-cli: diff - -: standard input can be only one of the two estimates (./- names a file "
+              "called -)\n");
+    EXPECT_EQ(twice.out, "");
 }
 
 }  // namespace
