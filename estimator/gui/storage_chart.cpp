@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <memory>
 
 #include "breakdown.h"
 #include "capacity_texts.h"
@@ -69,6 +70,8 @@ SegmentChart::SegmentChart(const QString& title, const QStringList& parts, QWidg
     chart->addAxis(yAxis_, Qt::AlignLeft);
     series_->attachAxis(xAxis_);
     series_->attachAxis(yAxis_);
+    // The view made a default chart of its own, which setChart lets go of without deleting.
+    const std::unique_ptr<QChart> made(QChartView::chart());
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);
