@@ -37,6 +37,11 @@ inline void HostDataInput(const std::uint8_t* data, std::size_t size) {
     const HostParse p = ParseHostText(text);
     Check(SameParse(p, ReferenceHostParse(text)));
     Check(p.code <= KMP_NOT_IST1345I);
+    // Read as input with no known end, what is no capture is refused within its first five
+    // reads, however long it goes on.
+    const HostParse endless = ParseHostText(text, true);
+    Check(SameParse(endless, ReferenceHostParse(text, true)));
+    Check(endless.code == KMP_OK || endless.lines <= 5);
     if (p.code != KMP_OK) return;
     for (int n = 0; n < kFieldCount; ++n) {
         const cmd& c = p.cmdlst[static_cast<std::size_t>(n)];

@@ -14,7 +14,9 @@
 
 namespace kalmir::fuzz {
 
-inline HostParse ReferenceHostParse(std::string_view text) {
+// `endless`: the text comes from input with no known end (a pipe, a device), which must
+// have all four header lines.
+inline HostParse ReferenceHostParse(std::string_view text, bool endless = false) {
     HostParse out;
     for (int n = 0; n < kFieldCount; ++n) out.cmdlst[static_cast<std::size_t>(n)].index = n;
     auto ignore = [&](IgnoredLine why) { ++out.ignored[static_cast<std::size_t>(why)]; };
@@ -32,6 +34,7 @@ inline HostParse ReferenceHostParse(std::string_view text) {
 
     std::vector<std::int64_t> sums(kFieldCount, 0);
     bool fourTokens = false;
+    long long blankHeader = 0;  // the first header line without tokens
     std::size_t pos = 0;
     while (pos < text.size()) {
         // Rule 1: at most 89 characters, up to and with a line end.
@@ -54,8 +57,16 @@ inline HostParse ReferenceHostParse(std::string_view text) {
             tokens.push_back(line.substr(i, j - i));
             i = j;
         }
+        // A blank header line is ignored in a file; endless input must have every header line.
+        if (lineNo == 5 && blankHeader != 0) {
+            out.code = static_cast<std::uint16_t>(KMP_NOT_ISTS01I + (blankHeader - 1));
+            return out;
+        }
         if (tokens.empty()) {  // rule 2
-            if (lineNo > 4) ignore(IgnoredLine::NotDataLine);
+            if (lineNo > 4)
+                ignore(IgnoredLine::NotDataLine);
+            else if (endless && blankHeader == 0)
+                blankHeader = lineNo;
             continue;
         }
         if (lineNo <= 4) {  // rule 3

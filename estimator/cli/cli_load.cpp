@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "cli_inputs.h"
+#include "file_io.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
@@ -11,23 +15,21 @@
 #include "validation.h"
 
 namespace kalmir::cli {
+namespace {
 
-void LoadUserDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
-                       const WarnFunction& warn) {
-    UserData data;
-    if (FileResult r = ReadUserDataFile(path, data); !r) throw FileFailure{r.message};
+// What a read user data file brings into the estimate.
+void TakeUserData(Estimate& e, const FileResult& read, const UserData& data,
+                  std::optional<std::uint16_t> config, const WarnFunction& warn) {
+    if (!read) throw FileFailure{read.message};
     if (config && *config != data.config)
         warn(std::string(file_text::kUserDataConfigNotice[data.config - 1u]));
     ApplyUserData(e, data);
 }
 
-void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
-                       const WarnFunction& warn) {
-    HostParse parse;
-    const bool standardInput = path == "-";
-    const std::string name = standardInput ? std::string(file_text::kStandardInput) : path;
-    const FileResult r = standardInput ? ReadHostData(STDIN_FILENO, name, parse) : ReadHostData(path, parse);
-    if (!r) throw FileFailure{r.message};
+// What a read capture brings into the estimate; `name` is the capture's name in messages.
+void TakeHostData(Estimate& e, const FileResult& read, const HostParse& parse, const std::string& name,
+                  std::optional<std::uint16_t> config, const WarnFunction& warn) {
+    if (!read) throw FileFailure{read.message};
     for (const std::string& m : IgnoredLineMessages(name, parse)) warn(m);
     if (!config && !HostNodeType(parse.cmdlst))
         throw UsageError(Format(file_text::kHostNoNodeType, name) + "; give --config");
@@ -41,21 +43,59 @@ void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::
     TransferHostData(e, parse.cmdlst, transfer);
 }
 
-DataFileKind KindOfDataFile(const std::string& path) {
-    // "-" is standard input, which only the capture reader takes (a file called "-" is ./-).
-    if (path == "-") return DataFileKind::HostData;
-    return FirstLineBeginsWith(path, "DATA").value_or(false) ? DataFileKind::UserData
-                                                             : DataFileKind::HostData;
+// A descriptor closed when it goes out of scope.
+struct OpenFile {
+    int fd;
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+void LoadUserDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
+                       const WarnFunction& warn) {
+    UserData data;
+    const FileResult r = ReadUserDataFile(path, data);
+    TakeUserData(e, r, data, config, warn);
+}
+
+void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
+                       const WarnFunction& warn) {
+    HostParse parse;
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? std::string(file_text::kStandardInput) : path;
+    const FileResult r = standardInput ? ReadHostData(STDIN_FILENO, name, parse) : ReadHostData(path, parse);
+    TakeHostData(e, r, parse, name, config, warn);
 }
 
 DataFileKind LoadDataFile(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
                           const WarnFunction& warn) {
-    const DataFileKind kind = KindOfDataFile(path);
-    if (kind == DataFileKind::UserData)
-        LoadUserDataInput(e, path, config, warn);
-    else
+    if (path == "-") {
         LoadHostDataInput(e, path, config, warn);
-    return kind;
+        return DataFileKind::HostData;
+    }
+    FileResult opened;
+    const OpenFile file{OpenFileForReading(path, opened)};
+    if (file.fd < 0) throw FileFailure{opened.message};
+    // The first bytes tell the kind; read in place (the file is a regular one), so that the
+    // reader then takes the same descriptor from its start.
+    char head[4] = {};
+    ssize_t got = 0;
+    do {
+        got = ::pread(file.fd, head, sizeof head, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) throw FileFailure{Format(file_text::kReadError, path, std::strerror(errno))};
+    if (HeadBeginsWith(std::string_view(head, static_cast<std::size_t>(got)), "DATA")) {
+        UserData data;
+        const FileResult r = ReadUserDataFile(file.fd, path, data);
+        TakeUserData(e, r, data, std::nullopt, warn);
+        return DataFileKind::UserData;
+    }
+    HostParse parse;
+    const FileResult r = ReadHostData(file.fd, path, parse);
+    TakeHostData(e, r, parse, path, config, warn);
+    return DataFileKind::HostData;
 }
 
 }  // namespace kalmir::cli

@@ -30,12 +30,11 @@ void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::
 
 enum class DataFileKind { UserData, HostData };
 
-// A user data file begins with its signature "DATA"; anything else is read as a capture, so
-// that a file of neither kind gets the host data reader's message. "-" (standard input) is a
-// capture.
-DataFileKind KindOfDataFile(const std::string& path);
-
-// Either kind, as recognised by how the file begins.
+// Either kind, told from how the file begins: "DATA" starts a user data file, which brings
+// its own node type (`config` is not looked at); anything else is read as a capture, so that
+// a file of neither kind gets the host data reader's message ("-": a capture on standard
+// input). The file is opened once, and its kind and its contents come from that one
+// descriptor.
 DataFileKind LoadDataFile(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
                           const WarnFunction& warn);
 

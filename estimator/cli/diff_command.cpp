@@ -173,12 +173,8 @@ int RunDiffCommand(const DiffOptions& o, std::optional<std::uint16_t> config, bo
         const WarnFunction sideWarn = [&](const std::string& m) {
             warn(m.rfind(s->path + ":", 0) == 0 ? m : s->path + ": " + m);
         };
-        s->kind = KindOfDataFile(s->path);
         // --config is there for a capture without a node type; a user data file has its own.
-        if (s->kind == DataFileKind::UserData)
-            LoadUserDataInput(s->estimate, s->path, std::nullopt, sideWarn);
-        else
-            LoadHostDataInput(s->estimate, s->path, config, sideWarn);
+        s->kind = LoadDataFile(s->estimate, s->path, config, sideWarn);
     }
 
     std::vector<FieldChange> fields;

@@ -16,6 +16,7 @@
 #include "reports.h"
 #include "sweep_command.h"
 #include "user_data_file.h"
+#include "utf8_text.h"
 #ifdef KALMIR_HAVE_PDF
 #include "report_pdf.h"
 #endif
@@ -91,8 +92,8 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     auto* report = app.add_subcommand("report",
                                       "Write the storage breakdown report, the summary report or both,\n"
                                       "exactly as the desktop program writes its report file. The date\n"
-                                      "line uses SOURCE_DATE_EPOCH (seconds, UTC) when it is set, else the\n"
-                                      "local time");
+                                      "line (and a PDF's creation date) uses SOURCE_DATE_EPOCH (seconds,\n"
+                                      "UTC) when it is set, else the local time");
     std::string kindText = "summary", description, reportPath;
     report->add_option("--kind", kindText, "breakdown, summary or both (default: summary)")
         ->check(CLI::IsMember({"breakdown", "summary", "both"}));
@@ -128,8 +129,8 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
         std::vector<cli::FieldSetting> settings;
         for (const auto& s : setTexts) settings.push_back(cli::ParseSetting(s));
         if (report->parsed()) {
-            if (description.size() > kReportTitleMax)
-                throw cli::UsageError("--description: " + std::to_string(description.size()) +
+            if (const std::size_t length = Utf8Length(description); length > kReportTitleMax)
+                throw cli::UsageError("--description: " + std::to_string(length) +
                                       " characters; a report description has at most 60");
             if (report->count("-o") > 0 && reportPath.empty())
                 throw cli::UsageError("-o: the file name is empty");

@@ -102,6 +102,16 @@ void SplitPath(const std::string& path, std::string& dir, std::string& base) {
     }
 }
 
+// What a link says, or empty (errno set) when it cannot be read.
+std::string LinkText(const std::string& link) {
+    std::vector<char> buf(4096);
+    ssize_t n = 0;
+    while ((n = ::readlink(link.c_str(), buf.data(), buf.size())) == static_cast<ssize_t>(buf.size()))
+        buf.resize(buf.size() * 2);
+    if (n <= 0) return {};
+    return std::string(buf.data(), static_cast<std::size_t>(n));
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -155,6 +165,13 @@ private:
         result = {false, Format(format, path_, std::strerror(err))};
         return Outcome::Done;
     }
+    // The temporary file beside an existing file cannot be made: the folder is the reason,
+    // named as the kernel knows it.
+    Outcome FailInFolder(int err) {
+        result = {false, Format(ft::kNoTemporaryInFolder, path_, FolderPath(), std::strerror(err))};
+        return Outcome::Done;
+    }
+    std::string FolderPath() const;
     Outcome Refuse(std::string message) {
         result = {false, std::move(message)};
         return Outcome::Done;
@@ -169,10 +186,17 @@ private:
 
     // Where the file goes, and the file it replaces (when `replace`).
     Folder folder_;
+    std::string folderPath_;  // as found, for messages
     std::string name_;
     bool replace_ = false;
     struct stat old_ {};
 };
+
+std::string Writer::FolderPath() const {
+    if (std::string real = LinkText(ProcFdPath(folder_.fd.get())); !real.empty() && real[0] == '/')
+        return real;
+    return folderPath_;
+}
 
 Outcome Writer::Try() {
     folder_ = Folder{};
@@ -207,25 +231,22 @@ Outcome Writer::FindExisting(int target) {
     if (given && ::fstatat(given->fd.get(), base.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(entry.st_mode)) {
         folder_ = std::move(*given);
+        folderPath_ = dir;
         name_ = base;
         old_ = entry;
     } else {
         // A link: the real path of the file, as the kernel found it.
-        std::vector<char> buf(4096);
-        ssize_t n = 0;
-        while ((n = ::readlink(ProcFdPath(target).c_str(), buf.data(), buf.size())) ==
-               static_cast<ssize_t>(buf.size()))
-            buf.resize(buf.size() * 2);
-        if (n < 0) return Fail(ft::kWriteError, errno);
-        const std::string real(buf.data(), static_cast<std::size_t>(n));
+        const std::string real = LinkText(ProcFdPath(target));
+        if (real.empty()) return Fail(ft::kWriteError, errno);
         // Anything else than a path ("pipe:[…]", "/memfd:… (deleted)") is a descriptor.
-        if (real.empty() || real[0] != '/') return Refuse(Format(ft::kDescriptorLink, path_));
+        if (real[0] != '/') return Refuse(Format(ft::kDescriptorLink, path_));
         // Replaced or removed by another program since it was opened: looked at afresh.
         if (::fstat(target, &old_) != 0 || old_.st_nlink == 0) return Outcome::Again;
         SplitPath(real, dir, base);
         auto g = OpenFolder(dir);
         if (!g || !EntryIs(g->fd.get(), base, old_)) return Outcome::Again;
         folder_ = std::move(*g);
+        folderPath_ = dir;
         name_ = base;
     }
     // The kernel's verdict on writing this file (permissions, ACLs, a read-only or immutable
@@ -257,6 +278,7 @@ Outcome Writer::FindNew() {
     }
     if (errno != ENOENT) return Fail(ft::kCannotCreate, errno);
     folder_ = std::move(*f);
+    folderPath_ = dir;
     name_ = base;
     result = {};
     return Outcome::Done;
@@ -272,7 +294,7 @@ Outcome Writer::Write() {
         tmp = Fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         // File systems without unnamed files say so in several ways.
         if (!tmp && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
-            return Fail(ft::kCannotCreate, errno);
+            return replace_ ? FailInFolder(errno) : Fail(ft::kCannotCreate, errno);
     }
     const bool unnamed = static_cast<bool>(tmp);
     if (!unnamed) {
@@ -282,7 +304,7 @@ Outcome Writer::Write() {
                               mode));
             if (!tmp && errno != EEXIST) break;
         }
-        if (!tmp) return Fail(ft::kCannotCreate, errno);
+        if (!tmp) return replace_ ? FailInFolder(errno) : Fail(ft::kCannotCreate, errno);
     }
     auto fail = [&](std::string_view format, int err) {
         tmp.Reset();
@@ -328,7 +350,8 @@ Outcome Writer::Write() {
             if (rc != 0) {
                 const int err = errno;
                 tmpName.clear();
-                return fail(ft::kCannotCreate, err);
+                tmp.Reset();
+                return FailInFolder(err);
             }
         }
         // The name must still be a regular file (another writer may have replaced the one

@@ -19,7 +19,9 @@
 //   descriptor and checked by its inode; just before the rename the name is checked to be
 //   a regular file still (or gone), else everything is looked at afresh.
 // - A file the caller may not write is refused ("Permission denied"), even when its folder
-//   would let the caller replace it.
+//   would let the caller replace it. Replacing also needs a new file in the folder of the
+//   file (the temporary one below); where the folder takes none, the message names the
+//   folder as the kernel knows it and says why it must take one.
 // - A replaced file keeps its permission bits, its owner and its group (owner and group as
 //   far as the caller may set them, which a root caller always may), but never a setuid,
 //   setgid or sticky bit. A new file gets 0666 less the umask. Extended attributes and ACLs

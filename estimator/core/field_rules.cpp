@@ -28,11 +28,23 @@ constexpr std::int16_t kZeroedTOLVs[] = {6};
 constexpr std::int16_t kZeroedCTCs[] = {12, 13};
 constexpr std::int16_t kZeroedMPC[] = {123, 124, 121, 122};
 
+constexpr std::int16_t kSwitchedNodeDependants[] = {67, 68, 69, 70};
+
 constexpr UpperBound kUpperBounds[] = {
     {22, 47}, {49, 48}, {51, 50}, {52, 51}, {71, 51}, {81, 48},
 };
 
 }  // namespace
+
+std::span<const DependentRange> DependentRanges() {
+    return kDependentRanges;
+}
+
+const DependentRange* RangeRuleFor(int related) {
+    for (const DependentRange& r : kDependentRanges)
+        if (r.related == related) return &r;
+    return nullptr;
+}
 
 std::span<const DependentRange> DependantsOf(int source) {
     const auto first = std::find_if(std::begin(kDependentRanges), std::end(kDependentRanges),
@@ -57,6 +69,10 @@ std::span<const std::int16_t> ZeroedWithoutSubarea(int source) {
     }
 }
 
+std::span<const std::int16_t> SwitchedNodeDependants() {
+    return kSwitchedNodeDependants;
+}
+
 std::span<const UpperBound> UpperBounds() {
     return kUpperBounds;
 }
@@ -65,6 +81,10 @@ const UpperBound* UpperBoundOf(int field) {
     for (const UpperBound& b : kUpperBounds)
         if (b.field == field) return &b;
     return nullptr;
+}
+
+std::int32_t ResetWithin(std::int32_t def, std::int32_t min, std::int32_t max) {
+    return std::max(min, std::min(def, max));
 }
 
 std::int32_t DefinedLUsDefault(std::int32_t dependentLUs) {

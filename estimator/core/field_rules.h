@@ -25,9 +25,14 @@ struct DependentRange {
     bool defaultFollows;  // the related field's default becomes the source's value
 };
 
+// Every rule, grouped by source, a rule for a field always after the rule that gives that
+// field its own limits.
+std::span<const DependentRange> DependentRanges();
 // The rules a change of `source` applies, in the order the Major Node Activation window
 // applies them; empty for a field without dependants.
 std::span<const DependentRange> DependantsOf(int source);
+// The rule that gives `related` its limits, if any.
+const DependentRange* RangeRuleFor(int related);
 
 // The limits the rule gives its related field from the current values.
 Limits RangeOf(const Estimate& e, const DependentRange& rule);
@@ -45,12 +50,20 @@ struct UpperBound {
 };
 std::span<const UpperBound> UpperBounds();
 const UpperBound* UpperBoundOf(int field);
+// The value a bounded count goes back to when its bound went down: the default it is given,
+// held within the limits the bound has just set, so that the program's own reset is never
+// out of range.
+std::int32_t ResetWithin(std::int32_t def, std::int32_t min, std::int32_t max);
 
 // Defined LUs may not be fewer than the dependent LUs, and their default follows the
 // dependent LUs above the field's own default (so that no dependent LUs leave the default
 // of one defined LU as it is).
 inline constexpr int kDependentLUs = 45, kDefinedLUs = 50;
 std::int32_t DefinedLUsDefault(std::int32_t dependentLUs);
+
+// The fields that switched nodes of 0 close: switched PUs, dial numbers, group names and
+// PATH statements.
+std::span<const std::int16_t> SwitchedNodeDependants();
 
 // The trace-buffer coupling: the number of buffers (18, 20) follows their size (17, 19).
 enum class TraceBufferStep {

@@ -150,7 +150,9 @@ void ResetParse(HostParse& out) {
 
 class HostParser {
 public:
-    explicit HostParser(HostParse& out) : out_(out) {
+    // `endless`: the input has no known end (a pipe or a device on standard input), so every
+    // header line must be there; a file keeps the format's own rule.
+    explicit HostParser(HostParse& out, bool endless = false) : out_(out), endless_(endless) {
         ResetParse(out_);
         for (const FieldDef& f : FieldDefs()) used_[static_cast<std::size_t>(f.n)] = true;
     }
@@ -218,7 +220,7 @@ private:
     // then takes the general way, with the same result). Needs kShortcutRoom bytes at p.
     std::size_t PlainDataLine(const char* p) {
         if constexpr (std::endian::native != std::endian::little) return 0;
-        if (fourTokens_ || out_.lines < 4) return 0;
+        if (fourTokens_ || out_.lines < 4 || blankHeader_ != 0) return 0;
         static constexpr char kPrefix[9] = {'I', 'S', 'T', '1', '2', '2', '7', 'I', ' '};
         if (std::memcmp(p, kPrefix, sizeof kPrefix) != 0) return 0;
         const char* index = p + sizeof kPrefix;
@@ -268,6 +270,8 @@ private:
     char carry_[kReadLimit] = {};
     std::size_t carryLen_ = 0;
     bool fourTokens_ = false;
+    bool endless_ = false;
+    long long blankHeader_ = 0;             // the first of lines 1 to 4 without tokens, 0 while there is none
     std::array<bool, kFieldCount> used_{};  // the fields the program uses, by number
     std::array<std::int64_t, kFieldCount> sums_{};
 };
@@ -275,8 +279,19 @@ private:
 // Format rules 2 to 6 on the tokens of one read.
 bool HostParser::Line(const LineTokens& t) {
     const long long lineNo = ++out_.lines;
-    if (t.count == 0) {  // a line without tokens is ignored wherever it stands
-        if (lineNo > 4) Ignore(IgnoredLine::NotDataLine);
+    // A header line without tokens is ignored wherever it stands, as in any file. Input with
+    // no known end (a pipe, a device) must have all four header lines, so an endless stream
+    // of blank lines or of NUL bytes (which end the text of a read) is refused by its fifth
+    // line instead of being read to an end that never comes.
+    if (lineNo == 5 && blankHeader_ != 0) [[unlikely]] {
+        out_.code = static_cast<std::uint16_t>(KMP_NOT_ISTS01I + (blankHeader_ - 1));
+        return false;
+    }
+    if (t.count == 0) {  // otherwise a line without tokens is ignored
+        if (lineNo > 4)
+            Ignore(IgnoredLine::NotDataLine);
+        else if (endless_ && blankHeader_ == 0)
+            blankHeader_ = lineNo;
         return true;
     }
     const std::string_view id = t.tok[0];
@@ -327,10 +342,11 @@ bool HostParser::Line(const LineTokens& t) {
 // as a user data file ("DATA") is not parsed: *userData is set instead.
 std::uint16_t ReadStream(int fd, HostParse& out, std::size_t blockSize, bool refuseUserData, bool* userData,
                          const ReadProgress& progress = {}) {
-    HostParser parser(out);
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    HostParser parser(out, !regular);
     std::uint64_t total = 0, done = 0;
-    if (struct stat st{}; progress && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        total = static_cast<std::uint64_t>(st.st_size);
+    if (progress && regular) total = static_cast<std::uint64_t>(st.st_size);
     std::vector<char> block(std::max<std::size_t>(blockSize, 1));
     // The first bytes, until they tell whether the stream is a user data file.
     std::string head;
@@ -397,9 +413,9 @@ std::uint16_t kmparser(int fd, HostParse& out, std::size_t blockSize) {
     return ReadStream(fd, out, blockSize, false, nullptr);
 }
 
-HostParse ParseHostText(std::string_view text) {
+HostParse ParseHostText(std::string_view text, bool endless) {
     HostParse out;
-    HostParser parser(out);
+    HostParser parser(out, endless);
     if (parser.Feed(text.data(), text.size()) && parser.End()) {
         parser.Finish();
         out.code = KMP_OK;

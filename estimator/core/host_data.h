@@ -80,7 +80,9 @@ std::uint16_t kmparser(const std::string& filename, HostParse& out, const ReadPr
 std::uint16_t kmparser(int fd, HostParse& out, std::size_t blockSize = kHostReadBlock);
 
 // The same rules on text held in memory.
-HostParse ParseHostText(std::string_view text);
+// `endless` parses the text as input with no known end (a pipe or a device), which must
+// have all four header lines.
+HostParse ParseHostText(std::string_view text, bool endless = false);
 
 // The node type that entry 99 names (ICN, MDH, NN, EN, SUBAREA), if any.
 std::optional<std::uint16_t> HostNodeType(const CommandTable& cmdlst);

@@ -27,12 +27,6 @@ void Estimate::hostrange(const std::function<void(const RangeCorrection&)>& zero
         const record& r = F(n);
         return r.Min <= r.Max ? std::clamp(r.Value, r.Min, r.Max) : r.Value;
     };
-    auto follow = [&](int n, std::int32_t main, std::int32_t factor) {
-        F(n).Max = SaturatingMul(main, factor);
-        F(n).Min = main;
-        F(n).Default = main;
-    };
-
     if (subarealess) {
         for (int n : kSubareaMainFields) {
             zero(n, Correction::NodeType, -1);
@@ -40,35 +34,34 @@ void Estimate::hostrange(const std::function<void(const RangeCorrection&)>& zero
         }
     }
 
-    follow(6, ending(5), 255);
-    follow(12, ending(11), 16);
-    follow(13, ending(11), 16);
-    follow(15, ending(14), 255);
-    const std::int32_t q58s = ending(7);
-    follow(8, q58s, 99);
-    follow(9, q58s, 2);
-    follow(10, q58s == 0 ? 0 : ending(8), 9999);
-    F(50).Min = ending(45);
-    const std::int32_t mpc = ending(120);
-    F(121).Min = F(121).Default = mpc;
-    F(122).Min = F(122).Default = mpc;
-    follow(123, mpc == 0 ? 0 : ending(121), 16);
-    follow(124, mpc == 0 ? 0 : ending(122), 16);
+    // The windows' rules between a main field and its dependants, in their order, so that a
+    // dependant that is itself a main field (XCA major nodes, READ and WRITE addresses) has
+    // its limits before its own dependants follow it. Unlike the windows, host data gives
+    // every dependant its main field's value as its default, and leaves the maximum of a
+    // dependant bounded by its main field's own maximum (READ and WRITE addresses) as it is.
+    for (const DependentRange& rule : DependentRanges()) {
+        const DependentRange* above = RangeRuleFor(rule.source);
+        const std::int32_t main = above && ending(above->source) == 0 ? 0 : ending(rule.source);
+        record& r = F(rule.related);
+        if (rule.factor != 0) r.Max = SaturatingMul(main, rule.factor);
+        r.Min = main;
+        r.Default = main;
+    }
+    F(kDefinedLUs).Min = ending(kDependentLUs);
     for (const UpperBound& b : UpperBounds()) F(b.field).Max = ending(b.bound);
 
-    if (ending(17) == 0) {
-        zero(18, Correction::MainField, 17);
-        F(18).Min = 0;
-    }
-    if (ending(19) == 0) {
-        zero(20, Correction::MainField, 19);
-        F(20).Min = 0;
+    for (int size : {17, 19}) {
+        if (ending(size) != 0) continue;
+        const int number = TraceBufferNumberField(size);
+        zero(number, Correction::MainField, size);
+        F(number).Min = 0;
     }
     if (ending(66) == 0)
-        for (int n : {67, 69, 68, 70}) zero(n, Correction::MainField, 66);
-    // Without subarea support the MPC major nodes are 0 because of the node type.
-    if (mpc == 0)
-        for (int n : {121, 122, 123, 124})
+        for (int n : SwitchedNodeDependants()) zero(n, Correction::MainField, 66);
+    // The fields that follow MPC major nodes; without subarea support they are 0 because of
+    // the node type.
+    if (ending(120) == 0)
+        for (int n : ZeroedWithoutSubarea(120))
             zero(n, subarealess ? Correction::NodeType : Correction::MainField, subarealess ? -1 : 120);
 }
 

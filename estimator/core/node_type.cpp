@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "field_rules.h"
 #include "format.h"
 
 namespace kalmir {
@@ -28,8 +29,11 @@ constexpr std::array<Frame, 4> kNoTypeFrames = {Frame::Major, Frame::Network, Fr
 }  // namespace
 
 bool IsSubareaOnlyField(int n) {
-    constexpr std::array<int, 11> kFields = {5, 6, 11, 12, 13, 22, 120, 121, 122, 123, 124};
-    return std::find(kFields.begin(), kFields.end(), n) != kFields.end();
+    for (int main : kSubareaMainFields) {
+        const std::span<const std::int16_t> following = ZeroedWithoutSubarea(main);
+        if (n == main || std::find(following.begin(), following.end(), n) != following.end()) return true;
+    }
+    return false;
 }
 
 std::span<const Task> TaskList(std::uint16_t config) {

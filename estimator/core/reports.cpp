@@ -15,6 +15,7 @@
 #include "report_texts.h"
 #include "string_table.h"
 #include "temp_folder.h"
+#include "utf8_text.h"
 
 namespace kalmir {
 namespace {
@@ -216,9 +217,9 @@ ReportTime ReportTimeFromEpoch(long long seconds) {
     return FromTm(tm);
 }
 
-std::optional<ReportTime> ReportTimeNow(std::string* problem) {
+std::optional<long long> SourceDateEpoch(std::string* problem) {
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    if (!epoch || !*epoch) return LocalReportTime();
+    if (!epoch || !*epoch) return std::nullopt;
     errno = 0;
     char* end = nullptr;
     const long long seconds = std::strtoll(epoch, &end, 10);
@@ -229,7 +230,19 @@ std::optional<ReportTime> ReportTimeNow(std::string* problem) {
                        " is not a number of seconds from 0 to 253402300799";
         return std::nullopt;
     }
-    return ReportTimeFromEpoch(seconds);
+    return seconds;
+}
+
+std::optional<ReportTime> ReportTimeNow(std::string* problem) {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch) return LocalReportTime();
+    const std::optional<long long> seconds = SourceDateEpoch(problem);
+    if (!seconds) return std::nullopt;
+    return ReportTimeFromEpoch(*seconds);
+}
+
+std::string_view ReportDescription(std::string_view title) {
+    return Utf8Prefix(title, kReportTitleMax);
 }
 
 std::string DateLine(const ReportTime& t) {
@@ -308,7 +321,7 @@ std::string ReportText(Estimate& e, std::uint16_t filetype, std::string_view tit
     if (filetype < REPORT_BREAKDOWN || filetype > REPORT_BOTH) return {};
     std::string out = DateLine(time);
     out += rt::kBlank;
-    title = title.substr(0, kReportTitleMax);
+    title = ReportDescription(title);
     if (!title.empty()) out += Format(rt::kDescription, title);
     out += rt::kBlank;
     out += rt::kBlank;

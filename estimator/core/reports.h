@@ -16,8 +16,12 @@ namespace kalmir {
 enum : std::uint16_t { REPORT_BREAKDOWN = 1, REPORT_SUMMARY = 2, REPORT_BOTH = 3 };
 enum : std::uint16_t { PRINT_FILE = 1, PRINT_PRINTER = 2, PRINT_FILE_AND_PRINTER = 3, PRINT_NONE = 4 };
 
-// The longest report description.
+// The longest report description, in characters (UTF-8).
 constexpr std::size_t kReportTitleMax = 60;
+
+// The description as a report holds it: its first kReportTitleMax characters, cut only
+// between characters.
+std::string_view ReportDescription(std::string_view title);
 
 // The date and time of the report's date line.
 struct ReportTime {
@@ -31,6 +35,10 @@ ReportTime LocalReportTime();
 std::optional<ReportTime> ReportTimeNow(std::string* problem = nullptr);
 // The same seconds as a report time (UTC).
 ReportTime ReportTimeFromEpoch(long long seconds);
+// The seconds of SOURCE_DATE_EPOCH when it is set to a number of seconds a report can show
+// (0 to 253402300799); nullopt when it is not set, or, with the reason in `problem`, when it
+// is not such a number.
+std::optional<long long> SourceDateEpoch(std::string* problem = nullptr);
 
 // "Date: MM-DD-YYYY   Time: HH:MM" line that opens every report file.
 std::string DateLine(const ReportTime& t);
@@ -44,7 +52,7 @@ std::string FormatBrk(const Estimate& e);
 std::string FormatSum(Estimate& e);
 
 // The whole file of report kind 1, 2 or 3: the date line, the description (at most 60
-// characters are used) and the report(s). Empty for any other kind.
+// characters are used, see ReportDescription) and the report(s). Empty for any other kind.
 std::string ReportText(Estimate& e, std::uint16_t filetype, std::string_view title, const ReportTime& time);
 
 struct ReportFileResult {

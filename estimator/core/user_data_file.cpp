@@ -157,22 +157,23 @@ FileResult ReadUserDataFile(const std::string& path, UserData& out) {
     FileResult opened;
     const int fd = OpenFileForReading(path, opened);
     if (fd < 0) return opened;
+    FileResult r = ReadUserDataFile(fd, path, out);
+    ::close(fd);
+    return r;
+}
+
+FileResult ReadUserDataFile(int fd, const std::string& name, UserData& out) {
     // One byte more than a user data file holds tells a longer file from a complete one.
     std::vector<std::uint8_t> buf(kUserDataSize + 1);
     const ssize_t got = ReadFully(fd, buf.data(), buf.size());
-    if (got < 0) {
-        const int err = errno;
-        ::close(fd);
-        return {false, Format(ft::kReadError, path, ErrnoText(err))};
-    }
+    if (got < 0) return {false, Format(ft::kReadError, name, ErrnoText(errno))};
     struct stat st {};
     long long size = got;
     if (static_cast<std::size_t>(got) > kUserDataSize && ::fstat(fd, &st) == 0) size = st.st_size;
-    ::close(fd);
     if (static_cast<std::size_t>(got) != kUserDataSize)
-        return {false, Format(ft::kUserWrongSize, path, size)};
+        return {false, Format(ft::kUserWrongSize, name, size)};
     std::string problem;
-    auto data = DecodeUserData(std::span(buf.data(), kUserDataSize), path, &problem);
+    auto data = DecodeUserData(std::span(buf.data(), kUserDataSize), name, &problem);
     if (!data) return {false, problem};
     out = *data;
     return {};
@@ -202,6 +203,10 @@ void MarkSaved(Estimate& e) {
 
 bool IsHostDataFile(const std::string& path) {
     return FirstLineBeginsWith(path, "ISTS01I").value_or(false);
+}
+
+bool IsUserDataFile(const std::string& path) {
+    return FirstLineBeginsWith(path, "DATA").value_or(false);
 }
 
 }  // namespace kalmir

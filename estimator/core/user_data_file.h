@@ -45,6 +45,10 @@ std::optional<UserData> DecodeUserData(std::span<const std::uint8_t> bytes, cons
 // OpenFileForReading), never more than one byte beyond the 18905 of a user data file.
 FileResult ReadUserDataFile(const std::string& path, UserData& out);
 
+// The same on an open regular file, read from where its offset stands; `name` is the file
+// name used in the messages. The descriptor stays open.
+FileResult ReadUserDataFile(int fd, const std::string& name, UserData& out);
+
 // Replaces the configuration and every record of the estimate by those of the file and
 // runs every calculation (major, network, dynamic, session, APPN, overall totals).
 void ApplyUserData(Estimate& e, const UserData& data);
@@ -63,5 +67,9 @@ void MarkSaved(Estimate& e);
 // end) are "ISTS01I", the first message of a host data capture, which saving would
 // overwrite. A FIFO or a device is never opened for this in a way that waits.
 bool IsHostDataFile(const std::string& path);
+
+// True when the file exists, is a regular file, and begins with "DATA" (not past a line
+// end), as Open user data tells a user data file before reading it.
+bool IsUserDataFile(const std::string& path);
 
 }  // namespace kalmir

@@ -44,7 +44,7 @@ QLabel* BuddyLabel(std::string_view text, QWidget* buddy, QWidget* parent) {
 
 }  // namespace
 
-ExportPdfDialog::ExportPdfDialog(QWidget* owner) : QDialog(owner) {
+ExportPdfDialog::ExportPdfDialog(Program& program, QWidget* owner) : QDialog(owner), program_(program) {
     setObjectName(QStringLiteral("export_pdf"));
     setWindowTitle(ToQString(et::kDialogTitle));
     setModal(true);
@@ -98,10 +98,8 @@ std::uint16_t ExportPdfDialog::filetype() const {
 }
 
 QString ExportPdfDialog::description() const {
-    // The report holds at most 60 bytes of description: cut whole characters, never a part.
-    QString text = description_->text();
-    while (text.toUtf8().size() > static_cast<qsizetype>(kReportTitleMax)) text.chop(1);
-    return text;
+    // The field holds at most as many characters as the report does.
+    return description_->text();
 }
 
 QString ExportPdfDialog::fileName() const {
@@ -126,27 +124,39 @@ void ExportPdfDialog::Browse() {
     file_->setText(chooser.selectedFiles().constFirst());
 }
 
-void ExportPdf(Program& program) {
-    QWidget* owner = program.mainWindow();
-    ExportPdfDialog dialog(owner);
-    if (HelpSystem* help = program.helpSystem()) help->Associate(&dialog, IDM_EXPORT_PDF);
-    if (dialog.exec() != QDialog::Accepted || dialog.filetype() == 0 || dialog.fileName().isEmpty()) return;
-    const std::string path = dialog.fileName().toStdString();
-    if (QFileInfo::exists(dialog.fileName()) &&
-        MessageBox(owner, ToQString(Format(et::kReplaceQuestion, path)), ToQString(et::kReplaceTitle), 0,
-                   MB_OKCANCEL | MB_ICONQUESTION | MB_MOVEABLE) != MBID_OK)
+void ExportPdfDialog::accept() {
+    if (filetype() == 0 || fileName().isEmpty()) return;
+    if (Export()) {
+        QDialog::accept();
         return;
+    }
+    // The focus moves as the keyboard would move it, so that its mark shows where it went.
+    file_->setFocus(Qt::TabFocusReason);
+}
 
-    const std::string description = dialog.description().toStdString();
+bool ExportPdfDialog::Export() {
+    const std::string path = fileName().toStdString();
+    if (QFileInfo::exists(fileName()) &&
+        MessageBox(this, ToQString(Format(et::kReplaceQuestion, path)), ToQString(et::kReplaceTitle), 0,
+                   MB_OKCANCEL | MB_ICONQUESTION | MB_MOVEABLE) != MBID_OK)
+        return false;
+
+    const std::string text = description().toStdString();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string text = ReportText(program.estimate(), dialog.filetype(), description,
-                                        ReportTimeNow().value_or(LocalReportTime()));
-    const FileResult r =
-        WriteReportPdf(path, text, ReportPdfTitle(dialog.filetype(), description), LocalePaperSize());
+    const std::string report =
+        ReportText(program_.estimate(), filetype(), text, ReportTimeNow().value_or(LocalReportTime()));
+    const FileResult r = WriteReportPdf(path, report, ReportPdfTitle(filetype(), text), LocalePaperSize());
     QApplication::restoreOverrideCursor();
     if (!r)
-        MessageBox(owner, ToQString(r.message), ToQString(et::kFailureTitle), 0,
+        MessageBox(this, ToQString(r.message), ToQString(et::kFailureTitle), 0,
                    MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+    return bool(r);
+}
+
+void ExportPdf(Program& program) {
+    ExportPdfDialog dialog(program, program.mainWindow());
+    if (HelpSystem* help = program.helpSystem()) help->Associate(&dialog, IDM_EXPORT_PDF);
+    dialog.exec();
 }
 
 }  // namespace kalmir::gui

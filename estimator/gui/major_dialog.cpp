@@ -2,6 +2,7 @@
 // session manager question and the configuration change between node types with and
 // without subarea support.
 
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -26,7 +27,9 @@ namespace {
 
 constexpr int kYes = 11015, kNo = 11025;
 constexpr int kSessionManagerField = 125, kACBField = 126, kACBLabel = 926;
-constexpr int kTraceTableSize = 2, kIOBUF = 3, kMaxSubarea = 47, kSwitchedNodes = 66, kMPC = 120;
+constexpr int kTraceTableSize = 2, kIOBUF = 3, kCommSubareas = 22, kMaxSubarea = 47, kSwitchedNodes = 66,
+              kMPC = 120;
+constexpr int kDynamicLUs = 81;
 constexpr int kSNAPUs = 514, kSNAPUsPanel = 11035;
 
 // The fields whose default is 1 with subarea support and 0 without.
@@ -72,6 +75,10 @@ void MajNodeDlgProc::AfterFieldsLoaded() {
         if (SpinButton* spin = Spin(kMPC)) spin->setCurrentValue(F(kMPC).Value);
         for (int n : {5, 11, kMPC, 22}) EnableInputField(n, false);
     }
+    // A screen reader tabbing onto an answer reads the question with it.
+    if (auto* question = qobject_cast<QLabel*>(Label(kSessionManagerField)))
+        for (int id : {kYes, kNo})
+            if (QWidget* answer = controls_.control(id)) answer->setAccessibleDescription(question->text());
     // The question shows the answer the field holds, without answering it again: the
     // control blocks are counted only after Yes.
     const bool yes = F(kSessionManagerField).Value != 0;
@@ -98,9 +105,10 @@ void MajNodeDlgProc::Control(int id, Notify code) {
         case kTraceTableSize:
         case kIOBUF:
         case kMaxSubarea:
-            CheckOnLeaving(n, code);
             Read(n);
+            CheckOnLeaving(n, code);
             Calc(n);
+            if (n == kMaxSubarea) CommSubareasFollow(code);
             Equation(n);
             break;
         case 5:
@@ -213,7 +221,8 @@ void MajNodeDlgProc::Control(int id, Notify code) {
         case 48:
         case kDefinedLUs: {
             const std::int32_t old = GuardedRead(n);
-            ActivatedFollowDefined(n, CountBefore(n, code, old));
+            ActivatedFollowDefined(n, CountBefore(n, old));
+            if (n == 48 && !Typing(n)) SessionDlgProc::BoundFollows(program_, kDynamicLUs);
             Check(n, code);
             Calc(n);
             if (n == 48)
@@ -227,7 +236,7 @@ void MajNodeDlgProc::Control(int id, Notify code) {
             Check(n, code);
             // Without switched nodes there are no switched PUs, dial numbers, group names or
             // path statements.
-            for (int d : {67, 68, 69, 70}) {
+            for (int d : SwitchedNodeDependants()) {
                 if (F(n).Value == 0) {
                     if (SpinButton* spin = Spin(d)) spin->setCurrentValue(F(d).Min);
                     EnableInputField(d, false);
@@ -319,7 +328,7 @@ void MajNodeDlgProc::ActivatedFollowDefined(int defined, std::optional<std::int3
     TaskDialog* net = program_.dialog(Frame::Network);
     if (SpinButton* spin = net ? net->Spin(activated) : nullptr) spin->overrideLimits(a.Min, a.Max);
     if (!oldval || a.Max >= *oldval) return;
-    const std::int32_t reset = F(defined).Default;
+    const std::int32_t reset = ResetWithin(F(defined).Default, a.Min, a.Max);
     if (net) {
         net->SetByProgram(activated, reset);
         return;
@@ -328,6 +337,23 @@ void MajNodeDlgProc::ActivatedFollowDefined(int defined, std::optional<std::int3
     const std::int32_t before = a.Value;
     a.Value = reset;
     NetActDlgProc::FollowWithoutWindow(program_, activated, before);
+}
+
+// Comm. subareas may not exceed Max subarea number. Once Max subarea number is entered and
+// within its own limits (a value below them is corrected first, after the focus has moved),
+// a count above it is corrected as any other value out of range.
+void MajNodeDlgProc::CommSubareasFollow(Notify code) {
+    if (Typing(kMaxSubarea)) return;
+    if (code == Notify::KillFocus) {
+        Post([this] { CommSubareasFollow(Notify::Change); });
+        return;
+    }
+    const record& bound = F(kMaxSubarea);
+    if (bound.Value < bound.Min || bound.Value > bound.Max) return;
+    record& r = F(kCommSubareas);
+    r.Max = bound.Value;
+    if (SpinButton* spin = Spin(kCommSubareas)) spin->overrideLimits(r.Min, r.Max);
+    ValidateInputNew(kCommSubareas);
 }
 
 // The session manager question: "No" leaves no application control blocks to count.

@@ -2,6 +2,7 @@
 
 #include "config_texts.h"
 #include "estimate.h"
+#include "field_rules.h"
 #include "program.h"
 #include "recalc_plan.h"
 #include "task_dialogs.h"
@@ -10,7 +11,9 @@
 namespace kalmir::gui {
 namespace {
 
-constexpr int kDefinedPUs = 48, kActivatedPUs = 49, kDefinedLUs = 50, kActivatedLUs = 51, kDependentLUs = 52;
+constexpr int kLUsWithAPPLs = 71;
+constexpr int kDefinedPUs = 48, kActivatedPUs = 49, kDefinedLUs = 50, kActivatedLUs = 51,
+              kActivatedDependentLUs = 52;
 constexpr int kMaxLogons = 564, kMaxLogonsPanel = 15015;
 
 }  // namespace
@@ -22,8 +25,8 @@ void NetActDlgProc::Control(int id, Notify code) {
     const int n = id - 500;
     switch (n) {
         case kActivatedPUs:
-        case kActivatedLUs: Follow(program_, this, n, code, CountBefore(n, code, F(n).Value)); break;
-        case kDependentLUs:
+        case kActivatedLUs: Follow(program_, this, n, code, CountBefore(n, F(n).Value)); break;
+        case kActivatedDependentLUs:
             Read(n);
             Check(n, code);
             Calc(n);
@@ -56,21 +59,24 @@ void NetActDlgProc::Follow(Program& program, NetActDlgProc* window, int n, Notif
     F(n).Max = F(n == kActivatedPUs ? kDefinedPUs : kDefinedLUs).Value;
     if (window) window->Read(n);
     if (n == kActivatedLUs) {
-        record& dependent = F(kDependentLUs);
+        record& dependent = F(kActivatedDependentLUs);
         // Activated LUs of 0 are not checked, and activated dependent LUs keep their maximum.
         if (F(n).Value != 0) {
             check(n);
             dependent.Max = F(n).Value;
-            if (SpinButton* spin = window ? window->Spin(kDependentLUs) : nullptr)
+            if (SpinButton* spin = window ? window->Spin(kActivatedDependentLUs) : nullptr)
                 spin->overrideLimits(dependent.Min, dependent.Max);
         }
+        // LUs w/APPLs follow the activated LUs once they are entered.
+        if (!window || !window->Typing(n)) SessionDlgProc::BoundFollows(program, kLUsWithAPPLs);
         if (oldval && dependent.Max < *oldval) {
+            const std::int32_t reset = ResetWithin(dependent.Default, dependent.Min, dependent.Max);
             if (window) {
-                window->SetByProgram(kDependentLUs, dependent.Default);
+                window->SetByProgram(kActivatedDependentLUs, reset);
             } else {
-                dependent.Value = dependent.Default;
-                check(kDependentLUs);
-                RunRecalcPlan(e, kDependentLUs);
+                dependent.Value = reset;
+                check(kActivatedDependentLUs);
+                RunRecalcPlan(e, kActivatedDependentLUs);
             }
         }
     } else {

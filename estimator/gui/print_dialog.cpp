@@ -16,6 +16,7 @@
 #include "qt_text.h"
 #include "reports.h"
 #include "temp_folder.h"
+#include "user_data_file.h"
 
 namespace kalmir::gui {
 namespace {
@@ -24,6 +25,7 @@ namespace pt = print_text;
 
 constexpr std::uint32_t kWarningStyle = MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE;          // 0x4020
 constexpr std::uint32_t kCheckStyle = MB_OK | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE;  // 0x6020
+constexpr std::uint32_t kReplaceStyle = MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE;
 
 // Help panels of the dialog's check messages.
 constexpr int kNoDestinationHelp = 5002;
@@ -163,6 +165,13 @@ void PrintDlgProc::OnCommand(int id) {
         return check(pt::kNoDestination, pt::kNoDestinationTitle, kNoDestinationHelp,
                      prtinstall_ ? ID_PRINTER : ID_FILE);
 
+    // An old report is there to be replaced; a saved estimate or a host data capture typed by
+    // mistake is not.
+    if (toFile && !ReplaceDataFileAsked(filename, nameField->text())) {
+        Focus(ID_FILE_NAME);
+        return;
+    }
+
     const ReportTime time = ReportTimeNow().value_or(LocalReportTime());
     const ReportFileResult written =
         CreateFile(program_.estimate(), filetype, printtype, filename, title, time);
@@ -184,6 +193,15 @@ void PrintDlgProc::OnCommand(int id) {
         }
     }
     done(ID_OK);
+}
+
+bool PrintDlgProc::ReplaceDataFileAsked(const std::string& path, const QString& shown) {
+    const bool userData = IsUserDataFile(path);
+    if (!userData && !IsHostDataFile(path)) return true;
+    const std::string text =
+        Format(userData ? pt::kReplaceUserData : pt::kReplaceHostData, shown.toStdString());
+    return MessageBox(this, ToQString(text), ToQString(pt::kReplaceDataFileTitle), pt::kIdReplaceDataFile,
+                      kReplaceStyle) == MBID_YES;
 }
 
 bool PrintDlgProc::Checked(int id) const {

@@ -56,6 +56,9 @@ private:
     void InitDlg(const print::PrinterStatus& printer);
     void OnControl(int id);
     void OnCommand(int id);
+    // Before the report goes over a user data file or a host data capture at `path`: asks
+    // whether to replace it (No the default); true when the report may be written.
+    bool ReplaceDataFileAsked(const std::string& path, const QString& shown);
     bool Checked(int id) const;
     void Focus(int id);
     int ControlId(const QWidget* w) const;

@@ -1,8 +1,13 @@
 #include "print_service.h"
 
 #include <cups/cups.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "format.h"
@@ -15,6 +20,49 @@ constexpr const char* kDocumentFormat = "document-format";
 
 bool Succeeded(ipp_status_t status) {
     return status < IPP_STATUS_REDIRECTION_OTHER_SITE;
+}
+
+// Why no connection could be made to the service at `server` (a socket when it begins with
+// "/"). The library says "Host is down" for every connection that failed, so a socket is
+// looked at here; for a server, the library's reason is kept where it has a better one.
+std::string Unreachable(const std::string& server, int port) {
+    namespace pt = print_text;
+    const char* env = std::getenv("CUPS_SERVER");
+    const std::string_view named = env && *env ? pt::kNamedByCupsServer : std::string_view{};
+    const char* last = cupsLastErrorString();
+    const std::string library =
+        last && *last && std::string_view(last) != std::strerror(EHOSTDOWN) ? last : std::string();
+    if (server.empty() || server[0] != '/') {
+        if (library.empty()) return Format(pt::kNoConnection, server, port, named);
+        return Format(pt::kServerUnreachable, server, port, named, library);
+    }
+    struct stat st {};
+    if (::stat(server.c_str(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT) return Format(pt::kSocketMissing, server, named);
+        return Format(pt::kSocketUnreachable, server, named, std::strerror(error));
+    }
+    if (!S_ISSOCK(st.st_mode)) return Format(pt::kNotASocket, server, named);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (server.size() >= sizeof address.sun_path)
+        return Format(pt::kSocketUnreachable, server, named, std::strerror(ENAMETOOLONG));
+    std::memcpy(address.sun_path, server.data(), server.size());
+    int error = 0;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) error = errno;
+        ::close(fd);
+    }
+    if (error == ECONNREFUSED) return Format(pt::kNoListener, server, named);
+    // Unreachable for another reason, which the system tells; or reachable by now.
+    const bool failed = error != 0 && error != EAGAIN && error != EINPROGRESS;
+    return Format(pt::kSocketUnreachable, server, named,
+                  failed            ? std::string(std::strerror(error))
+                  : library.empty() ? std::string(pt::kServiceGaveNoReason)
+                                    : library);
 }
 
 // A wait on the service that ran out: give up instead of waiting again.
@@ -38,8 +86,7 @@ http_t* PrintService::Connect(std::string* reason) {
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                 static_cast<int>(timeout_.count()), nullptr);
     if (!http) {
-        // The connection's own error is gone with it; the library keeps its reason.
-        if (reason) *reason = Format(print_text::kOnPrinter, cupsServer(), Reason(nullptr));
+        if (reason) *reason = Unreachable(cupsServer(), ippPort());
         return nullptr;
     }
     httpSetTimeout(http, static_cast<double>(timeout_.count()) / 1000.0, GiveUp, &timedOut_);

@@ -1,5 +1,8 @@
 #include "print_thread.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -14,6 +17,25 @@ namespace {
 
 std::string WithReason(const std::string& text, const std::string& reason) {
     return Format(print_text::kWithReason, text, reason);
+}
+
+// The report file for reading, or null with the reason in *error. Not blocking keeps a name
+// that is a FIFO from holding up the poster; the reads on the printing thread then wait as
+// usual.
+std::FILE* OpenForPrinting(const std::string& path, int* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        *error = errno;
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    std::FILE* f = nullptr;
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) f = ::fdopen(fd, "rb");
+    if (!f) {
+        *error = errno;
+        ::close(fd);
+    }
+    return f;
 }
 
 }  // namespace
@@ -59,7 +81,7 @@ void PrintThread::PMGPrintOpen() {
 void PrintThread::PMGClosePrinter() {
     {
         std::lock_guard lock(mutex_);
-        if (accepting_) queue_.push_back({Message::CLOSE, {}, {}});
+        if (accepting_) queue_.push_back({Message::CLOSE, {}, {}, {}, 0});
         accepting_ = false;
     }
     changed_.notify_all();
@@ -70,7 +92,13 @@ bool PrintThread::PMGPrintFile(const std::string& path, const std::string& jobNa
     {
         std::lock_guard lock(mutex_);
         if (!accepting_) return false;
-        queue_.push_back({Message::PRINT_FILE, path, jobName});
+    }
+    Message m{Message::PRINT_FILE, path, jobName, {}, 0};
+    m.file.reset(OpenForPrinting(path, &m.openError));
+    {
+        std::lock_guard lock(mutex_);
+        if (!accepting_) return false;
+        queue_.push_back(std::move(m));
     }
     changed_.notify_all();
     return true;
@@ -153,10 +181,10 @@ void PrintThread::RefuseQueued(const std::string& reason) {
     }
 }
 
-void PrintThread::PrintFile(PrintService& service, const Message& m) {
-    std::FILE* f = std::fopen(m.path.c_str(), "rb");
+void PrintThread::PrintFile(PrintService& service, Message& m) {
+    std::FILE* f = m.file.get();
     if (!f) {
-        events_.Error(WithReason(Format(print_text::kUnableToOpen, m.path), std::strerror(errno)));
+        events_.Error(WithReason(Format(print_text::kUnableToOpen, m.path), std::strerror(m.openError)));
         events_.Done(m.jobName, 0, false);
         return;
     }
@@ -176,7 +204,7 @@ void PrintThread::PrintFile(PrintService& service, const Message& m) {
             reason = Format(file_text::kReadError, m.path, std::strerror(errno));
         }
     }
-    std::fclose(f);
+    m.file.reset();
     // PMGEndPrinting, after an error too; the first reason is the one the user is told.
     if (service.jobId() > 0) {
         std::string endReason;

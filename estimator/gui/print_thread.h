@@ -6,6 +6,11 @@
 // job is started, an empty first send, the file in pieces of at most 79 bytes (each ending
 // at a line feed or at the 79th byte), and the job ended, after an error too.
 //
+// A request prints the report file as it was when the request was posted: the file is opened
+// then, on the poster's thread, and the printing thread reads that open file. A report of the
+// same name written again meanwhile replaces the name (the writer renames a new file over
+// it), not the contents a waiting request holds.
+//
 // When it starts, the thread looks for the default printer and settles what the Report Type
 // dialog may offer; whoever opens the dialog waits for that (Status() leaves Starting).
 
@@ -13,6 +18,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -70,8 +76,10 @@ public:
     void PMGPrintOpen();
     // Posts the end: requests posted before it are still printed; then waits for the thread.
     void PMGClosePrinter();
-    // Posts a request to print `path` as the job `jobName`. False, with nothing posted, when
-    // no thread is there to take it (it could not start, found no printer or has ended).
+    // Opens `path` and posts a request to print it as the job `jobName`. False, with nothing
+    // posted, when no thread is there to take it (it could not start, found no printer or has
+    // ended). A file that cannot be opened is still posted: the printing thread reports it
+    // in its turn, with the reason. Opening never blocks, whatever `path` names.
     bool PMGPrintFile(const std::string& path, const std::string& jobName);
 
     PrinterStatus Status() const;
@@ -79,15 +87,20 @@ public:
     PrinterStatus WaitSettled(std::chrono::milliseconds limit) const;
 
 private:
+    struct CloseFile {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
     struct Message {
-        enum Kind { PRINT_FILE = 11, CLOSE = 3 } kind;
+        enum Kind { PRINT_FILE = 11, CLOSE = 3 } kind = CLOSE;
         std::string path;
         std::string jobName;
+        std::unique_ptr<std::FILE, CloseFile> file;  // opened when posted
+        int openError = 0;                           // errno when it could not be opened
     };
 
     void PMGPrintThread();
     void Settle(const PrinterStatus& status);
-    void PrintFile(PrintService& service, const Message& m);
+    void PrintFile(PrintService& service, Message& m);
     void RefuseQueued(const std::string& reason);
 
     PrintEvents& events_;

@@ -4,6 +4,7 @@
 #include "estimate.h"
 #include "field_rules.h"
 #include "program.h"
+#include "recalc_plan.h"
 #include "task_dialogs.h"
 
 namespace kalmir::gui {
@@ -31,13 +32,33 @@ void SessionDlgProc::Control(int id, Notify code) {
         Read(n);
         r.Max = F(UpperBoundOf(n)->bound).Value;
         if (SpinButton* spin = Spin(n)) spin->overrideLimits(r.Min, r.Max);
-        if (r.Max < old && old != r.Default) SetByProgram(n, r.Default);
+        if (r.Max < old) SetByProgram(n, ResetWithin(r.Default, r.Min, r.Max));
     } else {
         Read(n);
     }
     Check(n, code);
     Calc(n);
-    Equation(n);
+    // While the count that bounds the field resets it, the line keeps what the user edited.
+    if (n == kLUsWithAPPLs || n == kDynamicLUs)
+        EquationUnlessUpdate(n);
+    else
+        Equation(n);
+}
+
+void SessionDlgProc::BoundFollows(Program& program, int n) {
+    Estimate& e = program.estimate();
+    record& r = e.fieldlst[static_cast<std::size_t>(n)];
+    r.Max = e.fieldlst[static_cast<std::size_t>(UpperBoundOf(n)->bound)].Value;
+    TaskDialog* window = program.dialog(e.SessionFrame());
+    SpinButton* spin = window ? window->Spin(n) : nullptr;
+    if (spin) spin->overrideLimits(r.Min, r.Max);
+    if (r.Value <= r.Max) return;
+    r.Value = ResetWithin(r.Default, r.Min, r.Max);
+    if (spin) {
+        window->SetByProgram(n, r.Value);  // its notification runs the field's calculation
+    } else {
+        RunRecalcPlan(e, n);
+    }
 }
 
 Session2DlgProc::Session2DlgProc(Program& program, TaskWindow& frame)

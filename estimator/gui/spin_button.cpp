@@ -37,7 +37,10 @@ public:
 
     // Value.
     QVariant currentValue() const override { return spin()->value(); }
-    void setCurrentValue(const QVariant& value) override { spin()->setValue(value.toInt()); }
+    // An unavailable field takes no value, from a screen reader either.
+    void setCurrentValue(const QVariant& value) override {
+        if (spin()->isEnabled() && !spin()->isReadOnly()) spin()->enterValue(value.toInt());
+    }
     QVariant maximumValue() const override { return spin()->upperLimit(); }
     QVariant minimumValue() const override { return spin()->lowerLimit(); }
     QVariant minimumStepSize() const override { return spin()->singleStep(); }
@@ -134,25 +137,44 @@ void SpinButton::overrideLimits(int lower, int upper) {
 }
 
 void SpinButton::setCurrentValue(int v) {
+    Put(v, false);
+}
+
+void SpinButton::enterValue(int v) {
+    Put(v, true);
+}
+
+// A whole value, the program's or one from outside: notified once, changed or not, and never
+// as the user's typing.
+void SpinButton::Put(int v, bool fromOutside) {
     WidenTypingRange(v);
     hasValue_ = true;
     programSet_ = true;
     setValue(v);
     programSet_ = false;
-    const bool typing = std::exchange(typing_, false);  // the program's value, not the user's
-    emit notified(id_, Notify::Change);
+    const bool typing = std::exchange(typing_, false);
+    const bool entering = std::exchange(entering_, fromOutside);
+    NotifyFinished(Notify::Change);
+    entering_ = entering;
     typing_ = typing;
+}
+
+void SpinButton::NotifyFinished(Notify code) {
+    shown_ = value();
+    emit notified(id_, code);
+    typedFrom_.reset();
 }
 
 void SpinButton::OnValueChanged(int) {
     if (programSet_) return;  // setCurrentValue notifies once, changed or not
     hasValue_ = true;
     if (stepping_ != Notify::Change) {
-        emit notified(id_, stepping_);
+        NotifyFinished(stepping_);
         return;
     }
+    if (!typedFrom_) typedFrom_ = shown_;
+    shown_ = value();
     typing_ = true;
-    typedSinceFocus_ = true;
     emit notified(id_, Notify::Change);
     typing_ = false;
 }
@@ -163,7 +185,7 @@ void SpinButton::stepBy(int steps) {
     const std::int64_t wanted = std::int64_t{value()} + steps;
     const int target = static_cast<int>(std::clamp<std::int64_t>(wanted, lower_, upper_));
     if (target == value()) {
-        emit notified(id_, arrow);
+        NotifyFinished(arrow);
         return;
     }
     stepping_ = arrow;
@@ -180,15 +202,12 @@ QAbstractSpinBox::StepEnabled SpinButton::stepEnabled() const {
 
 void SpinButton::focusInEvent(QFocusEvent* e) {
     QSpinBox::focusInEvent(e);
-    valueAtFocus_ = value();
-    typedSinceFocus_ = false;
-    emit notified(id_, Notify::SetFocus);
+    NotifyFinished(Notify::SetFocus);
 }
 
 void SpinButton::focusOutEvent(QFocusEvent* e) {
     QSpinBox::focusOutEvent(e);
-    emit notified(id_, Notify::KillFocus);
-    typedSinceFocus_ = false;
+    NotifyFinished(Notify::KillFocus);
 }
 
 bool SpinButton::event(QEvent* e) {

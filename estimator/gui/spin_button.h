@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QSpinBox>
+#include <optional>
 
 namespace kalmir::gui {
 
@@ -31,15 +32,23 @@ public:
 
     // The value set by the program; notifies with Change even when it equals the old value.
     void setCurrentValue(int value);
+    // A value entered whole from outside (a screen reader's accessible value): notifies with
+    // Change as a finished entry, not as typing.
+    void enterValue(int value);
     // The last valid value shown.
     int currentValue() const { return value(); }
     // False until the spin button has shown a value.
     bool hasValue() const { return hasValue_; }
-    // True while the spin button reports a change the user typed (or a screen reader set).
+    // True while the spin button reports a keystroke of the user's typing: the value may be
+    // the first digits of the one the user means ("1" of "12").
     bool typing() const { return typing_; }
-    // Whether the user typed since the spin button got the focus, and the value it had then.
-    bool typedSinceFocus() const { return typedSinceFocus_; }
-    int valueAtFocus() const { return valueAtFocus_; }
+    // True while the spin button reports a value entered whole from outside.
+    bool entering() const { return entering_; }
+    // During any other notification: the value the field had before the user began typing,
+    // when the typed value has not been reported as finished yet. The typing is finished by
+    // that notification (leaving the field, an arrow step, a value set by the program or
+    // from outside).
+    std::optional<int> typedFrom() const { return typing_ ? std::nullopt : typedFrom_; }
 
     // Keys that belong to the window's accelerators; the spin button leaves them alone.
     void setWindowKeys(QList<QKeySequence> keys) { windowKeys_ = std::move(keys); }
@@ -59,6 +68,10 @@ protected:
 private:
     void OnValueChanged(int);
     void WidenTypingRange(int lower);
+    void Put(int value, bool fromOutside);
+    // Notifies the dialog of anything but a keystroke of typing, which that notification
+    // finishes.
+    void NotifyFinished(Notify code);
 
     int id_;
     int lower_ = 0;
@@ -66,8 +79,9 @@ private:
     bool programSet_ = false;
     bool hasValue_ = false;
     bool typing_ = false;
-    bool typedSinceFocus_ = false;
-    int valueAtFocus_ = 0;
+    bool entering_ = false;
+    int shown_ = 0;  // the value of the last notification
+    std::optional<int> typedFrom_;
     Notify stepping_ = Notify::Change;
     QList<QKeySequence> windowKeys_;
 };

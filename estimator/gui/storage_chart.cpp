@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
-#include <memory>
 
 #include "breakdown.h"
 #include "capacity_texts.h"
@@ -70,9 +69,10 @@ SegmentChart::SegmentChart(const QString& title, const QStringList& parts, QWidg
     chart->addAxis(yAxis_, Qt::AlignLeft);
     series_->attachAxis(xAxis_);
     series_->attachAxis(yAxis_);
-    // The view made a default chart of its own, which setChart lets go of without deleting.
-    const std::unique_ptr<QChart> made(QChartView::chart());
+    // The view made a chart of its own; it lets go of it for this one but does not delete it.
+    QChart* empty = this->chart();
     setChart(chart);
+    delete empty;
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(title);

@@ -98,17 +98,52 @@ void TaskDialog::Initialise() {
     }
     AfterFieldsLoaded();
     if (const int id = FocusAtOpen()) {
-        if (QWidget* w = controls_.control(id)) w->setFocus();
         currentField_ = id;
+        openingFocus_ = id;
+        openingFocusQuiet_ = false;
+    } else {
+        // Without a field to open on the keyboard still needs a visible, named place to
+        // start from: the first field, taken without counting as an edit of it.
+        openingFocus_ = FirstField();
+        openingFocusQuiet_ = true;
     }
+    if (QWidget* w = controls_.control(openingFocus_)) w->setFocus();
     // The opening line shows the field's equation completed with its figures, as an edit
     // of the field would, not the bare format.
     if (const int n = EquationAtOpen(); n >= 0) frame_.SetInfoLine(ToQString(e.EquationLine(n)));
     e.firstrun = 0;
 }
 
+int TaskDialog::FirstField() const {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            if (const int id = controls_.idOf(w)) return id;
+    return 0;
+}
+
 void TaskDialog::OnControl(int id, Notify code) {
     if (detached_) return;
+    if (openingFocus_ != 0 && program_.controlDepth == 0) {
+        // The focus the window opened with, and its comings and goings while the window
+        // settles on the screen (a window manager may take it away and give it back), are
+        // no edit: until the user acts in the window, they leave the Edit items as the
+        // opening left them. A window that named no field to open on does not handle them.
+        if (id == openingFocus_ && (code == Notify::SetFocus || code == Notify::KillFocus)) {
+            if (openingFocusQuiet_) return;
+            MenuSet& menus = frame_.menus();
+            const bool defaults = menus.IsEnabled(IDM_SET_DEFAULTS);
+            const bool undo = menus.IsEnabled(IDM_UNDO);
+            Dispatch(id, code);
+            menus.Enable(IDM_SET_DEFAULTS, defaults);
+            menus.Enable(IDM_UNDO, undo);
+            return;
+        }
+        openingFocus_ = 0;
+    }
+    Dispatch(id, code);
+}
+
+void TaskDialog::Dispatch(int id, Notify code) {
     // The field help is asked for is the one the user touched last, not one the program set
     // on the way (SNA PUs set MAXBFRU PUs).
     if (program_.controlDepth == 0) currentField_ = id;
@@ -174,30 +209,49 @@ void TaskDialog::Check(int n, Notify code) {
 }
 
 void TaskDialog::CheckOnLeaving(int n, Notify code, bool dirsize) {
-    // Typing may pass through values outside the limits on the way to a valid one.
-    if (code == Notify::KillFocus) PostCheck(n, dirsize);
+    // Typing may pass through values outside the limits on the way to a valid one. A value
+    // entered whole from outside has no leaving to wait for.
+    if (code == Notify::KillFocus) {
+        PostCheck(n, dirsize);
+    } else if (const SpinButton* spin = Spin(n); spin && spin->entering()) {
+        if (dirsize)
+            ValidateInput2(n);
+        else
+            ValidateInputNew(n);
+    }
 }
 
-// The check runs once the focus has moved, as a message posted to the dialog.
-void TaskDialog::PostCheck(int n, bool dirsize) {
+void TaskDialog::Post(std::function<void()> f) {
     QMetaObject::invokeMethod(
-        this, [this, n, dirsize] { PostedCheck(n, dirsize); }, Qt::QueuedConnection);
+        this,
+        [this, f = std::move(f)] {
+            if (detached_) return;
+            const Estimate::RefreshBatch batch(estimate());
+            f();
+        },
+        Qt::QueuedConnection);
 }
 
-void TaskDialog::PostedCheck(int n, bool dirsize) {
-    if (detached_) return;
-    const Estimate::RefreshBatch batch(estimate());
-    if (dirsize)
-        ValidateInput2(n);
-    else
-        ValidateInputNew(n);
+// The check runs once the focus has moved.
+void TaskDialog::PostCheck(int n, bool dirsize) {
+    Post([this, n, dirsize] {
+        if (dirsize)
+            ValidateInput2(n);
+        else
+            ValidateInputNew(n);
+    });
 }
 
-std::optional<std::int32_t> TaskDialog::CountBefore(int n, Notify code, std::int32_t oldval) const {
+bool TaskDialog::Typing(int n) const {
+    const SpinButton* spin = Spin(n);
+    return spin && spin->typing();
+}
+
+std::optional<std::int32_t> TaskDialog::CountBefore(int n, std::int32_t oldval) const {
     const SpinButton* spin = Spin(n);
     if (!spin) return oldval;
     if (spin->typing()) return std::nullopt;
-    if (code == Notify::KillFocus && spin->typedSinceFocus()) return spin->valueAtFocus();
+    if (const auto from = spin->typedFrom()) return *from;
     return oldval;
 }
 

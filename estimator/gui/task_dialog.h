@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -86,13 +87,19 @@ protected:
     // The range check at once; a typed value below the minimum is checked when the user
     // leaves the field.
     void Check(int n, Notify code);
-    // The range check of a field checked only when the user leaves it.
+    // The range check of a field checked only when the user leaves it (at once for a value
+    // entered whole from outside, which has no leaving to wait for).
     void CheckOnLeaving(int n, Notify code, bool dirsize = false);
+    // True while field n reports a keystroke of the user's typing.
+    bool Typing(int n) const;
+    // Runs `f` once the focus has moved, as a message posted to the dialog.
+    void Post(std::function<void()> f);
     // The value a count went down from, for the rules that react to a lowered count; none
     // while the user is typing it. The digits on the way to a typed count ("1" of "12") are
-    // no count of their own: the comparison waits until the user leaves the field and is
-    // then made with the value the field had when the typing began.
-    std::optional<std::int32_t> CountBefore(int n, Notify code, std::int32_t oldval) const;
+    // no count of their own: the comparison waits until the typing is finished (the user
+    // leaves the field, steps it with an arrow, or a value is set into it) and is then made
+    // with the value the field had when the typing began.
+    std::optional<std::int32_t> CountBefore(int n, std::int32_t oldval) const;
     // The calculations that follow a change of field n.
     void Calc(int n);
     // The field's equation on the info line, in equation view; the second form only while
@@ -137,9 +144,17 @@ protected:
 
 private:
     void PostCheck(int n, bool dirsize);
-    void PostedCheck(int n, bool dirsize);
+    // The first control the Tab key reaches, 0 for none.
+    int FirstField() const;
+    void Dispatch(int id, Notify code);
 
     bool detached_ = false;
+    // The control given the focus as the window opened (the toolkit delivers its focus
+    // notification once the window is active, after the loading is done); 0 once any other
+    // notification came from the user. `openingFocusQuiet_`: the window names no field to
+    // open on, and the focus is only a place for the keyboard to start from.
+    int openingFocus_ = 0;
+    bool openingFocusQuiet_ = false;
     bool equationView_ = false;  // View > Equation as it was when the notification came
 };
 

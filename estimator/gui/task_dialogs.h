@@ -30,6 +30,7 @@ private:
     void ApplyDependants(int source);
     void TraceBufferCoupling(int sizeField, std::int32_t oldval);
     void ActivatedFollowDefined(int defined, std::optional<std::int32_t> oldval);
+    void CommSubareasFollow(Notify code);
 };
 
 // Dialog 12000, Network Activation.
@@ -71,6 +72,12 @@ class SessionDlgProc : public TaskDialog {
     Q_OBJECT
 public:
     SessionDlgProc(Program& program, TaskWindow& frame);
+
+    // LUs w/APPLs (71) and Dynamically defined LUs (81) follow the count that bounds them
+    // once that count is entered: the limit moves, and a value above it goes back to the
+    // field's default, as the field's own next notification would put it, whether or not
+    // the session window exists.
+    static void BoundFollows(Program& program, int n);
 
 protected:
     SessionDlgProc(Program& program, TaskWindow& frame, int templateId, std::span<const std::int16_t> fields);

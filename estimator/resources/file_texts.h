@@ -35,6 +35,11 @@ inline constexpr std::string_view kDescriptorLink =
     "%s: cannot be written: it leads to an open file descriptor under /proc, not to a file in a folder";
 inline constexpr std::string_view kTargetChanged =
     "%s: cannot be replaced: another program changed it at the same time; nothing was written";
+// An existing file is replaced by a complete new one written beside it first; a folder that
+// takes no new file (one the user may not write, a read-only file system) stops that.
+inline constexpr std::string_view kNoTemporaryInFolder =
+    "%s: cannot be replaced: no temporary file can be created in its folder %s, where the new "
+    "contents are written before they take the old file's place: %s";
 inline constexpr std::string_view kFolderNotSynced =
     "%s: was written, but its folder could not be flushed to disk: %s";
 

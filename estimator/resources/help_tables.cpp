@@ -42,7 +42,7 @@ Items& TaskMenuPanels(Items& i) {
     return i.Map(10030, 11020).Map(10031, 11021).Map(10032, 11022).Map(10050, 11030);
 }
 
-constexpr int kMessageBoxes[] = {5000, 5002, 5003, 5004, 5005, 5007, 5009, 5010, 5011, 5013, 5015};
+constexpr int kMessageBoxes[] = {5000, 5002, 5003, 5004, 5005, 5007, 5009, 5010, 5011, 5013, 5014, 5015};
 // File > Export PDF, View > Storage chart and View > What if: one panel for each window.
 constexpr int kCommandWindows[] = {10016, 10034, 10036};
 

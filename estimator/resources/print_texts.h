@@ -20,6 +20,17 @@ inline constexpr std::string_view kNoDestinationTitle = "Report Format";
 inline constexpr std::string_view kReportNotWritten = "The report was not written.\n\n%s";
 inline constexpr std::string_view kReportNotWrittenTitle = "Report File";
 
+// A report file name that names a data file: the report would replace the estimate or the
+// host data in it (the name is filled in). No is the default answer.
+inline constexpr int kIdReplaceDataFile = 5014;
+inline constexpr std::string_view kReplaceUserData =
+    "%s is a user data file (a saved estimate).  Writing the report to it replaces the estimate.\n\n"
+    "Replace the file with the report?";
+inline constexpr std::string_view kReplaceHostData =
+    "%s is a host data file (a capture of the host's messages).  Writing the report to it replaces "
+    "the host data.\n\nReplace the file with the report?";
+inline constexpr std::string_view kReplaceDataFileTitle = "Replace Data File";
+
 // When the dialog opens and the printer cannot be offered. The print service has no
 // default destination and no destinations at all:
 inline constexpr std::string_view kNoPrinter =
@@ -56,6 +67,16 @@ inline constexpr std::string_view kOnPrinter = "%s: %s";
 // nothing more.
 inline constexpr std::string_view kServiceGaveNoReason = "the print service gave no reason";
 inline constexpr std::string_view kServiceTimedOut = "the print service did not answer in time";
+// Why no connection to the print service could be made: the socket or server, then how it
+// was chosen (kNamedByCupsServer, or nothing for the client configuration's default).
+inline constexpr std::string_view kSocketMissing = "the socket %s%s does not exist";
+inline constexpr std::string_view kNotASocket = "%s%s is not a socket";
+inline constexpr std::string_view kNoListener = "no print service is listening on the socket %s%s";
+inline constexpr std::string_view kSocketUnreachable = "the socket %s%s cannot be reached: %s";
+inline constexpr std::string_view kServerUnreachable = "the print service at %s:%d%s cannot be reached: %s";
+inline constexpr std::string_view kNoConnection =
+    "no connection could be made to the print service at %s:%d%s";
+inline constexpr std::string_view kNamedByCupsServer = " named by CUPS_SERVER";
 
 // Shown by the program on standard error when an error comes after its windows are gone.
 inline constexpr std::string_view kStderrFormat = "kalmir: %s";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "run_process.h"
@@ -135,9 +137,64 @@ TEST_F(CliFileSafety, HostDataFromStandardInput) {
                   "kalmir-cli: warning: standard input: 2 lines ignored: a field number outside 0 to 149\n"),
               std::string::npos)
         << piped.err;
+    // diff takes "-" as a capture on standard input too.
+    const auto diff = Shell("exec \"$0\" diff - \"$1\" < \"$1\"", {Fixture("host_data/end_node.txt")});
+    EXPECT_EQ(diff.status, 0) << diff.err;
+    EXPECT_NE(diff.out.find("A: - (host data)\n"), std::string::npos) << diff.out;
     const auto user = Shell("exec \"$0\" totals --host-data - < \"$1\"", {Fixture("user_data/subarea.dat")});
     EXPECT_EQ(user.status, 1);
     EXPECT_EQ(user.err, "kalmir-cli: standard input: is a user data file, not a host data file\n");
+}
+
+// Every data file is opened once: its kind (for diff) and its contents come from the same
+// descriptor, so what is read is what was looked at.
+TEST_F(CliFileSafety, EachDataFileIsOpenedOnce) {
+    const std::string user = Path("estimate.dat"), capture = Path("capture.txt");
+    fs::copy_file(Fixture("user_data/subarea.dat"), user);
+    fs::copy_file(Fixture("host_data/end_node.txt"), capture);
+    const std::vector<std::string> commands[] = {
+        {"diff", user, capture},
+        {"diff", capture, user},
+        {"totals", "--user-data", user},
+        {"totals", "--host-data", capture},
+    };
+    for (const auto& args : commands) {
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0) << std::strerror(errno);
+        // The closes keep two opens of one file from being merged into one event.
+        ASSERT_GE(::inotify_add_watch(watch, dir_.c_str(), IN_OPEN | IN_CLOSE), 0) << std::strerror(errno);
+        const auto r = Cli(args);
+        EXPECT_LE(r.status, 1) << r.err;
+        std::map<std::string, int> opens;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(p);
+                if (ev->len > 0 && (ev->mask & IN_OPEN)) ++opens[ev->name];
+                p += sizeof(inotify_event) + ev->len;
+            }
+        ::close(watch);
+        std::map<std::string, int> once;
+        for (const std::string& a : args)
+            if (a == user || a == capture) once[fs::path(a).filename().string()] = 1;
+        EXPECT_EQ(opens, once) << args[0] << " " << args[1] << " " << args[2];
+    }
+}
+
+// Endless streams that are no capture are refused from their first lines, as a pipe and as
+// a device on standard input.
+TEST_F(CliFileSafety, EndlessStandardInputThatIsNoCaptureIsRefused) {
+    const std::string refused = "kalmir-cli: standard input: is not a valid host data file: line ";
+    for (const char* script :
+         {"yes '' | exec \"$0\" totals --host-data -", "exec \"$0\" totals --host-data - </dev/zero",
+          "cat /dev/zero | exec \"$0\" totals --host-data -",
+          "exec \"$0\" totals --host-data - </dev/urandom"}) {
+        // The time limit only turns a hang into a failure; it is not what is tested.
+        const auto r = RunProcess("/usr/bin/timeout", {"60", "/bin/bash", "-c", script, KALMIR_CLI});
+        EXPECT_EQ(r.status, 1) << script;
+        EXPECT_EQ(r.err.rfind(refused, 0), 0u) << script << ": " << r.err;
+        EXPECT_EQ(r.out, "") << script;
+    }
 }
 
 // `save -o` and `report -o` never turn a FIFO, a device or a socket into a file, and write

@@ -1,13 +1,13 @@
 // kalmir-cli with data files: --user-data, --host-data, report and save.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "run_process.h"
 
@@ -25,6 +25,12 @@ std::string Fixture(const std::string& f) {
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Repeat(const std::string& s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += s;
+    return out;
 }
 
 ProcessResult Cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
@@ -112,6 +118,12 @@ TEST_F(CliFiles, ReportKindsAndTheirProblems) {
     EXPECT_EQ(brk.out.find("Summary Report"), std::string::npos);
     EXPECT_EQ(Cli({"report", "--config", "nn", "--kind", "both"}, {kEpoch}).out,
               brk.out + summary.out.substr(summary.out.find("\r                          Summary Report")));
+    // 60 characters of two bytes each are a description the report holds whole.
+    const std::string accented = Repeat("\xc3\xa9", 60);
+    const auto described = Cli({"report", "--config", "nn", "--description", accented}, {kEpoch});
+    EXPECT_EQ(described.status, 0) << described.err;
+    EXPECT_NE(described.out.find("\r      \nReport Description: " + accented + "\r      \n"),
+              std::string::npos);
 
     struct Case {
         std::vector<std::string> args;
@@ -121,6 +133,11 @@ TEST_F(CliFiles, ReportKindsAndTheirProblems) {
     };
     const Case cases[] = {
         {{"report", "--config", "nn", "--description", std::string(61, 'x')},
+         {},
+         2,
+         "kalmir-cli: --description: 61 characters; a report description has at most 60\n"},
+        // Characters are counted, not bytes: 61 of two bytes each are 61.
+        {{"report", "--config", "nn", "--description", Repeat("\xc3\xa9", 61)},
          {},
          2,
          "kalmir-cli: --description: 61 characters; a report description has at most 60\n"},
@@ -266,11 +283,13 @@ namespace {
 TEST_F(CliFiles, HostDataOpensAReadOnlyCapture) {
     const std::string capture = Path("read_only_capture.txt");
     std::filesystem::copy_file(Fixture("host_data/three_tokens.txt"), capture);
-    std::filesystem::permissions(capture, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+    std::filesystem::permissions(capture, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::group_read |
                                               std::filesystem::perms::others_read);
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                           std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                           std::filesystem::perms::others_exec);
+    std::filesystem::permissions(
+        dir_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                  std::filesystem::perms::others_exec);
 
     auto run = [&](const std::vector<std::string>& args) {
         if (::geteuid() != 0) return Cli(args);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -301,6 +302,40 @@ TEST(AtomicFile, AFileTheUserMayNotWriteIsRefused) {
     EXPECT_EQ(ReadFileBytes(locked), "locked");
     EXPECT_EQ(run([&] { return WriteFileAtomically(open, "new").ok ? 0 : 1; }), 0);
     EXPECT_EQ(ReadFileBytes(open), "new");
+}
+
+// A file the user may write, in a folder the user may not write: the new contents cannot
+// be put beside it, and the message says that the folder is the reason (the folder of the
+// file itself, also when the name given is a link from a folder the user may write).
+TEST(AtomicFile, AFolderTheUserMayNotWriteIsNamedAsTheReason) {
+    test::ScratchDir dir;
+    const bool root = ::geteuid() == 0;
+    ::chmod(dir.path().c_str(), 0755);
+    fs::create_directory(dir / "open");
+    ::chmod((dir / "open").c_str(), 0777);
+    const std::string target = dir / "theirs.dat", link = dir / "open/link.dat";
+    WriteFileBytes(target, "old");
+    ::chmod(target.c_str(), 0666);
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    const std::string folder = fs::canonical(dir.path()).string();
+    auto run = [&](const std::function<int()>& body) { return root ? AsNobody(body) : InChild(body); };
+    for (const std::string& name : {target, link}) {
+        for (bool unnamed : {true, false}) {
+            SCOPED_TRACE(name + (unnamed ? " unnamed" : " named"));
+            const std::string expected =
+                name + ": cannot be replaced: no temporary file can be created in its folder " + folder +
+                ", where the new contents are written before they take the old file's place: "
+                "Permission denied";
+            EXPECT_EQ(run([&] {
+                          const FileResult r = WriteFileAtomically(name, "new", AtomicWriteOptions{unnamed});
+                          if (r.message != expected) std::fprintf(stderr, "%s\n", r.message.c_str());
+                          return !r.ok && r.message == expected ? 0 : 1;
+                      }),
+                      0);
+            EXPECT_EQ(ReadFileBytes(target), "old");
+        }
+    }
+    EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"open", "theirs.dat"}));
 }
 
 // In a sticky folder that everyone may write, the kernel does not follow another user's

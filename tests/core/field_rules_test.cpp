@@ -53,6 +53,22 @@ TEST(FieldRules, DependantsTakeTheirLimitsFromTheMainField) {
     for (int n : {2, 3, 6, 17, 48, 66}) EXPECT_TRUE(DependantsOf(n).empty()) << n;
 }
 
+// Host data applies the rules in table order and takes a main field's limits as they end:
+// a dependant that is itself a main field must have its limits first.
+TEST(FieldRules, AMainFieldsOwnLimitsComeBeforeItsDependants) {
+    const auto rules = DependentRanges();
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const DependentRange* above = RangeRuleFor(rules[i].source);
+        if (above) {
+            EXPECT_LT(above - rules.data(), static_cast<std::ptrdiff_t>(i)) << rules[i].related;
+        }
+        EXPECT_EQ(RangeRuleFor(rules[i].related), &rules[i]);
+    }
+    EXPECT_EQ(RangeRuleFor(10)->source, 8);
+    EXPECT_EQ(RangeRuleFor(123)->source, 121);
+    EXPECT_EQ(RangeRuleFor(7), nullptr);
+}
+
 TEST(FieldRules, AFactorLimitSaturatesInsteadOfWrapping) {
     Estimate e = test::StartedEstimate(2);
     SetValues(e, {{8, std::numeric_limits<std::int32_t>::max() / 2}});

@@ -62,6 +62,7 @@ TEST(HelpTables, ContextRequestsReachTheirPanels) {
         {256, 266, 266},
         {5009, 5009, 5009},
         {5011, 5011, 5011},
+        {5014, 5014, 5014},            // a report over a data file
         {11000, 640, std::nullopt},    // a control of another window
         {16000, 606, std::nullopt},    // no control of the window
         {12000, 10056, std::nullopt},  // Product information is the main window's

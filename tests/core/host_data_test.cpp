@@ -78,6 +78,61 @@ TEST(HostParser, ShortFilesPassWhenTheLinesTheyHaveAreRight) {
     EXPECT_EQ(ParseHostText("ISTS01I\nIST097I\nIST1345I\n").code, KMP_NOT_IST350I);
 }
 
+// A header line without tokens is ignored in a file, wherever it stands. Input with no known
+// end (a pipe, a device) must have all four header lines, so an endless stream of blank
+// lines or NUL bytes is refused within its first five reads. The rule is the oracle's too.
+TEST(HostParser, EndlessInputNeedsAllFourHeaderLines) {
+    using namespace std::string_literals;
+    const std::string data = "IST1227I 48 5\n";
+    struct Case {
+        std::string text;
+        std::uint16_t file;     // read from a file
+        std::uint16_t endless;  // read from a pipe
+    };
+    const Case cases[] = {
+        {"\n\n\n\n", KMP_OK, KMP_OK},
+        {std::string(4 * 89, '\0'), KMP_OK, KMP_OK},
+        {"ISTS01I\n\nIST350I DISPLAY\n\n", KMP_OK, KMP_OK},
+        {std::string(kHeader3) + "\n\n" + data, KMP_OK, KMP_OK},  // blank lines after the header
+        {"\n\n\n\n\n", KMP_OK, KMP_NOT_ISTS01I},
+        {std::string(5 * 89, '\0'), KMP_OK, KMP_NOT_ISTS01I},
+        {"\nIST097I\nIST350I DISPLAY\nIST1345I\n" + data, KMP_OK, KMP_NOT_ISTS01I},
+        {"ISTS01I\n \t\r\nIST350I DISPLAY\nIST1345I\n" + data, KMP_OK, KMP_NOT_IST097I},
+        {"ISTS01I\nIST097I\n\0IST350I\nIST1345I\n"s + data, KMP_OK, KMP_NOT_IST350I},
+        {"ISTS01I\nIST097I\nIST350I DISPLAY\n\n" + data, KMP_OK, KMP_NOT_IST1345I},
+        {"ISTS01I\nIST097I\n\n\nIST1227I", KMP_OK, KMP_NOT_IST350I},  // the first blank line is named
+        {"\nIST1345I\n", KMP_NOT_IST097I, KMP_NOT_IST097I},           // a wrong line is named at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        for (const bool endless : {false, true}) {
+            const HostParse p = ParseHostText(c.text, endless);
+            EXPECT_EQ(p.code, endless ? c.endless : c.file) << "endless " << endless;
+            EXPECT_TRUE(fuzz::SameParse(p, fuzz::ReferenceHostParse(c.text, endless)));
+        }
+    }
+    // Read in small blocks, where the fifth read begins in a later block: from a file the
+    // blank header lines pass, from a pipe they are refused.
+    const std::string text = std::string(4 * 89, ' ') + data;
+    test::ScratchDir dir;
+    test::WriteFileBytes(dir / "blank.txt", text);
+    for (std::size_t block : {std::size_t{1}, std::size_t{7}, kHostReadBlock}) {
+        const int fd = ::open((dir / "blank.txt").c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        HostParse p;
+        EXPECT_EQ(kmparser(fd, p, block), KMP_OK) << block;
+        EXPECT_EQ(p.cmdlst[48].accu, 5) << block;
+        ::close(fd);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        ASSERT_EQ(::write(pipeFds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(pipeFds[1]);
+        HostParse q;
+        EXPECT_EQ(kmparser(pipeFds[0], q, block), KMP_NOT_ISTS01I) << block;
+        ::close(pipeFds[0]);
+    }
+}
+
 TEST(HostParser, ThreeTokenCapture) {
     HostParse p;
     ASSERT_EQ(kmparser(Fixture("host_data/three_tokens.txt"), p), KMP_OK);

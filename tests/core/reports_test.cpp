@@ -99,10 +99,20 @@ TEST(Reports, HeaderAndBreakdownLayout) {
                     "\r    DSDB1           FB        1000      6000           1 \n\n"
                     "\r    DSDB2           FB        1000      6000           1 \n\n"));
     EXPECT_EQ(brk.substr(brk.size() - 16), "\r      \n\r      \f");
-    // The description has no line end of its own and is cut at 60 characters.
-    const std::string titled = ReportText(e, REPORT_BREAKDOWN, std::string(70, 'd'), kTime);
-    EXPECT_TRUE(Has(
-        titled, date + "\r      \nReport Description: " + std::string(60, 'd') + "\r      \n\r      \n\r "));
+    // The description has no line end of its own and is cut at 60 characters, never inside
+    // one: the line holds at most 80 characters, whatever their bytes.
+    std::string e60;
+    for (int i = 0; i < 60; ++i) e60 += "\xc3\xa9";
+    const std::pair<std::string, std::string> descriptions[] = {
+        {std::string(70, 'd'), std::string(60, 'd')},
+        {e60 + "\xc3\xa9\xc3\xa9", e60},
+        {std::string(59, 'd') + "\xe2\x82\xac" + "d", std::string(59, 'd') + "\xe2\x82\xac"},
+    };
+    for (const auto& [typed, held] : descriptions) {
+        EXPECT_TRUE(Has(ReportText(e, REPORT_BREAKDOWN, typed, kTime),
+                        date + "\r      \nReport Description: " + held + "\r      \n\r      \n\r "))
+            << held;
+    }
     // Both: the breakdown, then the summary, in one file.
     const std::string both = ReportText(e, REPORT_BOTH, "", kTime);
     EXPECT_EQ(both, brk + FormatSum(e));

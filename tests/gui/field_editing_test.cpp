@@ -26,12 +26,16 @@ private slots:
     void fieldCheckedOnLeavingGetsTheRangeMessage();
     void fieldOutsideItsLimitsIsCorrected_data();
     void fieldOutsideItsLimitsIsCorrected();
+    void valueFromAScreenReaderIsCheckedAtOnce_data();
+    void valueFromAScreenReaderIsCheckedAtOnce();
     void equationViewOnAndOff();
     void totalsLinesFollowAnEdit();
     void everyFieldOfEveryWindowGivesTheFullCalculationsTotals_data();
     void everyFieldOfEveryWindowGivesTheFullCalculationsTotals();
     void windowsOpenWithAFormattedEquation_data();
     void windowsOpenWithAFormattedEquation();
+    void aFreshlyOpenedWindowHasItsEditItemsDisabled_data();
+    void aFreshlyOpenedWindowHasItsEditItemsDisabled();
     void sessionManagerAnswerEnablesTheControlBlocks();
 };
 
@@ -128,6 +132,53 @@ void FieldEditingTest::fieldOutsideItsLimitsIsCorrected() {
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
+void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("message");  // its end; empty for none
+    QTest::newRow("below the lower limit") << 3 << int(TASK_MAJOR) << 6 << 0 << 1 << "from 1 to 255.";
+    QTest::newRow("below the lower limit of a field checked on leaving")
+        << 3 << int(TASK_MAJOR) << 2 << 10 << 50 << "from 50 to 9999.";
+    QTest::newRow("above the upper limit")
+        << 2 << int(TASK_DYNAMIC) << 63 << 1000000 << 999999 << "to 999999.";
+    QTest::newRow("in the DIRSIZE gap")
+        << 2 << int(TASK_APPN) << 140 << 500 << 0 << "from 1000 to 2147483647.";
+    QTest::newRow("within the limits") << 2 << int(TASK_APPN) << 109 << 10 << 10 << "";
+}
+
+// A value a screen reader sets into a field that has not the focus is entered whole: no
+// leaving of the field is to come, so it is checked at once, and what is costed is within
+// the limits.
+void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce() {
+    QFETCH(int, config);
+    QFETCH(int, task);
+    QFETCH(int, field);
+    QFETCH(int, value);
+    QFETCH(int, result);
+    QFETCH(QString, message);
+    auto s = test::Start(config);
+    Program& p = *s->program;
+    TaskWindow* w = p.OpenTask(task);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    SpinButton* spin = w->dialog()->Spin(field);
+    QVERIFY(QApplication::focusWidget() != spin);
+    if (!message.isEmpty()) s->boxes.Expect(MBID_OK);
+    test::SetAccessibleValue(spin, value);
+    const record& r = p.estimate().fieldlst[static_cast<std::size_t>(field)];
+    QCOMPARE(r.Value, result);
+    QCOMPARE(spin->currentValue(), result);
+    QCOMPARE(s->boxes.shown.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QVERIFY2(s->boxes.shown[0].text.endsWith(message), qPrintable(s->boxes.shown[0].text));
+        QVERIFY(s->boxes.shown[0].text.contains(QStringLiteral("(%1)").arg(value)));
+    }
+    KALMIR_VERIFY_TOTALS(p.estimate());
+    QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
 void FieldEditingTest::equationViewOnAndOff() {
     auto s = test::Start(2);
     Program& p = *s->program;
@@ -205,9 +256,10 @@ void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals() {
         }
     }
     QVERIFY(edited > 100);
-    // Range messages come where a bound moved since a field last reported (LUs w/APPLs after
-    // Activated LUs went to 0); the recorder answers them.
     QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(e.OverallTotalsLine()));
+    // Every step stays within the limits the windows give at that moment, the bounds that
+    // moved on the way included: no value is ever out of range.
+    QVERIFY2(s->boxes.shown.isEmpty(), qPrintable(s->boxes.unexpected.join(u'\n')));
 }
 
 void FieldEditingTest::windowsOpenWithAFormattedEquation_data() {
@@ -234,6 +286,62 @@ void FieldEditingTest::windowsOpenWithAFormattedEquation() {
     QCOMPARE(w->infoLine()->text(), Line(p.estimate(), field));
     QVERIFY(!w->infoLine()->text().contains(QLatin1Char('%')));
     QCOMPARE(QApplication::focusWidget(), w->dialog()->controls().control(focus));
+}
+
+void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("field");  // the field the window opens on, away from its default
+    QTest::addColumn<bool>("named");
+    QTest::newRow("network activation") << 2 << int(TASK_NETWORK) << 49 << true;
+    QTest::newRow("dynamic definition") << 2 << int(TASK_DYNAMIC) << 62 << true;
+    QTest::newRow("session establishment of a subarea") << 3 << int(TASK_SESSION) << 53 << true;
+    QTest::newRow("appn end node") << 1 << int(TASK_APPN) << 107 << true;
+    // The windows that name no field to open on take the focus on their first one, as a
+    // place to start from, not as an edit: the info line keeps what the loading left there.
+    QTest::newRow("other session window") << 2 << int(TASK_SESSION) << 115 << false;
+    QTest::newRow("appn network node") << 2 << int(TASK_APPN) << 102 << false;
+}
+
+// Opening a window is no edit: Set to defaults and Undo changes stay disabled until the
+// first one, however far the field the window opens on is from its default.
+void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled() {
+    QFETCH(int, config);
+    QFETCH(int, task);
+    QFETCH(int, field);
+    QFETCH(bool, named);
+    auto s = test::Start(config);
+    Program& p = *s->program;
+    Estimate& e = p.estimate();
+    record& r = e.fieldlst[static_cast<std::size_t>(field)];
+    e.fieldlst[48].Value = e.fieldlst[49].Max = 10;  // room for more activated PUs
+    r.Value = r.Default + 1;                         // as a data file would leave it
+    e.RecalculateAll();
+    TaskWindow* w = p.OpenTask(task);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCoreApplication::processEvents();
+    SpinButton* spin = w->dialog()->Spin(field);
+    QCOMPARE(QApplication::focusWidget(), spin);
+    QVERIFY(!w->menus().IsEnabled(10021));
+    QVERIFY(!w->menus().IsEnabled(10022));
+    QCOMPARE(w->infoLine()->text(), Line(e, named ? field : w->dialog()->fields().back()));
+    KALMIR_VERIFY_TOTALS(e);
+    // Losing the focus and getting it back, as a window manager may do while the window
+    // settles, is no edit either.
+    p.mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.mainWindow()));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), spin);
+    QVERIFY(!w->menus().IsEnabled(10021));
+    QVERIFY(!w->menus().IsEnabled(10022));
+    // The first edit enables them.
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(r.Value, r.Default + 2);
+    QVERIFY(w->menus().IsEnabled(10021));
+    QVERIFY(w->menus().IsEnabled(10022));
+    QCOMPARE(w->infoLine()->text(), Line(e, field));
+    QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
 void FieldEditingTest::sessionManagerAnswerEnablesTheControlBlocks() {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QEvent>
 #include <QFont>
 #include <QSettings>
@@ -132,6 +133,13 @@ void Type(QWidget* spin, const QString& text) {
 
 void Leave(QWidget* control) {
     QTest::keyClick(control, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+void SetAccessibleValue(QWidget* spin, int value) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(spin);
+    QVERIFY(a && a->valueInterface());
+    a->valueInterface()->setCurrentValue(value);
     QCoreApplication::processEvents();
 }
 

@@ -118,6 +118,8 @@ QString DifferenceFromAFullCalculation(const Estimate& e, const char* task = nul
 void Type(QWidget* spin, const QString& text);
 // Leaves the control with Tab and lets the checks posted on leaving run.
 void Leave(QWidget* control);
+// Sets the value of a spin button as a screen reader does, through its accessible value.
+void SetAccessibleValue(QWidget* spin, int value);
 
 }  // namespace kalmir::gui::test
 

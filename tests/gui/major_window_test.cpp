@@ -42,6 +42,7 @@ private slots:
     void dependentLUsRaiseDefinedLUs();
     void loweringDefinedPUsResetsActivatedPUs_data();
     void loweringDefinedPUsResetsActivatedPUs();
+    void loweringMaxSubareaNumberCorrectsCommSubareas();
     void switchedNodesOfZeroCloseTheirFields();
     void mpcMajorNodesOpenTheirAddressesAndBuffers();
     void snaPUsShowTheNetworkTotalsRightAtOnce();
@@ -105,6 +106,9 @@ void MajorWindowTest::nodeTypesWithoutSubareaSupportHoldTheirFieldsAtZero() {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(m.Spin(121));
     QVERIFY(a->state().disabled);
     QCOMPARE(a->text(QAccessible::Name), QStringLiteral("READ addresses"));
+    test::SetAccessibleValue(m.Spin(121), 5);  // and cannot set it
+    QCOMPARE(m.Spin(121)->currentValue(), 0);
+    QCOMPARE(m.F(121).Value, 0);
     KALMIR_VERIFY_TOTALS(m.e());
     QVERIFY(m.started->boxes.shown.isEmpty());
 }
@@ -237,6 +241,38 @@ void MajorWindowTest::loweringDefinedPUsResetsActivatedPUs() {
     QVERIFY(m.started->boxes.shown.isEmpty());
 }
 
+// Comm. subareas may not exceed Max subarea number: a count left above it once Max subarea
+// number is entered is corrected to it, with the range message, before it is costed.
+void MajorWindowTest::loweringMaxSubareaNumberCorrectsCommSubareas() {
+    MajorWindow m(CONFIG_SUBAREA);
+    QVERIFY(m.window);
+    m.Type(22, QStringLiteral("400"));
+    test::Leave(m.Spin(22));
+    QCOMPARE(m.F(22).Value, 400);
+    m.Type(47, QStringLiteral("300"));  // through "3" and "30", below its own minimum
+    QVERIFY(m.started->boxes.shown.isEmpty());
+    m.started->boxes.Expect(MBID_OK);
+    test::Leave(m.Spin(47));
+    QCOMPARE(m.started->boxes.shown.size(), 1);
+    QCOMPARE(m.started->boxes.shown[0].text,
+             QStringLiteral("The value you entered for Comm. subareas (400) is out of range.  It has been "
+                            "changed to the nearest valid number.  You can change the value to a number "
+                            "from 0 to 300."));
+    QCOMPARE(m.F(22).Value, 300);
+    QCOMPARE(m.F(22).Max, 300);
+    QCOMPARE(m.Spin(22)->currentValue(), 300);
+    QCOMPARE(m.Spin(22)->upperLimit(), 300);
+    QCOMPARE(m.F(47).Value, 300);
+    KALMIR_VERIFY_TOTALS(m.e());
+    // An arrow step is an entry of its own; a count within the limit stays.
+    QTest::keyClick(m.Spin(47), Qt::Key_Up);
+    QCOMPARE(m.Spin(22)->upperLimit(), 301);
+    QCOMPARE(m.F(22).Value, 300);
+    QCOMPARE(m.started->boxes.shown.size(), 1);
+    KALMIR_VERIFY_TOTALS(m.e());
+    QVERIFY(m.started->boxes.unexpected.isEmpty());
+}
+
 void MajorWindowTest::switchedNodesOfZeroCloseTheirFields() {
     MajorWindow m(CONFIG_NN);
     QVERIFY(m.window);
@@ -341,6 +377,10 @@ void MajorWindowTest::sessionManagerAnswerThroughAScreenReader() {
     auto* no = m.window->findChild<QRadioButton*>(QStringLiteral("radio_11025"));
     QVERIFY(no->isChecked());  // the question shows the answer the field holds
     QVERIFY(!m.Enabled(126));
+    // Tabbing onto an answer reads the question with it.
+    for (QRadioButton* answer : {yes, no})
+        QCOMPARE(QAccessible::queryAccessibleInterface(answer)->text(QAccessible::Description),
+                 QStringLiteral("Will you have any session manager applications?"));
     QAccessible::queryAccessibleInterface(yes)->actionInterface()->doAction(
         QAccessibleActionInterface::toggleAction());
     QCOMPARE(m.F(125).Value, 1);

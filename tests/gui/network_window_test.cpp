@@ -7,6 +7,7 @@
 #include "config_texts.h"
 #include "estimate.h"
 #include "gui_fixture.h"
+#include "main_window.h"
 #include "task_dialog.h"
 #include "task_texts.h"
 #include "task_window.h"
@@ -23,6 +24,12 @@ private slots:
     void loweringActivatedLUsResetsActivatedDependentLUs();
     void raisingActivatedLUsKeepsActivatedDependentLUs();
     void activatedLUsOfZeroAreNotChecked();
+    void aLoweringFromAScreenReaderResetsAtOnce_data();
+    void aLoweringFromAScreenReaderResetsAtOnce();
+    void aResetStaysWithinTheLimitsJustSet_data();
+    void aResetStaysWithinTheLimitsJustSet();
+    void aTypedLoweringIsNeverForgotten_data();
+    void aTypedLoweringIsNeverForgotten();
     void aFocusChangeRecalculatesTheDynamicDefinitionFigures();
     void spaceAndEscapeDoNothing_data();
     void spaceAndEscapeDoNothing();
@@ -102,6 +109,133 @@ void NetworkWindowTest::activatedLUsOfZeroAreNotChecked() {
     QCOMPARE(t.F(52).Value, 5);
     QCOMPARE(t.F(52).Max, 10);
     KALMIR_VERIFY_TOTALS(t.e());
+    QVERIFY(t.started->boxes.shown.isEmpty());
+}
+
+void NetworkWindowTest::aLoweringFromAScreenReaderResetsAtOnce_data() {
+    QTest::addColumn<int>("task");  // of the lowered field
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("dependant");
+    QTest::addColumn<int>("reset");
+    QTest::addColumn<int>("focus");  // the field that has the focus meanwhile
+    QTest::newRow("defined PUs reset activated PUs") << int(TASK_MAJOR) << 48 << 49 << 1 << 2;
+    QTest::newRow("activated LUs reset activated dependent LUs") << int(TASK_NETWORK) << 51 << 52 << 0 << 49;
+}
+
+// A value a screen reader sets is entered whole, as an arrow step is: the rules of a lowered
+// count apply at once, while another field has the focus, and stay applied.
+void NetworkWindowTest::aLoweringFromAScreenReaderResetsAtOnce() {
+    QFETCH(int, task);
+    QFETCH(int, field);
+    QFETCH(int, dependant);
+    QFETCH(int, reset);
+    QFETCH(int, focus);
+    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    t.Enter(TASK_MAJOR, 48, 10);
+    t.Enter(TASK_MAJOR, 50, 20);
+    t.Enter(TASK_NETWORK, 49, 6);
+    t.Enter(TASK_NETWORK, 51, 10);
+    t.Enter(TASK_NETWORK, 52, 6);
+    TaskWindow* network = t.window;
+    t.window = t.Open(task);
+    QVERIFY(t.window);
+    t.Spin(focus)->setFocus();
+    test::SetAccessibleValue(t.Spin(field), 4);
+    QCOMPARE(t.F(field).Value, 4);
+    QCOMPARE(t.F(dependant).Value, reset);
+    QCOMPARE(t.F(dependant).Max, 4);
+    QCOMPARE(network->dialog()->Spin(dependant)->currentValue(), reset);
+    QCOMPARE(network->dialog()->Spin(dependant)->upperLimit(), 4);
+    KALMIR_VERIFY_TOTALS(t.e());
+    // Into the field and out again: nothing more to do.
+    t.Spin(field)->setFocus();
+    test::Leave(t.Spin(field));
+    QCOMPARE(t.F(dependant).Value, reset);
+    KALMIR_VERIFY_TOTALS(t.e());
+    QVERIFY(t.started->boxes.shown.isEmpty());
+}
+
+void NetworkWindowTest::aResetStaysWithinTheLimitsJustSet_data() {
+    QTest::addColumn<int>("defined");
+    QTest::addColumn<int>("activated");
+    QTest::addColumn<bool>("networkWindow");
+    QTest::newRow("defined PUs to 0") << 48 << 49 << true;
+    QTest::newRow("defined LUs to 0") << 50 << 51 << true;
+    QTest::newRow("defined LUs to 0, network activation window not yet created") << 50 << 51 << false;
+}
+
+// Lowering a defined count puts the activated count back to its default, but never above
+// the limit the same rule has just given it: no defined LUs leave no activated LUs, and no
+// message about a value the user never entered.
+void NetworkWindowTest::aResetStaysWithinTheLimitsJustSet() {
+    QFETCH(int, defined);
+    QFETCH(int, activated);
+    QFETCH(bool, networkWindow);
+    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    t.Enter(TASK_MAJOR, defined, 10);
+    if (networkWindow) {
+        t.Enter(TASK_NETWORK, activated, 6);
+    } else {
+        t.F(activated).Value = 6;  // as a data file would leave it
+        t.e().RecalculateAll();
+    }
+    t.Enter(TASK_MAJOR, defined, 0);
+    QCOMPARE(t.F(activated).Max, 0);
+    QCOMPARE(t.F(activated).Value, 0);
+    KALMIR_VERIFY_TOTALS(t.e());
+    TaskWindow* net = t.Open(TASK_NETWORK);
+    QCOMPARE(net->dialog()->Spin(activated)->currentValue(), 0);
+    QCOMPARE(net->dialog()->Spin(activated)->upperLimit(), 0);
+    QVERIFY2(t.started->boxes.shown.isEmpty(), qPrintable(t.started->boxes.unexpected.join(u'\n')));
+}
+
+void NetworkWindowTest::aTypedLoweringIsNeverForgotten_data() {
+    QTest::addColumn<QString>("away");
+    QTest::addColumn<int>("max");
+    QTest::newRow("tab to the next field") << "tab" << 4;
+    QTest::newRow("another window") << "window" << 4;
+    QTest::newRow("closing the window") << "close" << 4;
+    QTest::newRow("minimising the window") << "minimise" << 4;
+    // An arrow step finishes the typing too: from 10, "4" and up is one entry, of 5.
+    QTest::newRow("an arrow step") << "arrow" << 5;
+}
+
+// The rules of a lowered count wait until the user has finished typing it ("1" is on the
+// way to "12"), but however the user leaves the field, they apply.
+void NetworkWindowTest::aTypedLoweringIsNeverForgotten() {
+    QFETCH(QString, away);
+    QFETCH(int, max);
+    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    t.Enter(TASK_MAJOR, 48, 10);
+    t.Enter(TASK_NETWORK, 49, 6);
+    t.window = t.Open(TASK_MAJOR);
+    QVERIFY(t.window);
+    t.Type(48, QStringLiteral("4"));
+    QCOMPARE(t.F(49).Value, 6);  // not yet
+    if (away == QLatin1String("tab")) {
+        test::Leave(t.Spin(48));
+    } else if (away == QLatin1String("window")) {
+        MainWindow* main = t.program().mainWindow();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+    } else if (away == QLatin1String("close")) {
+        t.window->close();
+    } else if (away == QLatin1String("minimise")) {
+        t.window->showMinimized();
+    } else {
+        QTest::keyClick(t.Spin(48), Qt::Key_Up);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(t.F(49).Value, 1);
+    QCOMPARE(t.F(49).Max, max);
+    KALMIR_VERIFY_TOTALS(t.e());
+    // Back in the window and out of the field again: nothing more happens.
+    t.window = t.Open(TASK_NETWORK);
+    t.Type(49, QStringLiteral("3"));
+    t.window = t.Open(TASK_MAJOR);
+    t.Spin(48)->setFocus();
+    test::Leave(t.Spin(48));
+    QCOMPARE(t.F(49).Value, 3);
     QVERIFY(t.started->boxes.shown.isEmpty());
 }
 

@@ -466,6 +466,9 @@ void ProgramTest::windowOpensWithAVisibleFocusMark_data() {
     QTest::newRow("radio button of major node activation") << 2 << int(TASK_MAJOR) << "radio_11015";
     QTest::newRow("spin button of network activation") << 2 << int(TASK_NETWORK) << "spin_549";
     QTest::newRow("spin button of the appn end node window") << 1 << int(TASK_APPN) << "spin_607";
+    // The windows that name no field of their own open on their first one.
+    QTest::newRow("first field of the other session window") << 2 << int(TASK_SESSION) << "spin_615";
+    QTest::newRow("first field of the appn network node window") << 2 << int(TASK_APPN) << "spin_602";
     QTest::newRow("configuration dialog") << 0 << 0 << "radio_19045";
 }
 

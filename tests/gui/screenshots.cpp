@@ -61,16 +61,16 @@ int main(int argc, char** argv) {
         config.show();
         Save(&config, dir, QStringLiteral("config-dialog"));
     }
-    {
-        ExportPdfDialog exportPdf(nullptr);
-        exportPdf.show();
-        Save(&exportPdf, dir, QStringLiteral("export-pdf-dialog"));
-    }
     for (int config : {2, 3, 1}) {
         auto s = test::Start(config);
         if (!s) return 1;
         Program& p = *s->program;
-        if (config == 2) Save(p.mainWindow(), dir, QStringLiteral("main-window"));
+        if (config == 2) {
+            Save(p.mainWindow(), dir, QStringLiteral("main-window"));
+            ExportPdfDialog exportPdf(p, p.mainWindow());
+            exportPdf.show();
+            Save(&exportPdf, dir, QStringLiteral("export-pdf-dialog"));
+        }
         for (int task = 0; task < 5; ++task) {
             TaskWindow* w = p.OpenTask(task);
             if (!w) continue;

@@ -21,6 +21,7 @@ private slots:
 
     void lusWithApplicationsAreBoundedByActivatedLUs_data();
     void lusWithApplicationsAreBoundedByActivatedLUs();
+    void aFieldThatNoLongerFitsGoesBackToItsDefault_data();
     void aFieldThatNoLongerFitsGoesBackToItsDefault();
     void dynamicallyDefinedLUsAreBoundedByDefinedPUs();
     void movingTheFocusIntoAFieldShowsItsEquation();
@@ -66,20 +67,53 @@ void SessionWindowTest::lusWithApplicationsAreBoundedByActivatedLUs() {
     KALMIR_VERIFY_TOTALS(t.e());
 }
 
+void SessionWindowTest::aFieldThatNoLongerFitsGoesBackToItsDefault_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("boundTask");
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<int>("lowered");  // the bound's new value
+    QTest::addColumn<int>("reset");
+    QTest::addColumn<bool>("sessionWindow");  // open while the bound goes down
+    QTest::newRow("LUs w/APPLs, activated LUs lowered") << 71 << int(TASK_NETWORK) << 51 << 2 << 1 << true;
+    QTest::newRow("LUs w/APPLs, activated LUs lowered, window not yet created")
+        << 71 << int(TASK_NETWORK) << 51 << 2 << 1 << false;
+    // Its default 1 held within the limit of no activated LUs.
+    QTest::newRow("LUs w/APPLs, no activated LUs") << 71 << int(TASK_NETWORK) << 51 << 0 << 0 << true;
+    QTest::newRow("dynamically defined LUs, defined PUs lowered")
+        << 81 << int(TASK_MAJOR) << 48 << 2 << 0 << true;
+}
+
+// When the count that bounds a field goes below the field's value, the field goes back to
+// its default at once, before anything is costed, whether or not its window exists.
 void SessionWindowTest::aFieldThatNoLongerFitsGoesBackToItsDefault() {
-    test::OpenedTask t = WithActivatedLUs(CONFIG_SUBAREA, 5);
-    QVERIFY(t.window);
-    t.Enter(TASK_SESSION, 71, 4);
-    t.Enter(TASK_NETWORK, 51, 2);
-    t.window = t.Open(TASK_SESSION);
-    QCOMPARE(t.F(71).Value, 4);  // nothing has reported from the field yet
-    t.Spin(71)->setFocus();      // its next notification puts it back
-    QCOMPARE(t.F(71).Value, 1);
-    QCOMPARE(t.Spin(71)->currentValue(), 1);
-    QCOMPARE(t.F(71).Storage, 346 / 1024.0);
-    QCOMPARE(t.Spin(71)->upperLimit(), 2);
+    QFETCH(int, field);
+    QFETCH(int, boundTask);
+    QFETCH(int, bound);
+    QFETCH(int, lowered);
+    QFETCH(int, reset);
+    QFETCH(bool, sessionWindow);
+    test::OpenedTask t(CONFIG_SUBAREA, TASK_MAJOR);
+    t.Enter(TASK_MAJOR, 50, 100);
+    t.Enter(TASK_MAJOR, 48, 10);
+    t.Enter(TASK_NETWORK, 51, 5);
+    if (sessionWindow) {
+        t.Enter(TASK_SESSION, field, 4);
+    } else {
+        t.F(field).Value = 4;  // as a data file would leave it
+        t.e().RecalculateAll();
+    }
+    t.Enter(boundTask, bound, lowered);
+    QCOMPARE(t.F(field).Value, reset);
+    QCOMPARE(t.F(field).Max, lowered);
     KALMIR_VERIFY_TOTALS(t.e());
-    QVERIFY(t.started->boxes.shown.isEmpty());
+    t.window = t.Open(TASK_SESSION);
+    QCOMPARE(t.Spin(field)->currentValue(), reset);
+    QCOMPARE(t.Spin(field)->upperLimit(), lowered);
+    t.Spin(field)->setFocus();  // its next notification finds nothing more to do
+    test::Leave(t.Spin(field));
+    QCOMPARE(t.F(field).Value, reset);
+    KALMIR_VERIFY_TOTALS(t.e());
+    QVERIFY2(t.started->boxes.shown.isEmpty(), qPrintable(t.started->boxes.unexpected.join(u'\n')));
 }
 
 void SessionWindowTest::dynamicallyDefinedLUsAreBoundedByDefinedPUs() {

@@ -102,6 +102,8 @@ private slots:
     void withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly_data();
     void withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly();
     void reportFileThatCannotBeCreatedIsReportedAndTheDialogStaysOpen();
+    void dataFileIsReplacedOnlyWhenTheUserSaysYes_data();
+    void dataFileIsReplacedOnlyWhenTheUserSaysYes();
     void serviceStoppedAfterStartUpIsReportedByThePrintingThread();
     void escapeDoesNotCloseCancelAndTheCloseButtonDo();
     void helpGoesThroughTheProgramsHelp();
@@ -250,8 +252,9 @@ void PrintDialogTest::printedReportArrivesWholeAsOneJob_data() {
                                              << "$$brk99.dat";
     QTest::newRow("printer only, summary") << 5 << false << true << false << ""
                                            << "$$sum99.dat";
-    QTest::newRow("printer only, both") << 3 << true << true << false << "Both"
-                                        << "$$both99.dat";
+    // 40 characters of two bytes each: a description of 40 characters, kept whole.
+    QTest::newRow("printer only, both")
+        << 3 << true << true << false << QString(40, QChar(0xe9)) << "$$both99.dat";
     // File and printer: the file under the name typed, which is the job's name too.
     QTest::newRow("file and printer, both") << 4 << true << true << true << ""
                                             << "weekly.rep";
@@ -317,7 +320,7 @@ void PrintDialogTest::withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly_data() {
         << int(Service::NoDefault) << "No Printer Installed" << noPrinter << "lpoptions -d";
     QTest::newRow("no print service") << int(Service::Stopped) << "No Print Service"
                                       << "The print service is not running or cannot be reached ("
-                                      << "cups.sock";
+                                      << "cups.sock named by CUPS_SERVER";
 }
 
 void PrintDialogTest::withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly() {
@@ -395,6 +398,82 @@ void PrintDialogTest::reportFileThatCannotBeCreatedIsReportedAndTheDialogStaysOp
     QCOMPARE(jobs.size(), std::size_t(1));
     QCOMPARE(jobs[0].title, std::string("$$brk99.dat"));
     QCOMPARE(done.count(), 1);
+}
+
+void PrintDialogTest::dataFileIsReplacedOnlyWhenTheUserSaysYes_data() {
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<int>("answer");  // 0: no question is expected
+    QTest::addColumn<QString>("question");
+    const QByteArray userData = QByteArray("DATA\x02", 5) + QByteArray(64, '\0');
+    const QByteArray capture = "ISTS01I  ZELKO STATUS\nIST097I  DISPLAY ACCEPTED\n";
+    const QString isUserData = QStringLiteral(
+        "estimate.dat is a user data file (a saved estimate).  Writing the report to it replaces the "
+        "estimate.\n\nReplace the file with the report?");
+    const QString isCapture = QStringLiteral(
+        "estimate.dat is a host data file (a capture of the host's messages).  Writing the report to it "
+        "replaces the host data.\n\nReplace the file with the report?");
+    QTest::newRow("user data file, No") << userData << false << int(MBID_NO) << isUserData;
+    QTest::newRow("host data capture with the printer, No") << capture << true << int(MBID_NO) << isCapture;
+    QTest::newRow("user data file, Yes") << userData << false << int(MBID_YES) << isUserData;
+    QTest::newRow("an old report") << QByteArray("\r old report\n\f") << false << 0 << QString();
+}
+
+void PrintDialogTest::dataFileIsReplacedOnlyWhenTheUserSaysYes() {
+    QFETCH(QByteArray, old);
+    QFETCH(bool, printer);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    Service service(Service::Ready);
+    QVERIFY(service.ok);
+    const QString name = QStringLiteral("estimate.dat");
+    {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    auto s = ui::Start(2);
+    QVERIFY(s);
+    QSignalSpy done(s->program.get(), &Program::printDone);
+    if (answer != 0) s->boxes.Expect(answer);
+    const QString other = QStringLiteral("other.rep");
+    RunDialog(*s, [&](D* d) {
+        Choose(d, true, false, true, printer, name);
+        Press(d, D::ID_OK);
+        QCOMPARE(d->isVisible(), answer == MBID_NO);
+        if (answer == MBID_NO) {
+            QCOMPARE(FocusedId(d), int(D::ID_FILE_NAME));
+            // Another name goes out; requests print in posting order, so one from the first
+            // attempt would come first.
+            Entry(d, D::ID_FILE_NAME)->setText(other);
+            Press(d, D::ID_OK);
+            QVERIFY(!d->isVisible());
+        }
+    });
+    QCOMPARE(s->boxes.shown.size(), answer != 0 ? 1 : 0);
+    const bool replaced = answer != MBID_NO;
+    if (answer != 0) {
+        const MessageRequest& box = s->boxes.shown[0];
+        QCOMPARE(box.text, question);
+        QCOMPARE(box.title, QStringLiteral("Replace Data File"));
+        QCOMPARE(box.id, 5014);
+        QCOMPARE(box.style,
+                 std::uint32_t(MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE));
+    }
+    const std::string now = ReadAll(name.toStdString());
+    if (replaced) {
+        QVERIFY(now.find("Storage Breakdown") != std::string::npos);
+    } else {
+        QVERIFY(now == old.toStdString());
+        QVERIFY(ReadAll(other.toStdString()).find("Storage Breakdown") != std::string::npos);
+    }
+    if (printer) {
+        QVERIFY(done.count() == 1 || done.wait(kLimitMs));
+        QCOMPARE(done[0][0].toString(), other);
+        const auto jobs = service.server.WaitForCompletedJobs(1, std::chrono::milliseconds(kLimitMs));
+        QCOMPARE(jobs.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(jobs[0].title), other);
+    }
 }
 
 void PrintDialogTest::serviceStoppedAfterStartUpIsReportedByThePrintingThread() {

@@ -3,23 +3,30 @@
 
 #include "print_thread.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "print_server.h"
 #include "reports.h"
+#include "temp_folder.h"
 
 namespace kalmir::print {
 namespace {
@@ -81,6 +88,17 @@ private:
         const std::string why = test::PrintServerUnavailable();                      \
         if (!why.empty()) GTEST_SKIP() << "no print service for this test: " << why; \
     } while (false)
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The report's row of Defined PUs, to tell in a few words which report arrived.
+std::string DefinedPUsRow(const std::string& report) {
+    const std::size_t at = report.find("Defined PUs");
+    return at == std::string::npos ? " no Defined PUs row" : report.substr(at, report.find('\n', at) - at);
+}
 
 std::string WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -197,6 +215,58 @@ TEST(PrintThread, RequestsPrintInPostingOrderEachAsOneJobByteForByte) {
     EXPECT_TRUE(events.errors().empty());
 }
 
+// A request prints the report as it was when it was posted, also when the same report file
+// is written again while earlier requests wait: three summaries posted while the service is
+// held still arrive as they were written, each once.
+TEST(PrintThread, EachRequestPrintsTheReportAsItWasWhenPosted) {
+    SKIP_WITHOUT_PRINT_SERVER();
+    struct Case {
+        const char* name;
+        std::uint16_t printtype;
+        std::string typed;
+        std::string jobName;
+    };
+    const Case cases[] = {
+        {"printer only, the temporary file", PRINT_PRINTER, "", "$$sum99.dat"},
+        {"file and printer, the same typed name", PRINT_FILE_AND_PRINTER, "weekly.rep", "weekly.rep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnePrinter p;
+        ASSERT_TRUE(p.ready);
+        Estimate e;
+        e.config = 2;
+        e.InitializeValues();
+        e.RecalculateAtStartUp();
+        const std::string typed = c.typed.empty() ? "" : p.server.folder() + "/" + c.typed;
+        std::vector<std::string> posted;
+        p.server.Pause(true);
+        for (std::int32_t definedPUs : {111, 222, 333}) {
+            e.fieldlst[48].Value = definedPUs;
+            const ReportFileResult written =
+                CreateFile(e, REPORT_SUMMARY, c.printtype, typed, "", ReportTime{2024, 3, 9, 14, 5});
+            ASSERT_TRUE(written) << written.message;
+            posted.push_back(ReadAll(written.path));
+            ASSERT_TRUE(p.thread->PMGPrintFile(written.path, c.jobName));
+        }
+        p.server.Pause(false);
+        ASSERT_NE(posted[0], posted[1]);
+        ASSERT_NE(posted[1], posted[2]);
+
+        const std::vector<DoneEvent> done = p.events.WaitDone(posted.size());
+        ASSERT_EQ(done.size(), posted.size());
+        for (const DoneEvent& d : done) EXPECT_TRUE(d.printed);
+        const std::vector<std::string> arrived = p.listener.WaitFor(posted.size(), kLimit);
+        ASSERT_EQ(arrived.size(), posted.size());
+        for (std::size_t i = 0; i < posted.size(); ++i)
+            EXPECT_TRUE(arrived[i] == posted[i])
+                << "request " << i << " posted with" << DefinedPUsRow(posted[i]) << " arrived with"
+                << DefinedPUsRow(arrived[i]);
+        EXPECT_TRUE(p.events.errors().empty());
+        TempFolder::Instance().RemoveAll();
+    }
+}
+
 // The default printer is the one the user chose with lpoptions -d, else the server's; with
 // none, the thread tells "no printer" from "no print service".
 TEST(PrintThread, SettlesTheDefaultPrinterOrWhyThereIsNone) {
@@ -251,6 +321,86 @@ TEST(PrintThread, SettlesTheDefaultPrinterOrWhyThereIsNone) {
         ASSERT_EQ(events.settled().size(), 1u);
         EXPECT_EQ(events.settled().front().state, step.state);
     }
+}
+
+// Sets an environment variable while the object lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A print service that cannot be reached is named with what is wrong with it, not with the
+// library's "Host is down", which it gives for every connection that failed.
+TEST(PrintThread, UnreachableServiceIsNamedWithWhatIsWrong) {
+    char folderName[] = "/tmp/kalmir-print-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderName), nullptr);
+    const std::string dir = folderName;
+    const std::string file = WriteFile(dir + "/plain file", "not a socket");
+    // A socket that nothing listens on, and a loopback port that refuses connections.
+    const int unixFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un ua{};
+    ua.sun_family = AF_UNIX;
+    const std::string dead = dir + "/dead.sock";
+    std::strncpy(ua.sun_path, dead.c_str(), sizeof ua.sun_path - 1);
+    ASSERT_EQ(::bind(unixFd, reinterpret_cast<sockaddr*>(&ua), sizeof ua), 0);
+    const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in ia{};
+    ia.sin_family = AF_INET;
+    ia.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof ia;
+    ASSERT_EQ(::bind(tcp, reinterpret_cast<sockaddr*>(&ia), sizeof ia), 0);
+    ASSERT_EQ(::getsockname(tcp, reinterpret_cast<sockaddr*>(&ia), &len), 0);
+    const std::string refusing = "127.0.0.1:" + std::to_string(ntohs(ia.sin_port));
+
+    struct Case {
+        std::string server;
+        std::string reason;  // the reason, or how it begins when it ends with "..."
+    };
+    const Case cases[] = {
+        {dir + "/missing.sock", "the socket " + dir + "/missing.sock named by CUPS_SERVER does not exist"},
+        {file, file + " named by CUPS_SERVER is not a socket"},
+        {dead, "no print service is listening on the socket " + dead + " named by CUPS_SERVER"},
+        {refusing,
+         "no connection could be made to the print service at " + refusing + " named by CUPS_SERVER"},
+        // The library's own reason where it has one.
+        {"no-such-host.invalid",
+         "the print service at no-such-host.invalid:631 named by CUPS_SERVER cannot be reached: ..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        const ScopedEnv server("CUPS_SERVER", c.server);
+        Recorder events;
+        PrintThread thread(events);
+        thread.PMGPrintOpen();
+        const PrinterStatus s = thread.WaitSettled(kLimit);
+        EXPECT_EQ(s.state, PrinterStatus::State::NoService);
+        const std::string start = c.reason.substr(0, c.reason.size() - (c.reason.ends_with("...") ? 3 : 0));
+        if (start.size() < c.reason.size()) {
+            EXPECT_EQ(s.reason.rfind(start, 0), 0u) << s.reason;
+            EXPECT_GT(s.reason.size(), start.size()) << s.reason;
+            EXPECT_EQ(s.reason.find("Host is down"), std::string::npos) << s.reason;
+        } else {
+            EXPECT_EQ(s.reason, c.reason);
+        }
+    }
+    ::close(unixFd);
+    ::close(tcp);
+    std::filesystem::remove_all(dir);
 }
 
 // A request posted before the thread found out that there is no printer is refused aloud,
@@ -342,9 +492,15 @@ TEST(PrintThread, ServiceStoppedWhilePrintingIsReported) {
 
     const std::string fifo = p.server.folder() + "/report-pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_TRUE(thread.PMGPrintFile(fifo, "$$brk99.dat"));
-    const int fd = ::open(fifo.c_str(), O_WRONLY);  // returns once the thread has opened it
+    // The request opens the pipe when it is posted; its writer must be there by then, or the
+    // printing thread would read an empty file. A reader of the test's own lets the writer
+    // open without waiting.
+    const int keeper = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(keeper, 0);
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
+    ASSERT_TRUE(thread.PMGPrintFile(fifo, "$$brk99.dat"));
+    ::close(keeper);
     ::fcntl(fd, F_SETFL, O_NONBLOCK);
     const auto noJobYet = [&] { return p.server.Jobs().empty(); };
     const auto until = std::chrono::steady_clock::now() + kLimit;
