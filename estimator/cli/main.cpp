@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 
+#include "capacity_texts.h"
 #include "cli_inputs.h"
 #include "cli_load.h"
 #include "cli_output.h"
@@ -143,9 +144,7 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
 
         if (diff->parsed()) {
             if (userOption->count() > 0 || hostOption->count() > 0 || !settings.empty())
-                throw cli::UsageError(
-                    "diff compares the two files it is given; --user-data, --host-data and "
-                    "--set do not apply");
+                throw cli::UsageError(std::string(capacity_text::kDiffNoInputs));
             const int status = cli::RunDiffCommand(diffOptions, config, json, print.Out(), warn);
             // Output that cannot be written is trouble, not "different" (said by Finish).
             return print.Flush() ? status : kExitUsage;

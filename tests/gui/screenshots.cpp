@@ -104,6 +104,14 @@ int main(int argc, char** argv) {
             whatIf->taskBox()->setCurrentIndex(0);
             whatIf->Run();
             Save(whatIf, dir, QStringLiteral("what-if"));
+            // Activated PUs beyond the Defined PUs: the values not used as asked are marked.
+            whatIf->fieldBox()->setCurrentIndex(whatIf->fieldBox()->findData(49));
+            whatIf->fromBox()->setValue(0);
+            whatIf->toBox()->setValue(1000);
+            whatIf->stepBox()->setValue(20);
+            whatIf->taskCheck()->setChecked(false);
+            whatIf->Run();
+            Save(whatIf, dir, QStringLiteral("what-if-moved"));
 
             // The help window with the panel of a field, as F1 on DIRSIZE shows it.
             p.help().SetActiveWindow(16000, 640);
