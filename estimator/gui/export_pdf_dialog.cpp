@@ -14,6 +14,7 @@
 
 #include "dialog_builder.h"
 #include "export_texts.h"
+#include "file_chooser.h"
 #include "format.h"
 #include "help_system.h"
 #include "main_window.h"
@@ -120,6 +121,7 @@ void ExportPdfDialog::Browse() {
     chooser.setNameFilter(ToQString(et::kChooserFilter));
     chooser.setDefaultSuffix(ToQString(et::kDefaultSuffix));
     if (!fileName().isEmpty()) chooser.selectFile(fileName());
+    ConnectFileDialogHelp(&chooser, &program_.help());
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
     file_->setText(chooser.selectedFiles().constFirst());
 }
@@ -137,8 +139,8 @@ void ExportPdfDialog::accept() {
 bool ExportPdfDialog::Export() {
     const std::string path = fileName().toStdString();
     if (QFileInfo::exists(fileName()) &&
-        MessageBox(this, ToQString(Format(et::kReplaceQuestion, path)), ToQString(et::kReplaceTitle), 0,
-                   MB_OKCANCEL | MB_ICONQUESTION | MB_MOVEABLE) != MBID_OK)
+        MessageBox(this, ToQString(Format(et::kReplaceQuestion, path)), ToQString(et::kReplaceTitle),
+                   et::kIdReplaceFile, MB_OKCANCEL | MB_ICONQUESTION | MB_HELP | MB_MOVEABLE) != MBID_OK)
         return false;
 
     const std::string text = description().toStdString();
@@ -148,8 +150,8 @@ bool ExportPdfDialog::Export() {
     const FileResult r = WriteReportPdf(path, report, ReportPdfTitle(filetype(), text), LocalePaperSize());
     QApplication::restoreOverrideCursor();
     if (!r)
-        MessageBox(this, ToQString(r.message), ToQString(et::kFailureTitle), 0,
-                   MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+        MessageBox(this, ToQString(r.message), ToQString(et::kFailureTitle), et::kIdExportFailed,
+                   MB_OK | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE);
     return bool(r);
 }
 

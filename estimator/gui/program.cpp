@@ -206,7 +206,7 @@ void Program::OpenStorageChart() {
 
 void Program::OpenWhatIf() {
     OpenOwnWindow(whatIf_, main_, [this] {
-        auto* w = new WhatIfWindow(estimate_, main_);
+        auto* w = new WhatIfWindow(estimate_, main_, &help_);
         if (helpSystem_) helpSystem_->Associate(w, IDM_WHAT_IF);
         w->Run();
         return w;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,9 @@
 #include "config_texts.h"
 #include "dialog_builder.h"
 #include "estimate.h"
+#include "export_texts.h"
 #include "field_table.h"
+#include "file_chooser.h"
 #include "format.h"
 #include "message_box.h"
 #include "qt_text.h"
@@ -39,6 +42,7 @@
 namespace kalmir::gui {
 namespace {
 namespace ct = capacity_text;
+namespace et = export_text;
 
 QString Text(std::string_view s) {
     return ToQString(s);
@@ -80,13 +84,25 @@ void SetWholeTicks(QValueAxis* axis, double first, double last) {
 
 }  // namespace
 
-WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner) : QDialog(owner), estimate_(estimate) {
+WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter* help)
+    : QDialog(owner), estimate_(estimate) {
     setObjectName(QStringLiteral("what_if"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(Text(ct::kWhatIfTitle));
-    chooser_ = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    // The file dialog of the program's other commands, with their help; whether a file that
+    // exists is replaced is asked afterwards, in the program's own box.
+    chooser_ = [help](QWidget* parent, const QString& title, const QString& filter) {
+        QFileDialog dialog(parent, title);
+        dialog.setObjectName(QStringLiteral("what_if_chooser"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(filter);
+        ConnectFileDialogHelp(&dialog, help);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().constFirst();
     };
 
     field_ = new QComboBox(this);
@@ -261,7 +277,8 @@ bool WhatIfWindow::Run() {
     const SweepValues values = SweepValues::ByStep(from, to, step);
     if (values.size() > kMaxValues) {
         MessageBox(this, ToQString(Format(ct::kWhatIfTooMany, from, to, step, values.size(), kMaxValues)),
-                   Text(ct::kWhatIfTitle), 0, MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+                   Text(ct::kWhatIfTitle), ct::kIdWhatIfTooMany,
+                   MB_OK | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE);
         return false;
     }
 
@@ -390,10 +407,14 @@ bool WhatIfWindow::ExportCsv() {
     const QString path = chooser_(this, Text(ct::kWhatIfExportTitle), Text(ct::kWhatIfCsvFilter));
     if (path.isEmpty()) return false;
     const std::string name = path.toStdString();
+    if (QFileInfo::exists(path) &&
+        MessageBox(this, ToQString(Format(et::kReplaceQuestion, name)), ToQString(et::kReplaceTitle),
+                   et::kIdReplaceFile, MB_OKCANCEL | MB_ICONQUESTION | MB_HELP | MB_MOVEABLE) != MBID_OK)
+        return false;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(csv_.data());
     if (FileResult r = WriteFileAtomically(name, std::span(bytes, csv_.size())); !r) {
-        MessageBox(this, ToQString(Format(ct::kWhatIfExportFailed, r.message)), Text(ct::kWhatIfTitle), 0,
-                   MB_OK | MB_ICONHAND | MB_MOVEABLE, true);
+        MessageBox(this, ToQString(Format(ct::kWhatIfExportFailed, r.message)), Text(ct::kWhatIfTitle),
+                   ct::kIdWhatIfExportFailed, MB_OK | MB_ICONHAND | MB_HELP | MB_MOVEABLE, true);
         return false;
     }
     summary_->setText(summary_->text() + QLatin1Char(' ') + ToQString(Format(ct::kWhatIfExported, name)));

@@ -27,11 +27,14 @@ class Estimate;
 
 namespace kalmir::gui {
 
+class HelpRouter;
+
 class WhatIfWindow : public QDialog {
     Q_OBJECT
 public:
-    // The window reads `estimate` whenever it sweeps; it never writes it.
-    WhatIfWindow(const Estimate& estimate, QWidget* owner);
+    // The window reads `estimate` whenever it sweeps; it never writes it. `help`, when given,
+    // answers F1 and Help in the file dialog of the CSV export.
+    WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter* help = nullptr);
 
     // The most values one sweep in this window takes.
     static constexpr int kMaxValues = 100'000;
@@ -44,7 +47,8 @@ public:
     // Sweeps with the chosen field, range and step. False (with a message) when the range
     // holds more values than the window takes.
     bool Run();
-    // Asks for a file (through the chooser) and writes the last sweep as CSV to it.
+    // Asks for a file (through the chooser) and writes the last sweep as CSV to it; a file
+    // that exists is replaced only when the user agrees.
     bool ExportCsv();
     // The estimate has changed: once the change is complete (the calculations of one edit
     // report several times), a small sweep is run again and a large one is marked stale.

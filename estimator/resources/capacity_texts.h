@@ -145,7 +145,7 @@ inline constexpr std::string_view kPrivateBelow = "Private below 16 MB";
 
 inline constexpr std::string_view kWhatIfTitle = "What If";
 inline constexpr std::string_view kWhatIfField = "~Field:";
-inline constexpr std::string_view kWhatIfFrom = "F~rom:";
+inline constexpr std::string_view kWhatIfFrom = "Fro~m:";
 inline constexpr std::string_view kWhatIfTo = "~To:";
 inline constexpr std::string_view kWhatIfStep = "~Step:";
 inline constexpr std::string_view kWhatIfShowTask = "Also show ~one task";
@@ -181,6 +181,9 @@ inline constexpr std::string_view kWhatIfMovedMainField =
 inline constexpr std::string_view kWhatIfOthersMoved =
     "At %d of the values other fields were moved as well; the CSV export lists them.";
 inline constexpr std::string_view kWhatIfStale = "The estimate has changed since this sweep: run it again.";
+// The boxes of the What If window, by the identifiers the help tables map to panels.
+inline constexpr int kIdWhatIfTooMany = 5023;
+inline constexpr int kIdWhatIfExportFailed = 5024;
 inline constexpr std::string_view kWhatIfTooMany =
     "The range from %d to %d in steps of %d has %d values; a sweep in this window takes at most %d.";
 inline constexpr std::string_view kWhatIfExportTitle = "Export the sweep as CSV";

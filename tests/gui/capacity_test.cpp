@@ -364,11 +364,33 @@ void CapacityTest::whatIfExportsTheSweepAsCsv() {
     QVERIFY2(s->boxes.shown[0].text.startsWith(QStringLiteral("The sweep could not be written: ")),
              qPrintable(s->boxes.shown[0].text));
     QVERIFY(s->boxes.shown[0].text.contains(QStringLiteral("no/such/folder/sweep.csv")));
+    QCOMPARE(s->boxes.shown[0].id, 5024);
 
     // Cancelled: nothing written, nothing said.
     w->SetPathChooser([](QWidget*, const QString&, const QString&) { return QString(); });
     QVERIFY(!w->ExportCsv());
     QCOMPARE(s->boxes.shown.size(), 1);
+
+    // A file that exists is replaced only when the user agrees.
+    const QString old = dir.filePath(QStringLiteral("old.csv"));
+    w->SetPathChooser([&](QWidget*, const QString&, const QString&) { return old; });
+    for (const int answer : {int(MBID_CANCEL), int(MBID_OK)}) {
+        {
+            QFile f(old);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("an older sweep");
+        }
+        s->boxes.shown.clear();
+        s->boxes.Expect(answer);
+        QCOMPARE(w->ExportCsv(), answer == MBID_OK);
+        QCOMPARE(s->boxes.shown.size(), 1);
+        QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Replace File"));
+        QCOMPARE(s->boxes.shown[0].id, 5021);
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().toStdString(), answer == MBID_OK ? w->csv() : std::string("an older sweep"));
+    }
+    QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
 void CapacityTest::whatIfRefusesTooLongARange() {
@@ -387,6 +409,7 @@ void CapacityTest::whatIfRefusesTooLongARange() {
     QCOMPARE(s->boxes.shown[0].text,
              QStringLiteral("The range from 0 to 999999 in steps of 1 has 1000000 values; "
                             "a sweep in this window takes at most 100000."));
+    QCOMPARE(s->boxes.shown[0].id, 5023);
     QCOMPARE(w->commonSeries()->count(), sweptBefore);
 }
 

@@ -222,6 +222,7 @@ void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees() {
     QCOMPARE(s->boxes.shown.size(), 2);
     for (const MessageRequest& box : s->boxes.shown) {
         QCOMPARE(box.title, QStringLiteral("Replace File"));
+        QCOMPARE(box.id, 5021);
         QCOMPARE(box.text, file + QStringLiteral(" already exists.  Do you want to replace it?"));
     }
     QVERIFY(ReadAll(file).startsWith("%PDF-"));
@@ -250,6 +251,7 @@ void ExportPdfTest::aFailureNamesTheFileAndKeepsTheDialog() {
     QVERIFY(s->modals.allSeen());
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown.constFirst().title, QStringLiteral("Export PDF Error"));
+    QCOMPARE(s->boxes.shown.constFirst().id, 5022);
     QCOMPARE(s->boxes.shown.constFirst().text,
              bad + QStringLiteral(": cannot be created: No such file or directory"));
     QVERIFY(!QFile::exists(bad));
