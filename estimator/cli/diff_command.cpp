@@ -4,6 +4,7 @@
 
 #include "breakdown.h"
 #include "capacity_texts.h"
+#include "cli_inputs.h"
 #include "cli_output.h"
 #include "config_texts.h"
 #include "field_table.h"
@@ -155,22 +156,17 @@ std::string JsonText(const Side& a, const Side& b, const std::vector<FieldChange
 }  // namespace
 
 CLI::App* AddDiffCommand(CLI::App& app, DiffOptions& o) {
-    CLI::App* c =
-        app.add_subcommand("diff",
-                           "Compare two estimates, each a user data file or a host data capture\n"
-                           "(told apart by how the file begins; --config serves a capture without a\n"
-                           "node type): the node types, every field whose value differs, and each\n"
-                           "task total and overall total with its change in kilobytes and percent.\n"
-                           "Exit status: 0 the same, 1 different, 2 incorrect arguments or a file\n"
-                           "that cannot be used");
-    c->add_option("A", o.a, "First estimate")->required();
-    c->add_option("B", o.b, "Second estimate")->required();
+    CLI::App* c = app.add_subcommand("diff", std::string(ct::kDiffHelp));
+    c->add_option("A", o.a, std::string(ct::kDiffAHelp))->required();
+    c->add_option("B", o.b, std::string(ct::kDiffBHelp))->required();
     o.command = c;
     return c;
 }
 
 int RunDiffCommand(const DiffOptions& o, std::optional<std::uint16_t> config, bool json, std::ostream& out,
                    const WarnFunction& warn) {
+    // Standard input can be read once only: a second read would find it empty.
+    if (o.a == "-" && o.b == "-") throw UsageError(std::string(ct::kDiffStandardInputTwice));
     Side a{o.a, DataFileKind::UserData, Estimate{}}, b{o.b, DataFileKind::UserData, Estimate{}};
     for (Side* s : {&a, &b}) {
         // With two files, every warning says which one it is about.

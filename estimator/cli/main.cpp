@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 
+#include "capacity_texts.h"
 #include "cli_inputs.h"
 #include "cli_load.h"
 #include "cli_output.h"
@@ -91,8 +92,8 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     auto* report = app.add_subcommand("report",
                                       "Write the storage breakdown report, the summary report or both,\n"
                                       "exactly as the desktop program writes its report file. The date\n"
-                                      "line uses SOURCE_DATE_EPOCH (seconds, UTC) when it is set, else the\n"
-                                      "local time");
+                                      "line (and a PDF's creation date) uses SOURCE_DATE_EPOCH (seconds,\n"
+                                      "UTC) when it is set, else the local time");
     std::string kindText = "summary", description, reportPath;
     report->add_option("--kind", kindText, "breakdown, summary or both (default: summary)")
         ->check(CLI::IsMember({"breakdown", "summary", "both"}));
@@ -143,9 +144,7 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
 
         if (diff->parsed()) {
             if (userOption->count() > 0 || hostOption->count() > 0 || !settings.empty())
-                throw cli::UsageError(
-                    "diff compares the two files it is given; --user-data, --host-data and "
-                    "--set do not apply");
+                throw cli::UsageError(std::string(capacity_text::kDiffNoInputs));
             const int status = cli::RunDiffCommand(diffOptions, config, json, print.Out(), warn);
             // Output that cannot be written is trouble, not "different" (said by Finish).
             return print.Flush() ? status : kExitUsage;

@@ -60,8 +60,9 @@ std::string TableLine(const SweepRow& row, int field) {
     std::string notes;
     for (const RangeCorrection& c : row.moved) {
         if (!notes.empty()) notes += "; ";
-        notes += c.field == field ? Format(ct::kMovedSelf, c.corrected)
-                                  : Format(ct::kMovedOther, c.field, c.entered, c.corrected);
+        const std::string why = MovedReason(row.estimate, c);
+        notes += c.field == field ? Format(ct::kMovedSelf, c.corrected, why)
+                                  : Format(ct::kMovedOther, c.field, c.entered, c.corrected, why);
     }
     if (!notes.empty()) out += "  " + notes;
     return out + "\n";
@@ -81,8 +82,10 @@ std::string JsonRow(const SweepRow& row) {
         const RangeCorrection& c = row.moved[i];
         if (i > 0) out += ',';
         out += "{\"field\":" + std::to_string(c.field) + ",\"entered\":" + std::to_string(c.entered) +
-               ",\"corrected\":" + std::to_string(c.corrected) +
-               ",\"message\":" + Json(RangeMessage(e, c)).dump() + "}";
+               ",\"corrected\":" + std::to_string(c.corrected) + ",\"why\":\"" +
+               std::string(ct::kWhyKey[static_cast<std::size_t>(c.cause)]) + "\"";
+        if (c.cause == Correction::MainField) out += ",\"main_field\":" + std::to_string(c.mainField);
+        out += ",\"message\":" + Json(RangeMessage(e, c)).dump() + "}";
     }
     out += "]," + pair("total", e.totalcommon, e.totalprivate) + ",\"tasks\":{";
     bool firstTask = true;
@@ -102,38 +105,26 @@ std::string JsonRow(const SweepRow& row) {
 }  // namespace
 
 CLI::App* AddSweepCommand(CLI::App& app, SweepOptions& o) {
-    CLI::App* c =
-        app.add_subcommand("sweep",
-                           "Run one field through a range of values and print, for each value, the\n"
-                           "main totals of the full calculation: total common and private storage,\n"
-                           "each task's storage, and the storage above and below the 16 MB line. Each\n"
-                           "value goes through the same range rules as --set; a value the limits move\n"
-                           "is shown as moved. The other options (--config, --set, --user-data,\n"
-                           "--host-data) set up the estimate that is swept");
-    c->add_option("--field", o.field, "Number of the field to sweep (as in --set)")->required();
-    c->add_option("--from", o.from, "First value")->required();
-    c->add_option("--to", o.to, "Last value (reached when the steps reach it)")->required();
-    auto* step = c->add_option("--step", o.step, "Increment from one value to the next (default 1)");
-    auto* steps = c->add_option("--steps", o.steps,
-                                "Number of equal steps from --from to --to, both ends included, each\n"
-                                "value rounded to a whole number");
+    CLI::App* c = app.add_subcommand("sweep", std::string(ct::kSweepHelp));
+    c->add_option("--field", o.field, std::string(ct::kSweepFieldHelp))->required();
+    c->add_option("--from", o.from, std::string(ct::kSweepFromHelp))->required();
+    c->add_option("--to", o.to, std::string(ct::kSweepToHelp))->required();
+    auto* step = c->add_option("--step", o.step, std::string(ct::kSweepStepHelp));
+    auto* steps = c->add_option("--steps", o.steps, std::string(ct::kSweepStepsHelp));
     step->excludes(steps);
-    c->add_flag("--csv", o.csv, "Print CSV (amounts in kilobytes, exact) instead of a table");
+    c->add_flag("--csv", o.csv, std::string(ct::kSweepCsvHelp));
     o.command = c;
     return c;
 }
 
 void CheckSweepOptions(const SweepOptions& o, bool json) {
-    if (!IsUsedField(o.field))
-        throw UsageError("--field " + std::to_string(o.field) + ": not the number of an input field");
-    if (o.command->count("--step") > 0 && o.step < 1)
-        throw UsageError("--step " + std::to_string(o.step) + ": the increment must be at least 1");
+    if (!IsUsedField(o.field)) throw UsageError(Format(ct::kSweepBadField, o.field));
+    if (o.command->count("--step") > 0 && o.step < 1) throw UsageError(Format(ct::kSweepBadStep, o.step));
     if (o.command->count("--steps") > 0 && (o.steps < 1 || o.steps > SweepValues::kMaxSteps))
-        throw UsageError("--steps " + std::to_string(o.steps) + ": the number of steps must be from 1 to " +
-                         std::to_string(SweepValues::kMaxSteps));
+        throw UsageError(Format(ct::kSweepBadSteps, o.steps, SweepValues::kMaxSteps));
     if (o.field == 125 && (o.from < 0 || o.from > 1 || o.to < 0 || o.to > 1))
-        throw UsageError("--field 125: field 125 (session manager applications) takes 0 for no or 1 for yes");
-    if (o.csv && json) throw UsageError("--csv and --json: choose one output form");
+        throw UsageError(std::string(ct::kSweepBadAnswer));
+    if (o.csv && json) throw UsageError(std::string(ct::kSweepCsvOrJson));
 }
 
 void RunSweepCommand(const Estimate& base, const std::vector<FieldSetting>& settings, const SweepOptions& o,

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,8 @@
 #include "node_type.h"
 
 namespace kalmir {
+
+struct RangeCorrection;
 
 class Estimate {
 public:
@@ -99,8 +102,10 @@ public:
     // Shows now what an open batch has noted (before a message box, for one).
     void FlushRefresh();
 
-    // Dependent limits from the current values, as after values come from outside.
-    void hostrange();
+    // Dependent limits from the current values, as after values come from outside. Each
+    // value that is set to 0 whatever it was (a resource the node type does not have, or
+    // one whose main field ends at 0) is told to `zeroed`, when given.
+    void hostrange(const std::function<void(const RangeCorrection&)>& zeroed = {});
 
     // Every full calculation in the order major, network, dynamic, session, APPN, then
     // the overall totals.

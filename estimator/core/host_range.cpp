@@ -6,11 +6,19 @@
 #include "arithmetic.h"
 #include "estimate.h"
 #include "field_rules.h"
+#include "validation.h"
 
 namespace kalmir {
 
-void Estimate::hostrange() {
+void Estimate::hostrange(const std::function<void(const RangeCorrection&)>& zeroed) {
     auto F = [&](int n) -> record& { return fieldlst[static_cast<std::size_t>(n)]; };
+    // Sets a value to 0 whatever it was, and tells why when that changes it.
+    auto zero = [&](int n, Correction cause, int mainField) {
+        record& r = F(n);
+        if (zeroed && r.Value != 0) zeroed(RangeCorrection{n, r.Value, 0, cause, mainField});
+        r.Value = 0;
+    };
+    const bool subarealess = LacksSubareaSupport(config);
     // A dependent field's limits follow its main field as that value will end: pulled into
     // its own limits by the range check that follows, and 0 when the main field's own main
     // field ends at 0. Deriving them from the value as it stands would let a main field
@@ -19,9 +27,9 @@ void Estimate::hostrange() {
         const record& r = F(n);
         return r.Min <= r.Max ? std::clamp(r.Value, r.Min, r.Max) : r.Value;
     };
-    if (LacksSubareaSupport(config)) {
-        for (int n : {5, 11, 120, 22}) {
-            F(n).Value = 0;
+    if (subarealess) {
+        for (int n : kSubareaMainFields) {
+            zero(n, Correction::NodeType, -1);
             F(n).Min = 0;
         }
     }
@@ -44,13 +52,17 @@ void Estimate::hostrange() {
 
     for (int size : {17, 19}) {
         if (ending(size) != 0) continue;
-        record& number = F(TraceBufferNumberField(size));
-        number.Value = number.Min = 0;
+        const int number = TraceBufferNumberField(size);
+        zero(number, Correction::MainField, size);
+        F(number).Min = 0;
     }
     if (ending(66) == 0)
-        for (int n : SwitchedNodeDependants()) F(n).Value = 0;
+        for (int n : SwitchedNodeDependants()) zero(n, Correction::MainField, 66);
+    // The fields that follow MPC major nodes; without subarea support they are 0 because of
+    // the node type.
     if (ending(120) == 0)
-        for (int n : ZeroedWithoutSubarea(120)) F(n).Value = 0;  // the fields that follow MPC major nodes
+        for (int n : ZeroedWithoutSubarea(120))
+            zero(n, subarealess ? Correction::NodeType : Correction::MainField, subarealess ? -1 : 120);
 }
 
 }  // namespace kalmir

@@ -1,7 +1,9 @@
 #include "node_type.h"
 
+#include <algorithm>
 #include <array>
 
+#include "field_rules.h"
 #include "format.h"
 
 namespace kalmir {
@@ -25,6 +27,14 @@ constexpr std::array<Frame, 4> kNoTypeFrames = {Frame::Major, Frame::Network, Fr
                                                 Frame::Dynamic};
 
 }  // namespace
+
+bool IsSubareaOnlyField(int n) {
+    for (int main : kSubareaMainFields) {
+        const std::span<const std::int16_t> following = ZeroedWithoutSubarea(main);
+        if (n == main || std::find(following.begin(), following.end(), n) != following.end()) return true;
+    }
+    return false;
+}
 
 std::span<const Task> TaskList(std::uint16_t config) {
     return HasAPPNTask(config) ? std::span<const Task>(kTasks) : std::span<const Task>(kTasks).first(4);

@@ -5,6 +5,7 @@
 // window, the fields of each window, which window shows a field, and the window titles. The
 // calculations, the desktop program, kalmir-cli and the reports all ask here.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,6 +27,18 @@ constexpr bool HasSubareaSupport(std::uint16_t config) {
 constexpr bool LacksSubareaSupport(std::uint16_t config) {
     return config == CONFIG_EN || config == CONFIG_NN || config == CONFIG_MDH;
 }
+// The main fields of the subarea-only resources: TOLVs, CTCs, MPC major nodes and
+// communication subareas. A node type without subarea support holds them at 0.
+inline constexpr std::array<int, 4> kSubareaMainFields = {5, 11, 120, 22};
+// Those and every field whose limits or value follow them (MAXBFRU of TOLVs and CTCs, the MPC
+// addresses and buffers): on a node type without subarea support none can be more than 0,
+// so none of them costs storage there.
+bool IsSubareaOnlyField(int n);
+// Whether field `n` can cost storage on the node type at all.
+inline bool CanCostStorage(int n, std::uint16_t config) {
+    return !(LacksSubareaSupport(config) && IsSubareaOnlyField(n));
+}
+
 // A Subarea node: its own session window and no APPN task.
 constexpr bool IsSubareaNode(std::uint16_t config) {
     return config == CONFIG_SUBAREA;

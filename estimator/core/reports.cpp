@@ -217,9 +217,9 @@ ReportTime ReportTimeFromEpoch(long long seconds) {
     return FromTm(tm);
 }
 
-std::optional<ReportTime> ReportTimeNow(std::string* problem) {
+std::optional<long long> SourceDateEpoch(std::string* problem) {
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    if (!epoch || !*epoch) return LocalReportTime();
+    if (!epoch || !*epoch) return std::nullopt;
     errno = 0;
     char* end = nullptr;
     const long long seconds = std::strtoll(epoch, &end, 10);
@@ -230,7 +230,15 @@ std::optional<ReportTime> ReportTimeNow(std::string* problem) {
                        " is not a number of seconds from 0 to 253402300799";
         return std::nullopt;
     }
-    return ReportTimeFromEpoch(seconds);
+    return seconds;
+}
+
+std::optional<ReportTime> ReportTimeNow(std::string* problem) {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch) return LocalReportTime();
+    const std::optional<long long> seconds = SourceDateEpoch(problem);
+    if (!seconds) return std::nullopt;
+    return ReportTimeFromEpoch(*seconds);
 }
 
 std::string_view ReportDescription(std::string_view title) {

@@ -35,6 +35,10 @@ ReportTime LocalReportTime();
 std::optional<ReportTime> ReportTimeNow(std::string* problem = nullptr);
 // The same seconds as a report time (UTC).
 ReportTime ReportTimeFromEpoch(long long seconds);
+// The seconds of SOURCE_DATE_EPOCH when it is set to a number of seconds a report can show
+// (0 to 253402300799); nullopt when it is not set, or, with the reason in `problem`, when it
+// is not such a number.
+std::optional<long long> SourceDateEpoch(std::string* problem = nullptr);
 
 // "Date: MM-DD-YYYY   Time: HH:MM" line that opens every report file.
 std::string DateLine(const ReportTime& t);

@@ -73,11 +73,13 @@ void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int fi
     std::vector<RangeCorrection> fromSettings;
     ApplyOutsideValues(work, given, [&](const RangeCorrection& c) {
         fromSettings.push_back(c);
-        if (settingMoved) settingMoved(work, c);
+        // The swept field's own value here is the estimate's, which the sweep replaces.
+        if (settingMoved && c.field != field) settingMoved(work, c);
     });
     auto causedBySettings = [&](const RangeCorrection& c) {
         return std::any_of(fromSettings.begin(), fromSettings.end(), [&](const RangeCorrection& s) {
-            return s.field == c.field && s.entered == c.entered && s.corrected == c.corrected;
+            return s.field == c.field && s.entered == c.entered && s.corrected == c.corrected &&
+                   s.cause == c.cause;
         });
     };
 
@@ -118,13 +120,30 @@ std::string SweepCsvHead(const Estimate& e) {
     return out + "\r\n";
 }
 
+std::string MovedReason(const Estimate& e, const RangeCorrection& c) {
+    switch (c.cause) {
+        case Correction::Limit: {
+            const record& r = e.fieldlst[static_cast<std::size_t>(c.field)];
+            return Format(ct::kReasonLimits, r.Min, r.Max);
+        }
+        case Correction::Dirsize: return std::string(ct::kReasonDirsize);
+        case Correction::NodeType: return Format(ct::kReasonNodeType, FindConfigText(e.config)->nodeType);
+        case Correction::MainField: return Format(ct::kReasonMainField, c.mainField);
+    }
+    return {};
+}
+
 std::string SweepCsvLine(const SweepRow& row) {
     const Estimate& e = row.estimate;
     std::string out = std::to_string(row.requested) + ',' + std::to_string(row.value) + ',';
-    // Entries are digits, signs, colons, arrows and blanks: the field needs no quotes.
+    // Entries are digits, signs, colons, arrows, letters, underscores and blanks: the field
+    // needs no quotes.
     for (std::size_t i = 0; i < row.moved.size(); ++i) {
+        const RangeCorrection& c = row.moved[i];
         if (i > 0) out += ' ';
-        out += Format(ct::kMovedEntry, row.moved[i].field, row.moved[i].entered, row.moved[i].corrected);
+        out += Format(ct::kMovedEntry, c.field, c.entered, c.corrected,
+                      ct::kWhyKey[static_cast<std::size_t>(c.cause)]);
+        if (c.cause == Correction::MainField) out += Format(ct::kMovedMainField, c.mainField);
     }
     ForEachRowAmount(e, [&](double k) {
         out += ',';

@@ -55,9 +55,11 @@ struct TaskStorage {
 // The tasks that the node type has, in task order (a Subarea node has no APPN task).
 std::vector<TaskStorage> TasksOfNodeType(const Estimate& e);
 
-// One result of a sweep. `moved` holds the corrections of this value's range check that the
-// other given values alone do not cause: always those of the swept field, and those of the
-// fields whose dependent limits the swept value moves.
+// One result of a sweep. `moved` holds the corrections of this value's range check (and the
+// values set to 0 by the node type or a main field at 0) that the other given values alone do
+// not cause: always those of the swept field, and those of the fields whose dependent limits
+// or main field the swept value moves. A row whose `value` differs from `requested` has one
+// for the swept field.
 struct SweepRow {
     std::int32_t requested;
     std::int32_t value;  // the swept field's value after the range check
@@ -77,6 +79,10 @@ void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int fi
 // task's common and private, common and private above the 16 MB line, then below it.
 template <typename Each>
 void ForEachRowAmount(const Estimate& e, Each&& each);
+
+// Why a value of a row was moved, in a few words: the limits it was moved into, the DIRSIZE
+// rule, the node type, or the main field at 0.
+std::string MovedReason(const Estimate& e, const RangeCorrection& c);
 
 // The sweep as CSV (RFC 4180 lines with CRLF), amounts in kilobytes written exactly: the head
 // for the node type of `e`, and the line of a row.

@@ -10,11 +10,20 @@
 
 namespace kalmir {
 
+// Why a value was not used as it was given.
+enum class Correction : std::uint8_t {
+    Limit,      // outside the field's limits: the nearest limit
+    Dirsize,    // the DIRSIZE rule (0 or at least 1000): the field's default
+    NodeType,   // a resource the node type does not have: 0
+    MainField,  // its main field (`mainField`) ends at 0: 0
+};
+
 struct RangeCorrection {
     int field;
     std::int32_t entered;
     std::int32_t corrected;
-    bool dirsize;  // the DIRSIZE rule (0 or at least 1000) replaced the value
+    Correction cause;
+    int mainField;  // for Correction::MainField; else -1
 };
 
 // A value outside [Min, Max] becomes the nearest limit.
@@ -23,7 +32,8 @@ std::optional<RangeCorrection> ValidateInputNew(Estimate& e, int n);
 // DIRSIZE: a value from 1 to 999 becomes the field's default.
 std::optional<RangeCorrection> ValidateInput2(Estimate& e, int n);
 
-// Title (string 180) and text (181 + 182, or 183 + 184 for DIRSIZE) of the message.
+// Title (string 180) and text (181 + 182, or 183 + 184 for DIRSIZE) of the message; a value
+// that the node type or a main field at 0 sets to 0 gets a text of its own.
 std::string RangeMessageTitle();
 std::string RangeMessage(const Estimate& e, const RangeCorrection& c);
 
@@ -46,12 +56,12 @@ struct FieldValue {
 };
 
 // Puts the values into an estimate and treats them like values from outside: dependent
-// limits from the new values, the range check of every field (each correction reported),
-// then every calculation.
+// limits from the new values (each value they set to 0 reported), the range check of every
+// field (each correction reported), then every calculation.
 template <typename Report>
 void ApplyOutsideValues(Estimate& e, std::span<const FieldValue> values, Report&& report) {
     for (const FieldValue& v : values) e.fieldlst[static_cast<std::size_t>(v.field)].Value = v.value;
-    e.hostrange();
+    e.hostrange([&](const RangeCorrection& c) { report(c); });
     ValidateOutsideValues(e, report);
     e.RecalculateAll();
 }

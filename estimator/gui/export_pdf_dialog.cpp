@@ -14,6 +14,7 @@
 
 #include "dialog_builder.h"
 #include "export_texts.h"
+#include "file_chooser.h"
 #include "format.h"
 #include "help_system.h"
 #include "main_window.h"
@@ -44,7 +45,7 @@ QLabel* BuddyLabel(std::string_view text, QWidget* buddy, QWidget* parent) {
 
 }  // namespace
 
-ExportPdfDialog::ExportPdfDialog(QWidget* owner) : QDialog(owner) {
+ExportPdfDialog::ExportPdfDialog(Program& program, QWidget* owner) : QDialog(owner), program_(program) {
     setObjectName(QStringLiteral("export_pdf"));
     setWindowTitle(ToQString(et::kDialogTitle));
     setModal(true);
@@ -120,31 +121,44 @@ void ExportPdfDialog::Browse() {
     chooser.setNameFilter(ToQString(et::kChooserFilter));
     chooser.setDefaultSuffix(ToQString(et::kDefaultSuffix));
     if (!fileName().isEmpty()) chooser.selectFile(fileName());
+    ConnectFileDialogHelp(&chooser, &program_.help());
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
     file_->setText(chooser.selectedFiles().constFirst());
 }
 
-void ExportPdf(Program& program) {
-    QWidget* owner = program.mainWindow();
-    ExportPdfDialog dialog(owner);
-    if (HelpSystem* help = program.helpSystem()) help->Associate(&dialog, IDM_EXPORT_PDF);
-    if (dialog.exec() != QDialog::Accepted || dialog.filetype() == 0 || dialog.fileName().isEmpty()) return;
-    const std::string path = dialog.fileName().toStdString();
-    if (QFileInfo::exists(dialog.fileName()) &&
-        MessageBox(owner, ToQString(Format(et::kReplaceQuestion, path)), ToQString(et::kReplaceTitle), 0,
-                   MB_OKCANCEL | MB_ICONQUESTION | MB_MOVEABLE) != MBID_OK)
+void ExportPdfDialog::accept() {
+    if (filetype() == 0 || fileName().isEmpty()) return;
+    if (Export()) {
+        QDialog::accept();
         return;
+    }
+    // The focus moves as the keyboard would move it, so that its mark shows where it went.
+    file_->setFocus(Qt::TabFocusReason);
+}
 
-    const std::string description = dialog.description().toStdString();
+bool ExportPdfDialog::Export() {
+    const std::string path = fileName().toStdString();
+    if (QFileInfo::exists(fileName()) &&
+        MessageBox(this, ToQString(Format(et::kReplaceQuestion, path)), ToQString(et::kReplaceTitle),
+                   et::kIdReplaceFile, MB_OKCANCEL | MB_ICONQUESTION | MB_HELP | MB_MOVEABLE) != MBID_OK)
+        return false;
+
+    const std::string text = description().toStdString();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string text = ReportText(program.estimate(), dialog.filetype(), description,
-                                        ReportTimeNow().value_or(LocalReportTime()));
-    const FileResult r =
-        WriteReportPdf(path, text, ReportPdfTitle(dialog.filetype(), description), LocalePaperSize());
+    const std::string report =
+        ReportText(program_.estimate(), filetype(), text, ReportTimeNow().value_or(LocalReportTime()));
+    const FileResult r = WriteReportPdf(path, report, ReportPdfTitle(filetype(), text), LocalePaperSize());
     QApplication::restoreOverrideCursor();
     if (!r)
-        MessageBox(owner, ToQString(r.message), ToQString(et::kFailureTitle), 0,
-                   MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+        MessageBox(this, ToQString(r.message), ToQString(et::kFailureTitle), et::kIdExportFailed,
+                   MB_OK | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE);
+    return bool(r);
+}
+
+void ExportPdf(Program& program) {
+    ExportPdfDialog dialog(program, program.mainWindow());
+    if (HelpSystem* help = program.helpSystem()) help->Associate(&dialog, IDM_EXPORT_PDF);
+    dialog.exec();
 }
 
 }  // namespace kalmir::gui

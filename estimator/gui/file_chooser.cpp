@@ -50,14 +50,7 @@ public:
         dialog.setLabelText(QFileDialog::Accept, r.okText);
         dialog.setWindowModality(Qt::ApplicationModal);
 
-        auto* help = new OpenDlgProc(&dialog, r.help);
-        if (auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
-            QPushButton* button = box->addButton(QDialogButtonBox::Help);
-            button->setObjectName(QStringLiteral("button_267"));
-            // Like F1 it tells about the control that has the focus, so a click leaves it there.
-            button->setFocusPolicy(Qt::TabFocus);
-            QObject::connect(box, &QDialogButtonBox::helpRequested, help, &OpenDlgProc::Help);
-        }
+        ConnectFileDialogHelp(&dialog, r.help);
 
         FileDialogResult result;
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
@@ -79,6 +72,17 @@ void SetFileChooser(FileChooser* chooser) {
 
 FileDialogResult WinFileDlg(const FileDialogRequest& request) {
     return g_chooser->Choose(request);
+}
+
+void ConnectFileDialogHelp(QFileDialog* dialog, HelpRouter* help) {
+    auto* proc = new OpenDlgProc(dialog, help);
+    if (auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+        QPushButton* button = box->addButton(QDialogButtonBox::Help);
+        button->setObjectName(QStringLiteral("button_267"));
+        // Like F1 it tells about the control that has the focus, so a click leaves it there.
+        button->setFocusPolicy(Qt::TabFocus);
+        QObject::connect(box, &QDialogButtonBox::helpRequested, proc, &OpenDlgProc::Help);
+    }
 }
 
 int FileDialogControlId(const QWidget* dialog, const QWidget* focus) {

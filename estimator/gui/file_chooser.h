@@ -1,12 +1,14 @@
 #pragma once
-// The file dialog of the program (Open user data, Save as, Open host data). Every file
-// dialog goes through one replaceable chooser, like the message boxes: the program shows a
+// The file dialog of the program (Open user data, Save as, Open host data). These file
+// dialogs go through one replaceable chooser, like the message boxes: the program shows a
 // real dialog; a test installs a chooser that answers as scripted. The result carries what
 // the commands read back: the button that ended the dialog, a failure code when it could not
 // be shown, and the chosen path.
 
 #include <QString>
 #include <QWidget>
+
+class QFileDialog;
 
 namespace kalmir::gui {
 
@@ -59,5 +61,10 @@ inline constexpr int kFileDialogHelpWindow = 256;
 
 // The control identifier of `focus`, a widget inside a file dialog of the program.
 int FileDialogControlId(const QWidget* dialog, const QWidget* focus);
+
+// Gives a file dialog of the program its help, as every file dialog has it: a Help button,
+// and F1 and Help show the panel of the control that has the focus, with the file dialog as
+// the active help window. Without a help instance they do nothing.
+void ConnectFileDialogHelp(QFileDialog* dialog, HelpRouter* help);
 
 }  // namespace kalmir::gui

@@ -192,7 +192,7 @@ std::optional<UserData> FileCommands::ReadUserData(const QString& path) {
                 EnableSave(false);
             return std::nullopt;
         }
-        CommandBox(owner, problem, ct::kOpenFileTitle, ct::kIdNone, MB_OK);
+        CommandBox(owner, problem, ct::kOpenFileTitle, ct::kIdCannotRead, MB_OK | MB_HELP);
         return std::nullopt;
     }
     // The whole file is checked before anything changes, so a refused file leaves the
@@ -351,8 +351,8 @@ bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
     if (!ignored.empty()) {
         std::string text = ignored.front();
         for (std::size_t i = 1; i < ignored.size(); ++i) text = WithReason(text, ignored[i]);
-        MessageBox(owner, ToQString(text), ToQString(ct::kIgnoredLinesTitle), ct::kIdNone,
-                   MB_OK | MB_ICONASTERISK | MB_MOVEABLE);
+        MessageBox(owner, ToQString(text), ToQString(ct::kIgnoredLinesTitle), ct::kIdIgnoredLines,
+                   MB_OK | MB_ICONASTERISK | MB_HELP | MB_MOVEABLE);
     }
     return true;
 }

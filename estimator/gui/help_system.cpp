@@ -18,6 +18,7 @@
 #include "message_box.h"
 #include "qt_text.h"
 #include "string_table.h"
+#include "window_placement.h"
 
 namespace kalmir::gui {
 namespace {
@@ -181,6 +182,9 @@ HelpWindow* HelpSystem::Window() {
         window_ = std::make_unique<HelpWindow>(*library_, title_);
         connect(window_.get(), &HelpWindow::usingHelpRequested, this,
                 [this] { Show(QStringLiteral("using")); });
+        // The window help was last asked from stays the active one while the help window is
+        // in front.
+        connect(window_.get(), &HelpWindow::generalHelpRequested, this, [this] { router_.Extended(); });
     }
     return window_.get();
 }
@@ -213,13 +217,17 @@ void HelpSystem::Present() {
         const QScreen* screen = near ? near->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->availableGeometry();
-            QSize size = w->size().boundedTo(area.size() * 9 / 10);
-            w->resize(size);
+            // The window keeps room for all its commands, so it may be wider than asked.
+            w->resize(w->size().boundedTo(area.size() * 9 / 10).expandedTo(w->minimumSizeHint()));
+            const QSize size = w->size();
             w->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
         }
-        placed_ = true;
     }
     w->show();
+    if (!placed_) {
+        KeepInsideScreen(w);
+        placed_ = true;
+    }
     w->raise();
     w->activateWindow();
 }

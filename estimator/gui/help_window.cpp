@@ -24,20 +24,25 @@ namespace {
 
 constexpr int kNameRole = Qt::UserRole;
 
-// A toolbar command that names its key in its tip, so that keyboard users learn it.
+// A toolbar command that names its keys in its tip, so that keyboard users learn them. Its
+// button shows the command's letter ("~"), which works with Alt as on any button.
 QAction* Command(QWidget* owner, const char* objectName, std::string_view text, const QKeySequence& key) {
     auto* a = new QAction(MnemonicText(text), owner);
     a->setObjectName(QString::fromLatin1(objectName));
+    a->setIconText(MnemonicText(text));
     QString plain = MnemonicText(text);
     plain.remove(QLatin1Char('&'));
+    QStringList keys;
     if (!key.isEmpty()) {
         a->setShortcut(key);
         a->setShortcutContext(Qt::WindowShortcut);
-        a->setToolTip(plain + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
-                      QLatin1Char(')'));
-    } else {
-        a->setToolTip(plain);
+        keys << key.toString(QKeySequence::NativeText);
     }
+    const QKeySequence mnemonic = QKeySequence::mnemonic(MnemonicText(text));
+    if (!mnemonic.isEmpty()) keys << mnemonic.toString(QKeySequence::NativeText);
+    a->setToolTip(keys.isEmpty()
+                      ? plain
+                      : plain + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) + QLatin1Char(')'));
     owner->addAction(a);
     return a;
 }
@@ -73,12 +78,23 @@ HelpWindow::HelpWindow(const HelpLibrary& library, const QString& title) : libra
     forward_ = Command(this, "help_forward", help_text::kForward, QKeySequence(Qt::ALT | Qt::Key_Right));
     QAction* index = Command(this, "help_index", help_text::kIndex, QKeySequence(Qt::CTRL | Qt::Key_I));
     QAction* search = Command(this, "help_search", help_text::kSearch, QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction* general = Command(this, "help_general", help_text::kGeneralHelp, {});
     QAction* contents = Command(this, "help_contents", help_text::kContents, {});
     QAction* keys = Command(this, "help_keys", help_text::kKeys, {});
     QAction* usingHelp = Command(this, "help_using", help_text::kUsingHelp, QKeySequence(Qt::Key_F1));
     QAction* close = Command(this, "help_close", help_text::kClose, {});
-    for (QAction* a : {back_, forward_, index, search, contents, keys, usingHelp, close}) tools->addAction(a);
-    // The toolbar's button for the commands that do not fit needs a name to be announced by.
+    // The commands are in the Tab order too, so that a keyboard user can find them.
+    for (QAction* a : {back_, forward_, index, search, general, contents, keys, usingHelp, close}) {
+        tools->addAction(a);
+        if (QWidget* button = tools->widgetForAction(a)) {
+            button->setFocusPolicy(Qt::TabFocus);
+            button->setAccessibleName(a->iconText().remove(QLatin1Char('&')));
+        }
+    }
+    // Every command keeps its button, so that its letter works: the window is never narrower
+    // than the toolbar. The toolbar's button for commands that do not fit (which it then never
+    // shows) still needs a name to be announced by.
+    tools->setMinimumWidth(tools->sizeHint().width());
     if (auto* more = tools->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
         more->setAccessibleName(ToQString(help_text::kMoreCommands));
     back_->setEnabled(false);
@@ -102,7 +118,7 @@ HelpWindow::HelpWindow(const HelpLibrary& library, const QString& title) : libra
         if (e.term.compare(library_.Title(e.name), Qt::CaseInsensitive) != 0)
             item->setToolTip(library_.Title(e.name));
     }
-    side_->addTab(indexPage, MnemonicText(help_text::kIndex));
+    side_->addTab(indexPage, ToQString(help_text::kIndexPage));
 
     auto* searchPage = new QWidget(side_);
     auto* searchLayout = new QVBoxLayout(searchPage);
@@ -118,7 +134,7 @@ HelpWindow::HelpWindow(const HelpLibrary& library, const QString& title) : libra
     searchResults_->setObjectName(QStringLiteral("help_search_results"));
     searchResults_->setAccessibleName(ToQString(help_text::kSearchResults));
     searchLayout->addWidget(searchResults_);
-    side_->addTab(searchPage, MnemonicText(help_text::kSearch));
+    side_->addTab(searchPage, ToQString(help_text::kSearchPage));
 
     browser_ = new QTextBrowser(split);
     browser_->setObjectName(QStringLiteral("help_browser"));
@@ -130,6 +146,9 @@ HelpWindow::HelpWindow(const HelpLibrary& library, const QString& title) : libra
     browser_->setAccessibleName(ToQString(help_text::kPanel));
     split->addWidget(side_);
     split->addWidget(browser_);
+    // The window opens with the panel in the focus: a screen reader reads it, Tab goes on to
+    // its links.
+    browser_->setFocus();
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 3);
     setCentralWidget(split);
@@ -157,6 +176,7 @@ HelpWindow::HelpWindow(const HelpLibrary& library, const QString& title) : libra
             [this] { ShowPanel(HelpLibrary::PanelName(help::kGettingStartedPanel)); });
     connect(keys, &QAction::triggered, this,
             [this] { ShowPanel(HelpLibrary::PanelName(help::kKeysHelpPanel)); });
+    connect(general, &QAction::triggered, this, &HelpWindow::generalHelpRequested);
     connect(usingHelp, &QAction::triggered, this, &HelpWindow::usingHelpRequested);
     connect(close, &QAction::triggered, this, &QWidget::close);
     connect(indexFilter_, &QLineEdit::textChanged, this, &HelpWindow::FilterIndex);

@@ -1,9 +1,11 @@
 #pragma once
 // The help window "Help for KALMIR": the panel in a browser that follows the links between
-// panels, Back and Forward through the panels seen, the help index with a filter, and a
-// search over the text of every panel. Everything works from the keyboard: Tab moves through
-// the links and Enter follows one, Alt+Left and Alt+Right go back and forward, Ctrl+F goes to
-// the search field, F1 shows help on using help and Escape closes the window. A screen
+// panels, Back and Forward through the panels seen, the help index with a filter, a search
+// over the text of every panel, and the general help of the window help was asked from.
+// Everything works from the keyboard: Tab moves through the commands, the index, the search
+// and the links of the panel, Enter follows a link, every command has an Alt letter, Alt+Left
+// and Alt+Right go back and forward, Ctrl+I and Ctrl+F go to the index and the search field,
+// F1 shows help on using help and Escape closes the window. A screen
 // reader reads the panel as the text of the browser, whose name is the panel's title.
 
 #include <QMainWindow>
@@ -47,6 +49,8 @@ public:
 signals:
     // F1 in the help window: help on using help.
     void usingHelpRequested();
+    // General help: the extended help of the window help was asked from.
+    void generalHelpRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

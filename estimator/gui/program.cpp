@@ -109,11 +109,10 @@ bool Program::StartUp(const QString& file) {
     estimate_.InitCalcSess();
     estimate_.InitCalcNet();
     estimate_.CalcAPPN();
-    main_->show();
+    ShowInRememberedPlace(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     estimate_.ShowOverallTotals();
     printer_->PMGPrintOpen();
 
-    PlaceWindow(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     main_->raise();
     main_->activateWindow();
     // Its node type is the one just set up, so taking it over asks nothing more.
@@ -133,9 +132,8 @@ TaskWindow* Program::OpenTask(int index) {
         w->CreateDialog();
         const ConfigText* text = FindConfigText(estimate_.config);
         w->setWindowTitle(ToQString(TaskWindowTitle(index, text ? text->nodeType : std::string_view{})));
-        w->show();
-        PlaceWindow(w, w->objectName(), w->windowLayout().sizable,
-                    [w] { PlaceByFrame(w, w->windowLayout().x, w->windowLayout().y); });
+        ShowInRememberedPlace(w, w->objectName(), w->windowLayout().sizable,
+                              [w] { PlaceByFrame(w, w->windowLayout().x, w->windowLayout().y); });
         w->raise();
         w->activateWindow();
         QApplication::restoreOverrideCursor();
@@ -187,10 +185,12 @@ void OpenOwnWindow(QPointer<Window>& w, QWidget* owner, Make&& make) {
         return;
     }
     w = make();
-    // A little below and right of the main window, wholly on the screen.
-    if (owner) w->move(owner->frameGeometry().topLeft() + QPoint(40, 40));
     w->show();
-    KeepInsideScreen(w);
+    // A little below and right of the main window, wholly on the screen.
+    if (owner)
+        PlaceFrameAt(w, owner->frameGeometry().topLeft() + QPoint(40, 40));
+    else
+        KeepInsideScreen(w);
     w->raise();
     w->activateWindow();
 }
@@ -206,7 +206,7 @@ void Program::OpenStorageChart() {
 
 void Program::OpenWhatIf() {
     OpenOwnWindow(whatIf_, main_, [this] {
-        auto* w = new WhatIfWindow(estimate_, main_);
+        auto* w = new WhatIfWindow(estimate_, main_, &help_);
         if (helpSystem_) helpSystem_->Associate(w, IDM_WHAT_IF);
         w->Run();
         return w;

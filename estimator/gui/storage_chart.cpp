@@ -69,7 +69,10 @@ SegmentChart::SegmentChart(const QString& title, const QStringList& parts, QWidg
     chart->addAxis(yAxis_, Qt::AlignLeft);
     series_->attachAxis(xAxis_);
     series_->attachAxis(yAxis_);
+    // The view made a chart of its own; it lets go of it for this one but does not delete it.
+    QChart* empty = this->chart();
     setChart(chart);
+    delete empty;
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(title);

@@ -30,7 +30,7 @@ constexpr std::uint32_t kDirsizeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_MOVEA
 void ShowRangeMessage(Estimate& e, const RangeCorrection& c) {
     e.FlushRefresh();  // the lines behind the box show the corrected value
     MessageBox(nullptr, ToQString(RangeMessage(e, c)), ToQString(RangeMessageTitle()), 0,
-               c.dirsize ? kDirsizeBoxStyle : kRangeBoxStyle, true);
+               c.cause == Correction::Dirsize ? kDirsizeBoxStyle : kRangeBoxStyle, true);
 }
 
 TaskDialog::UpdateScope::UpdateScope(Program& p) : program_(p), saved_(std::exchange(p.update, 1)) {}

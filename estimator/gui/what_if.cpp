@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,12 +19,17 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 
 #include "capacity_texts.h"
+#include "config_texts.h"
 #include "dialog_builder.h"
 #include "estimate.h"
+#include "export_texts.h"
 #include "field_table.h"
+#include "file_chooser.h"
 #include "format.h"
 #include "message_box.h"
 #include "qt_text.h"
@@ -31,10 +37,12 @@
 #include "sweep.h"
 #include "task_texts.h"
 #include "user_data_file.h"
+#include "validation.h"
 
 namespace kalmir::gui {
 namespace {
 namespace ct = capacity_text;
+namespace et = export_text;
 
 QString Text(std::string_view s) {
     return ToQString(s);
@@ -51,15 +59,50 @@ double Megabytes(double kilobytes) {
     return kilobytes / 1024;
 }
 
+// The x axis shows whole values of the field, each once: a tick every 1, 2 or 5 times a power
+// of ten, the smallest of those that puts at most kTicks intervals on the range.
+void SetWholeTicks(QValueAxis* axis, double first, double last) {
+    constexpr double kTicks = 8;
+    constexpr std::array<double, 3> kMultiples = {1, 2, 5};
+    double power = 1;
+    std::size_t multiple = 0;
+    while (kMultiples[multiple] * power * kTicks < last - first) {
+        if (++multiple == kMultiples.size()) {
+            multiple = 0;
+            power *= 10;
+        }
+    }
+    const double interval = kMultiples[multiple] * power;
+    // Fixed ticks while range and interval change: a small interval on the old wide range, or
+    // the old one on a new wide range, would lay out a tick for every whole value on the way.
+    axis->setTickType(QValueAxis::TicksFixed);
+    axis->setRange(first, last);
+    axis->setTickInterval(interval);
+    axis->setTickAnchor(std::floor(first / interval) * interval);
+    axis->setTickType(QValueAxis::TicksDynamic);
+}
+
 }  // namespace
 
-WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner) : QDialog(owner), estimate_(estimate) {
+WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter* help)
+    : QDialog(owner), estimate_(estimate) {
     setObjectName(QStringLiteral("what_if"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(Text(ct::kWhatIfTitle));
-    chooser_ = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    // The file dialog of the program's other commands, with their help; whether a file that
+    // exists is replaced is asked afterwards, in the program's own box.
+    chooser_ = [help](QWidget* parent, const QString& title, const QString& filter) {
+        QFileDialog dialog(parent, title);
+        dialog.setObjectName(QStringLiteral("what_if_chooser"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(filter);
+        ConnectFileDialogHelp(&dialog, help);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().constFirst();
     };
 
     field_ = new QComboBox(this);
@@ -109,8 +152,15 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner) : QDialog(o
     taskPrivate_ = new QLineSeries;
     current_ = new QScatterSeries;
     current_->setMarkerSize(11);
-    for (QAbstractSeries* s :
-         std::initializer_list<QAbstractSeries*>{common_, private_, taskCommon_, taskPrivate_, current_})
+    moved_ = new QScatterSeries;
+    moved_->setName(Text(ct::kWhatIfMovedSeries));
+    moved_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    moved_->setMarkerSize(7);
+    // Apart from every line's colour, and readable on a light or a dark theme.
+    moved_->setColor(palette().color(QPalette::WindowText));
+    moved_->setBorderColor(palette().color(QPalette::Window));
+    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{common_, private_, taskCommon_,
+                                                                      taskPrivate_, current_, moved_})
         chart->addSeries(s);
     xAxis_ = new QValueAxis;
     xAxis_->setLabelFormat(QStringLiteral("%d"));
@@ -185,10 +235,13 @@ void WhatIfWindow::FillFields() {
     const QSignalBlocker block(field_);
     field_->clear();
     for (const FieldRow& row : WindowFields(config_))
-        field_->addItem(
-            ToQString(Format(ct::kWhatIfFieldEntry, kTaskNames[static_cast<std::size_t>(row.task)],
-                             LoadString(kLabelBase + row.field), row.field)),
-            row.field);
+        // A sweep of a field the node type holds at 0 whatever is asked would only draw flat
+        // lines that seem to say the resource costs nothing.
+        if (CanCostStorage(row.field, config_))
+            field_->addItem(
+                ToQString(Format(ct::kWhatIfFieldEntry, kTaskNames[static_cast<std::size_t>(row.task)],
+                                 LoadString(kLabelBase + row.field), row.field)),
+                row.field);
     FillTasks();
     FieldChosen();
 }
@@ -224,7 +277,8 @@ bool WhatIfWindow::Run() {
     const SweepValues values = SweepValues::ByStep(from, to, step);
     if (values.size() > kMaxValues) {
         MessageBox(this, ToQString(Format(ct::kWhatIfTooMany, from, to, step, values.size(), kMaxValues)),
-                   Text(ct::kWhatIfTitle), 0, MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+                   Text(ct::kWhatIfTitle), ct::kIdWhatIfTooMany,
+                   MB_OK | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE);
         return false;
     }
 
@@ -233,7 +287,11 @@ bool WhatIfWindow::Run() {
     common.reserve(static_cast<qsizetype>(values.size()));
     priv.reserve(static_cast<qsizetype>(values.size()));
     csv_.clear();
-    long long moved = 0;
+    // The values not used as asked: markers at both totals, and why, by Correction.
+    QList<QPointF> moved;
+    std::array<long long, 4> why{};
+    int mainField = -1;
+    long long othersMoved = 0;
     double low = 0, high = 0;
     auto widen = [&](double mb) {
         low = std::min(low, mb);
@@ -243,8 +301,24 @@ bool WhatIfWindow::Run() {
         const Estimate& e = row.estimate;
         if (csv_.empty()) csv_ = SweepCsvHead(e);
         csv_ += SweepCsvLine(row);
-        if (!row.moved.empty()) ++moved;
         const double x = row.requested;
+        const RangeCorrection* own = nullptr;
+        bool others = false;
+        for (const RangeCorrection& c : row.moved) {
+            if (c.field == n)
+                own = &c;
+            else
+                others = true;
+        }
+        if (own) {
+            ++why[static_cast<std::size_t>(own->cause)];
+            if (own->cause == Correction::MainField) mainField = own->mainField;
+        }
+        if (others) ++othersMoved;
+        if (row.value != row.requested) {
+            moved.append({x, Megabytes(e.totalcommon)});
+            moved.append({x, Megabytes(e.totalprivate)});
+        }
         common.append({x, Megabytes(e.totalcommon)});
         priv.append({x, Megabytes(e.totalprivate)});
         widen(Megabytes(e.totalcommon));
@@ -270,6 +344,13 @@ bool WhatIfWindow::Run() {
         taskPrivate_->setName(ToQString(Format(ct::kWhatIfTaskPrivate, name)));
     }
 
+    const qsizetype stride =
+        std::max<qsizetype>(1, (moved.size() / 2 + kMaxMovedMarkers - 1) / kMaxMovedMarkers);
+    QList<QPointF> markers;
+    for (qsizetype i = 0; i < moved.size(); i += 2 * stride) markers << moved[i] << moved[i + 1];
+    moved_->replace(markers);
+    moved_->setVisible(!markers.isEmpty());
+
     // The current value, with the estimate's own totals.
     const std::int32_t now = estimate_.fieldlst[static_cast<std::size_t>(n)].Value;
     current_->setName(ToQString(Format(ct::kWhatIfCurrent, now)));
@@ -284,7 +365,7 @@ bool WhatIfWindow::Run() {
     const double last =
         std::max<double>({static_cast<double>(from), static_cast<double>(values[values.size() - 1]),
                           static_cast<double>(now)});
-    xAxis_->setRange(first, last == first ? first + 1 : last);
+    SetWholeTicks(xAxis_, first, last == first ? first + 1 : last);
     xAxis_->setTitleText(ToQString(LoadString(kLabelBase + n)));
     yAxis_->setRange(low, high == low ? low + 1 : high);
     yAxis_->applyNiceNumbers();
@@ -297,7 +378,17 @@ bool WhatIfWindow::Run() {
                                     common.front().y(), common.back().y(), priv.front().y(), priv.back().y());
     text += " " + Format(ct::kWhatIfCurrentNote, now, Megabytes(estimate_.totalcommon),
                          Megabytes(estimate_.totalprivate));
-    if (moved > 0) text += " " + Format(ct::kWhatIfMovedNote, moved);
+    auto count = [&](Correction c) { return why[static_cast<std::size_t>(c)]; };
+    if (count(Correction::Limit) > 0) text += " " + Format(ct::kWhatIfMovedLimits, count(Correction::Limit));
+    if (count(Correction::Dirsize) > 0)
+        text += " " + Format(ct::kWhatIfMovedDirsize, count(Correction::Dirsize));
+    if (count(Correction::NodeType) > 0)
+        text += " " + Format(ct::kWhatIfMovedNodeType, count(Correction::NodeType),
+                             FindConfigText(config_)->nodeType);
+    if (count(Correction::MainField) > 0)
+        text += " " + Format(ct::kWhatIfMovedMainField, count(Correction::MainField),
+                             LoadString(kLabelBase + mainField), mainField);
+    if (othersMoved > 0) text += " " + Format(ct::kWhatIfOthersMoved, othersMoved);
     summary_->setText(ToQString(text));
     view_->setAccessibleName(title);
     view_->setAccessibleDescription(summary_->text());
@@ -316,10 +407,14 @@ bool WhatIfWindow::ExportCsv() {
     const QString path = chooser_(this, Text(ct::kWhatIfExportTitle), Text(ct::kWhatIfCsvFilter));
     if (path.isEmpty()) return false;
     const std::string name = path.toStdString();
+    if (QFileInfo::exists(path) &&
+        MessageBox(this, ToQString(Format(et::kReplaceQuestion, name)), ToQString(et::kReplaceTitle),
+                   et::kIdReplaceFile, MB_OKCANCEL | MB_ICONQUESTION | MB_HELP | MB_MOVEABLE) != MBID_OK)
+        return false;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(csv_.data());
     if (FileResult r = WriteFileAtomically(name, std::span(bytes, csv_.size())); !r) {
-        MessageBox(this, ToQString(Format(ct::kWhatIfExportFailed, r.message)), Text(ct::kWhatIfTitle), 0,
-                   MB_OK | MB_ICONHAND | MB_MOVEABLE, true);
+        MessageBox(this, ToQString(Format(ct::kWhatIfExportFailed, r.message)), Text(ct::kWhatIfTitle),
+                   ct::kIdWhatIfExportFailed, MB_OK | MB_ICONHAND | MB_HELP | MB_MOVEABLE, true);
         return false;
     }
     summary_->setText(summary_->text() + QLatin1Char(' ') + ToQString(Format(ct::kWhatIfExported, name)));

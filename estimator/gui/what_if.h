@@ -1,8 +1,9 @@
 #pragma once
 // The What If window: one field of the node type run through a range of values on copies of
 // the estimate, with a line chart of the total common and private storage (and, on request,
-// one task's) over the range, the current value marked, and the sweep exported as CSV. The
-// estimate itself is never changed by a sweep.
+// one task's) over the range, the current value marked, the values not used as asked marked
+// and explained, and the sweep exported as CSV. The estimate itself is never changed by a
+// sweep. Fields that the node type cannot cost at all are not offered.
 
 #include <QDialog>
 #include <QString>
@@ -26,21 +27,28 @@ class Estimate;
 
 namespace kalmir::gui {
 
+class HelpRouter;
+
 class WhatIfWindow : public QDialog {
     Q_OBJECT
 public:
-    // The window reads `estimate` whenever it sweeps; it never writes it.
-    WhatIfWindow(const Estimate& estimate, QWidget* owner);
+    // The window reads `estimate` whenever it sweeps; it never writes it. `help`, when given,
+    // answers F1 and Help in the file dialog of the CSV export.
+    WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter* help = nullptr);
 
     // The most values one sweep in this window takes.
     static constexpr int kMaxValues = 100'000;
     // A sweep of at most this many values follows every change of the estimate by itself.
     static constexpr int kFollowValues = 2'000;
+    // The most markers of values not used as asked in each total's line; more such values
+    // are marked evenly spread among them.
+    static constexpr int kMaxMovedMarkers = 500;
 
     // Sweeps with the chosen field, range and step. False (with a message) when the range
     // holds more values than the window takes.
     bool Run();
-    // Asks for a file (through the chooser) and writes the last sweep as CSV to it.
+    // Asks for a file (through the chooser) and writes the last sweep as CSV to it; a file
+    // that exists is replaced only when the user agrees.
     bool ExportCsv();
     // The estimate has changed: once the change is complete (the calculations of one edit
     // report several times), a small sweep is run again and a large one is marked stale.
@@ -62,6 +70,8 @@ public:
     QLineSeries* taskCommonSeries() const { return taskCommon_; }
     QLineSeries* taskPrivateSeries() const { return taskPrivate_; }
     QScatterSeries* currentMarker() const { return current_; }
+    QScatterSeries* movedMarkers() const { return moved_; }
+    QValueAxis* xAxis() const { return xAxis_; }
     QLabel* summary() const { return summary_; }
     const std::string& csv() const { return csv_; }
     int sweptField() const { return sweptField_; }
@@ -87,6 +97,7 @@ private:
     QLineSeries* taskCommon_ = nullptr;
     QLineSeries* taskPrivate_ = nullptr;
     QScatterSeries* current_ = nullptr;
+    QScatterSeries* moved_ = nullptr;
     QValueAxis* xAxis_ = nullptr;
     QValueAxis* yAxis_ = nullptr;
     QLabel* summary_ = nullptr;

@@ -22,18 +22,20 @@ std::unique_ptr<QSettings> UserSettings() {
                                        QStringLiteral("kalmir"), QStringLiteral("kalmir"));
 }
 
-void PlaceWindow(QWidget* w, const QString& key, bool sizable, const std::function<void()>& place) {
+void ShowInRememberedPlace(QWidget* w, const QString& key, bool sizable, const std::function<void()>& place) {
     const auto settings = UserSettings();
     const QVariant position = settings->value(PositionKey(key));
     const QVariant size = settings->value(SizeKey(key));
-    const bool restoredSize = sizable && size.canConvert<QSize>() && size.toSize().isValid();
-    if (restoredSize) w->resize(size.toSize());
+    // Sized before it is shown: a window manager that is still framing the window may give
+    // it back the size it was shown in.
+    if (sizable && size.canConvert<QSize>() && size.toSize().isValid()) w->resize(size.toSize());
+    w->show();
     if (!settings->contains(PositionKey(key)) || !position.canConvert<QPoint>()) {
         place();
         return;
     }
-    w->move(position.toPoint());
-    KeepInsideScreen(w);
+    // The place saved is the frame's; the window manager adds the frame only later.
+    PlaceFrameAt(w, position.toPoint());
 }
 
 void SaveWindowGeometry(const QWidget* w, const QString& key, bool sizable) {

@@ -15,9 +15,10 @@ namespace kalmir::gui {
 // ($XDG_CONFIG_HOME/kalmir/kalmir.conf).
 std::unique_ptr<QSettings> UserSettings();
 
-// Places the shown window `w` where it stood when the program last ended (the size too when
-// it is sizable) but wholly on one of today's screens, or else as `place` puts it.
-void PlaceWindow(QWidget* w, const QString& key, bool sizable, const std::function<void()>& place);
+// Shows the window `w` where it stood when the program last ended (in the size it had then
+// when it is sizable), but wholly on one of today's screens; a window with no remembered
+// place is shown and then placed by `place`.
+void ShowInRememberedPlace(QWidget* w, const QString& key, bool sizable, const std::function<void()>& place);
 
 // Remembers the position of `w`, and its size when it is sizable.
 void SaveWindowGeometry(const QWidget* w, const QString& key, bool sizable);

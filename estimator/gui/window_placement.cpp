@@ -34,13 +34,17 @@ void Apply(QWidget* w, const PlacementRequest& request) {
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
     QRect target;
-    if (request.fromBottomLeft) {
+    if (request.placing == Placing::FromLowerLeft) {
         const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
         if (!screen) return;
         target = FrameRect(screen->availableGeometry(), frame, request);
     } else {
+        // Asked again once the frame is known, a point stays the same while the frame under
+        // it grows by the title bar and borders.
+        const QRect asked =
+            request.placing == Placing::FrameAt ? QRect(QPoint(request.x, request.y), frame.size()) : frame;
         const QSize minimum = w->minimumSize().grownBy(margins);
-        target = ClampToAreas(frame, AvailableAreas(), request.sizable, minimum);
+        target = ClampToAreas(asked, AvailableAreas(), request.sizable, minimum);
     }
     if (target.size() != frame.size()) w->resize(target.size().shrunkBy(margins));
     if (target.topLeft() != frame.topLeft()) w->move(target.topLeft());
@@ -99,11 +103,13 @@ QRect ClampToAreas(const QRect& frame, const QList<QRect>& areas, bool sizable, 
 
 QRect FrameRect(const QRect& available, const QRect& frame, const PlacementRequest& request) {
     QRect asked = frame;
-    if (request.fromBottomLeft) {
+    if (request.placing == Placing::FromLowerLeft) {
         QSize size = frame.size();
         if (request.sizable) size = size.boundedTo(available.size());
         asked.moveTo(available.left() + request.x,
                      available.top() + available.height() - request.y - size.height());
+    } else if (request.placing == Placing::FrameAt) {
+        asked.moveTo(request.x, request.y);
     }
     return ClampToAreas(asked, {available}, request.sizable, QSize(0, 0));
 }
@@ -120,11 +126,15 @@ QList<QRect> AvailableAreas() {
 }
 
 void PlaceByFrame(QWidget* w, int x, int y) {
-    Place(w, {true, x, y, Sizable(w)});
+    Place(w, {Placing::FromLowerLeft, x, y, Sizable(w)});
+}
+
+void PlaceFrameAt(QWidget* w, const QPoint& topLeft) {
+    Place(w, {Placing::FrameAt, topLeft.x(), topLeft.y(), Sizable(w)});
 }
 
 void KeepInsideScreen(QWidget* w) {
-    Place(w, {false, 0, 0, Sizable(w)});
+    Place(w, {Placing::WhereItIs, 0, 0, Sizable(w)});
 }
 
 }  // namespace kalmir::gui

@@ -5,6 +5,7 @@
 // placed again, by its real frame, as soon as that is known.
 
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -12,10 +13,16 @@ class QWidget;
 
 namespace kalmir::gui {
 
+enum class Placing {
+    FromLowerLeft,  // (x, y) desktop pixels from the lower left corner of the available area
+    FrameAt,        // the frame's top left corner at the desktop point (x, y)
+    WhereItIs,      // the window stays where it stands, only inside
+};
+
 struct PlacementRequest {
-    bool fromBottomLeft = true;  // false: keep the window where it is, only inside
-    int x = 0, y = 0;            // desktop pixels from the lower left corner of the available area
-    bool sizable = false;        // a window the user may size is made smaller to fit
+    Placing placing = Placing::FromLowerLeft;
+    int x = 0, y = 0;
+    bool sizable = false;  // a window the user may size is made smaller to fit
 };
 
 // The frame rectangle `frame` moved, and for a sizable window shrunk (not below `minimum`),
@@ -34,6 +41,11 @@ QList<QRect> AvailableAreas();
 // Places the top-level window `w` by its frame at (x, y) desktop pixels from the lower left
 // corner of its screen's available area, now and again once its frame is known.
 void PlaceByFrame(QWidget* w, int x, int y);
+
+// Places the top-level window `w` with its frame's top left corner at the desktop point
+// `topLeft` (where the frame stood when it was last seen), kept wholly on one of today's
+// screens, now and again once its frame is known.
+void PlaceFrameAt(QWidget* w, const QPoint& topLeft);
 
 // Keeps a window where it stands (placed by the toolkit, or where the user left it last time)
 // but wholly on one of today's screens, now and again once its frame is known.

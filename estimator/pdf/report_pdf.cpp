@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "creation_date.h"
 #include "format.h"
 #include "gui_texts.h"
 #include "pdf_texts.h"
@@ -161,6 +162,8 @@ ReportPdf RenderReportPdf(std::string_view text, std::string_view title, PaperSi
     if (pages.isEmpty()) ++result.pages;  // the writer always ends one sheet
     painter.end();
     result.pointSize = points;
+    // A report made for SOURCE_DATE_EPOCH is dated by it, as its date line is.
+    if (const std::optional<long long> epoch = SourceDateEpoch()) SetCreationDate(result.bytes, *epoch);
     return result;
 }
 

@@ -45,7 +45,8 @@ struct ReportPdf {
 
 // Lays the pages out on `paper`, at 10 points or smaller so that the longest page and the
 // widest line fit (not below 6 points; a page still too long continues on the next sheet).
-// Empty bytes when the PDF writer could not start.
+// Dated by SOURCE_DATE_EPOCH when it is set, else by the moment it is written. Empty bytes
+// when the PDF writer could not start.
 ReportPdf RenderReportPdf(std::string_view text, std::string_view title, PaperSize paper);
 
 // Renders the report and writes it to `path` through the atomic writer: the old file is

@@ -37,17 +37,27 @@ inline constexpr std::string_view kCsvCommonAbove = "common_above_16mb_k";
 inline constexpr std::string_view kCsvCommonBelow = "common_below_16mb_k";
 inline constexpr std::string_view kCsvPrivateAbove = "private_above_16mb_k";
 inline constexpr std::string_view kCsvPrivateBelow = "private_below_16mb_k";
-// A correction in the "moved" column: field, value given, value used.
-inline constexpr std::string_view kMovedEntry = "%d:%d->%d";
+// Why a value was moved, by Correction (CSV and JSON): the limits, the DIRSIZE default, the
+// node type, a main field at 0.
+inline constexpr std::array<std::string_view, 4> kWhyKey = {"limits", "default", "node_type", "main_field"};
+// A correction in the "moved" column: field, value given, value used, why; a main field at 0
+// is followed by its number ("18:4->0:main_field_17").
+inline constexpr std::string_view kMovedEntry = "%d:%d->%d:%s";
+inline constexpr std::string_view kMovedMainField = "_%d";
 
 // Table heads (amounts in MB).
 inline constexpr std::string_view kTableValue = "Value";
 inline constexpr std::string_view kTableUsed = "Used";
-inline constexpr std::string_view kTableMoved = "Moved by the limits";
+inline constexpr std::string_view kTableMoved = "Moved (why)";
 inline constexpr std::string_view kTableTitle = "Sweep of field %d, %s (%s), storage in MB";
-// The note of a row whose value the limits moved, and of another field they moved.
-inline constexpr std::string_view kMovedSelf = "moved to %d";
-inline constexpr std::string_view kMovedOther = "field %d moved from %d to %d";
+// The note of a row whose value was moved, and of another field that was moved, with why.
+inline constexpr std::string_view kMovedSelf = "moved to %d (%s)";
+inline constexpr std::string_view kMovedOther = "field %d moved from %d to %d (%s)";
+// Why, by Correction.
+inline constexpr std::string_view kReasonLimits = "limits %d to %d";
+inline constexpr std::string_view kReasonDirsize = "the default: 0 or at least 1000";
+inline constexpr std::string_view kReasonNodeType = "node type %s has none";
+inline constexpr std::string_view kReasonMainField = "field %d is 0";
 
 // --- Diff -------------------------------------------------------------------------------
 
@@ -66,6 +76,48 @@ inline constexpr std::string_view kKindUserData = "user data";
 inline constexpr std::string_view kKindHostData = "host data";
 // A percentage of a change from nothing.
 inline constexpr std::string_view kDiffNoPercent = "-";
+
+// --- kalmir-cli sweep and diff: help and usage messages ---------------------------------
+
+inline constexpr std::string_view kSweepHelp =
+    "Run one field through a range of values and print, for each value, the\n"
+    "main totals of the full calculation: total common and private storage,\n"
+    "each task's storage, and the storage above and below the 16 MB line. Each\n"
+    "value goes through the same range rules as --set; a value that is not used\n"
+    "as asked (moved into the limits, or 0 because the node type has no such\n"
+    "resource or its main field is 0) is shown as moved, with why. The other\n"
+    "options (--config, --set, --user-data, --host-data) set up the estimate\n"
+    "that is swept";
+inline constexpr std::string_view kSweepFieldHelp = "Number of the field to sweep (as in --set)";
+inline constexpr std::string_view kSweepFromHelp = "First value";
+inline constexpr std::string_view kSweepToHelp = "Last value (reached when the steps reach it)";
+inline constexpr std::string_view kSweepStepHelp = "Increment from one value to the next (default 1)";
+inline constexpr std::string_view kSweepStepsHelp =
+    "Number of equal steps from --from to --to, both ends included, each\n"
+    "value rounded to a whole number";
+inline constexpr std::string_view kSweepCsvHelp =
+    "Print CSV (amounts in kilobytes, exact) instead of a table";
+inline constexpr std::string_view kSweepBadField = "--field %d: not the number of an input field";
+inline constexpr std::string_view kSweepBadStep = "--step %d: the increment must be at least 1";
+inline constexpr std::string_view kSweepBadSteps = "--steps %d: the number of steps must be from 1 to %d";
+inline constexpr std::string_view kSweepBadAnswer =
+    "--field 125: field 125 (session manager applications) takes 0 for no or 1 for yes";
+inline constexpr std::string_view kSweepCsvOrJson = "--csv and --json: choose one output form";
+
+inline constexpr std::string_view kDiffHelp =
+    "Compare two estimates, each a user data file or a host data capture\n"
+    "(told apart by how the file begins; --config serves a capture without a\n"
+    "node type; - reads a capture from standard input): the node types, every\n"
+    "field whose value differs, and each task total and overall total with its\n"
+    "change in kilobytes and percent.\n"
+    "Exit status: 0 the same, 1 different, 2 incorrect arguments or a file\n"
+    "that cannot be used";
+inline constexpr std::string_view kDiffAHelp = "First estimate";
+inline constexpr std::string_view kDiffBHelp = "Second estimate";
+inline constexpr std::string_view kDiffNoInputs =
+    "diff compares the two files it is given; --user-data, --host-data and --set do not apply";
+inline constexpr std::string_view kDiffStandardInputTwice =
+    "diff - -: standard input can be only one of the two estimates (./- names a file called -)";
 
 // --- Desktop windows --------------------------------------------------------------------
 
@@ -93,7 +145,7 @@ inline constexpr std::string_view kPrivateBelow = "Private below 16 MB";
 
 inline constexpr std::string_view kWhatIfTitle = "What If";
 inline constexpr std::string_view kWhatIfField = "~Field:";
-inline constexpr std::string_view kWhatIfFrom = "F~rom:";
+inline constexpr std::string_view kWhatIfFrom = "Fro~m:";
 inline constexpr std::string_view kWhatIfTo = "~To:";
 inline constexpr std::string_view kWhatIfStep = "~Step:";
 inline constexpr std::string_view kWhatIfShowTask = "Also show ~one task";
@@ -115,8 +167,23 @@ inline constexpr std::string_view kWhatIfSummary =
     "%1.3f MB.";
 inline constexpr std::string_view kWhatIfCurrentNote =
     "The current value %d gives %1.3f MB common and %1.3f MB private storage.";
-inline constexpr std::string_view kWhatIfMovedNote = "The limits moved %d of the values.";
+// The values not used as asked: the markers' name, then why, by Correction; last, the values
+// at which other fields were moved.
+inline constexpr std::string_view kWhatIfMovedSeries = "Values not used as asked";
+inline constexpr std::string_view kWhatIfMovedLimits =
+    "%d of the values lie outside the field's limits and were moved to the nearest limit.";
+inline constexpr std::string_view kWhatIfMovedDirsize =
+    "%d of the values (1 to 999) were replaced by the default.";
+inline constexpr std::string_view kWhatIfMovedNodeType =
+    "%d of the values count as 0: a node of type %s has none.";
+inline constexpr std::string_view kWhatIfMovedMainField =
+    "%d of the values count as 0 because %s (field %d) is 0.";
+inline constexpr std::string_view kWhatIfOthersMoved =
+    "At %d of the values other fields were moved as well; the CSV export lists them.";
 inline constexpr std::string_view kWhatIfStale = "The estimate has changed since this sweep: run it again.";
+// The boxes of the What If window, by the identifiers the help tables map to panels.
+inline constexpr int kIdWhatIfTooMany = 5023;
+inline constexpr int kIdWhatIfExportFailed = 5024;
 inline constexpr std::string_view kWhatIfTooMany =
     "The range from %d to %d in steps of %d has %d values; a sweep in this window takes at most %d.";
 inline constexpr std::string_view kWhatIfExportTitle = "Export the sweep as CSV";

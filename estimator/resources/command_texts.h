@@ -17,6 +17,10 @@ inline constexpr int kIdOverwrite = 5009;
 inline constexpr int kIdSetDefaults = 5010;
 inline constexpr int kIdUndo = 5011;
 inline constexpr int kIdChangeConfig = 5013;
+// Boxes that came with reading files on Linux: a file that exists but cannot be read, and
+// the host data lines that were not used.
+inline constexpr int kIdCannotRead = 5025;
+inline constexpr int kIdIgnoredLines = 5026;
 
 // File dialogs.
 inline constexpr std::string_view kOpenFileTitle = "Open File";

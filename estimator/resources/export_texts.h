@@ -1,10 +1,15 @@
 #pragma once
 // Texts of the main window's File > Export PDF... command: its dialog, the file chooser and
-// the questions and messages around the written file.
+// the questions and messages around the written file. The question before a file is replaced
+// serves What If's CSV export too.
 
 #include <string_view>
 
 namespace kalmir::export_text {
+
+// Message box identifiers, which the help tables map to panels.
+inline constexpr int kIdReplaceFile = 5021;
+inline constexpr int kIdExportFailed = 5022;
 
 inline constexpr std::string_view kDialogTitle = "Export PDF";
 inline constexpr std::string_view kSelectKind = "Select the type of report to export:";

@@ -14,21 +14,25 @@ inline constexpr std::string_view kWindowTitle = "Help for KALMIR";
 inline constexpr std::string_view kErrorTitle = "Help Error";
 inline constexpr std::string_view kErrorText = "No help panel exists for this item.";
 
-// The help window.
+// The help window. Each command has a letter of its own ("~"), which works with Alt.
 inline constexpr std::string_view kBack = "~Back";
 inline constexpr std::string_view kForward = "~Forward";
 inline constexpr std::string_view kIndex = "~Index";
 inline constexpr std::string_view kSearch = "~Search";
-inline constexpr std::string_view kContents = "Getting ~started";
+inline constexpr std::string_view kGeneralHelp = "~General help";
+inline constexpr std::string_view kContents = "Getting s~tarted";
 inline constexpr std::string_view kKeys = "~Keys";
 inline constexpr std::string_view kUsingHelp = "~Using help";
 inline constexpr std::string_view kClose = "~Close";
 inline constexpr std::string_view kToolBar = "Help commands";
 inline constexpr std::string_view kMoreCommands = "More help commands";
 inline constexpr std::string_view kPanel = "Help panel";
+// The pages beside the panel; the Index and Search commands lead to them.
+inline constexpr std::string_view kIndexPage = "Index";
+inline constexpr std::string_view kSearchPage = "Search";
 inline constexpr std::string_view kIndexFilter = "~Look for:";
 inline constexpr std::string_view kIndexList = "Index entries";
-inline constexpr std::string_view kSearchFor = "Search ~for:";
+inline constexpr std::string_view kSearchFor = "Search ~words:";
 inline constexpr std::string_view kSearchButton = "Fi~nd";
 inline constexpr std::string_view kSearchResults = "Panels found";
 inline constexpr std::string_view kSearchNone = "No panel contains all of these words.";

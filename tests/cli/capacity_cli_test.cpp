@@ -42,7 +42,8 @@ struct SweepCase {
     Args inputs;  // --config / data file / --set
     int field;
     Args range;
-    std::vector<int> requested, used;  // the values asked for and those the limits leave
+    std::vector<int> requested, used;  // the values asked for and those the estimate uses
+    const char* why;                   // of each moved value
 };
 
 TEST(CliSweep, RowsEqualSeparateTotalsRunsForTheSameValues) {
@@ -52,36 +53,65 @@ TEST(CliSweep, RowsEqualSeparateTotalsRunsForTheSameValues) {
          2,
          {"--from", "9980", "--to", "10010", "--step", "10"},
          {9980, 9990, 10000, 10010},
-         {9980, 9990, 9999, 9999}},
+         {9980, 9990, 9999, 9999},
+         "limits"},
         // ... and the bottom pulled up to 50, in equal steps.
         {{"--config", "en", "--set", "48=300"},
          2,
          {"--from", "30", "--to", "70", "--steps", "2"},
          {30, 50, 70},
-         {50, 50, 70}},
+         {50, 50, 70},
+         "limits"},
         // Defined PUs of a Subarea node, with a setting of the same field replaced by the sweep.
         {{"--config", "subarea", "--set", "48=5", "--set", "50=4000"},
          48,
          {"--from", "0", "--to", "100", "--steps", "4"},
          {0, 25, 50, 75, 100},
-         {0, 25, 50, 75, 100}},
+         {0, 25, 50, 75, 100},
+         ""},
         // Unique destination resources of an Interchange Node, downwards.
         {{"--config", "icn", "--set", "109=5"},
          100,
          {"--from", "1000", "--to", "0", "--step", "400"},
          {1000, 600, 200},
-         {1000, 600, 200}},
+         {1000, 600, 200},
+         ""},
         // From a user data file and from a host data capture.
         {{"--user-data", Fixture("user_data/subarea.dat")},
          55,
          {"--from", "0", "--to", "9", "--steps", "3"},
          {0, 3, 6, 9},
-         {0, 3, 6, 9}},
+         {0, 3, 6, 9},
+         ""},
         {{"--host-data", Fixture("host_data/end_node.txt")},
          62,
          {"--from", "0", "--to", "5000", "--steps", "2"},
          {0, 2500, 5000},
-         {0, 2500, 5000}},
+         {0, 2500, 5000},
+         ""},
+        // Values the estimate uses as 0 whatever they are: TOLVs on a node type without
+        // subarea support, Switched PUs while Switched nodes is 0, PIU trace buffers without
+        // a buffer size.
+        {{"--config", "nn"},
+         5,
+         {"--from", "0", "--to", "10", "--step", "5"},
+         {0, 5, 10},
+         {0, 0, 0},
+         "node_type"},
+        {{"--config", "mdh"}, 120, {"--from", "0", "--to", "2"}, {0, 1, 2}, {0, 0, 0}, "node_type"},
+        {{"--config", "nn"},
+         67,
+         {"--from", "0", "--to", "10", "--step", "5"},
+         {0, 5, 10},
+         {0, 0, 0},
+         "main_field"},
+        {{"--config", "nn", "--set", "17=0"},
+         18,
+         {"--from", "0", "--to", "8", "--step", "4"},
+         {0, 4, 8},
+         {0, 0, 0},
+         "main_field"},
+        {{"--config", "icn"}, 121, {"--from", "0", "--to", "3", "--step", "3"}, {0, 3}, {0, 0}, "main_field"},
     };
     for (const SweepCase& c : cases) {
         const std::string where = c.inputs[1] + " field " + std::to_string(c.field);
@@ -94,7 +124,11 @@ TEST(CliSweep, RowsEqualSeparateTotalsRunsForTheSameValues) {
             EXPECT_EQ(rows[i]["requested"], c.requested[i]) << where;
             EXPECT_EQ(rows[i]["value"], c.used[i]) << where;
             const bool moved = c.requested[i] != c.used[i];
-            EXPECT_EQ(!rows[i]["moved"].empty() && rows[i]["moved"][0]["field"] == c.field, moved) << where;
+            const json& first = rows[i]["moved"].empty() ? json() : rows[i]["moved"][0];
+            EXPECT_EQ(!first.is_null() && first["field"] == c.field, moved) << where;
+            if (moved) {
+                EXPECT_EQ(first["why"], std::string(c.why)) << where;
+            }
             const auto totals =
                 Cli(Join(Join({"totals", "--json"}, c.inputs),
                          {"--set", std::to_string(c.field) + "=" + std::to_string(c.requested[i])}));
@@ -117,20 +151,71 @@ TEST(CliSweep, MovedValuesAreShownInEveryForm) {
         "kalmir-cli: warning: The value you entered for Trace table size (10) is out of range.  It has been "
         "changed to the nearest valid number.  You can change the value to a number from 50 to 9999.\n");
     EXPECT_NE(table.out.find("Sweep of field 48, Defined PUs (Subarea), storage in MB\n"), std::string::npos);
-    EXPECT_NE(table.out.find("  field 49 moved from 1 to 0\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("  field 49 moved from 1 to 0 (limits 0 to 0)\n"), std::string::npos)
+        << table.out;
     EXPECT_EQ(table.out.find("moved to"), std::string::npos) << table.out;
 
     const auto csv = Cli(Join(args, {"--csv"}));
     ASSERT_EQ(csv.status, 0);
     EXPECT_EQ(csv.out.rfind("requested,value,moved,total_common_k,total_private_k,major_common_k,", 0), 0u);
-    EXPECT_NE(csv.out.find("\r\n0,0,49:1->0,"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\r\n0,0,49:1->0:limits,"), std::string::npos) << csv.out;
     EXPECT_NE(csv.out.find("\r\n1,1,,"), std::string::npos) << csv.out;
     EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 3);
     EXPECT_EQ(csv.out.find("appn"), std::string::npos);  // a Subarea node has no APPN task
 
     const auto top = Cli({"sweep", "--config", "nn", "--field", "2", "--from", "9999", "--to", "10000"});
     EXPECT_NE(top.out.find("      10000       9999 "), std::string::npos) << top.out;
-    EXPECT_NE(top.out.find("  moved to 9999\n"), std::string::npos) << top.out;
+    EXPECT_NE(top.out.find("  moved to 9999 (limits 50 to 9999)\n"), std::string::npos) << top.out;
+
+    // Values set to 0 say why, in every form.
+    struct Zeroed {
+        Args args;
+        const char* note;   // of the last row
+        const char* entry;  // its CSV entry
+        const char* message;
+    };
+    const Zeroed zeroed[] = {
+        {{"--config", "nn", "--field", "5", "--from", "0", "--to", "5", "--step", "5"},
+         "  moved to 0 (node type Network Node has none)\n",
+         "\r\n5,0,5:5->0:node_type,",
+         "The value you entered for TOLVs (5) has been changed to 0: a node of type Network Node has none."},
+        {{"--config", "nn", "--field", "67", "--from", "0", "--to", "5", "--step", "5"},
+         "  moved to 0 (field 66 is 0)\n",
+         "\r\n5,0,67:5->0:main_field_66,",
+         "The value you entered for Switched PUs (5) has been changed to 0 because Switched nodes is 0."},
+        // Sweeping the main field to 0 moves the default of its dependent field.
+        {{"--config", "en", "--field", "17", "--from", "5", "--to", "0"},
+         "  field 18 moved from 4 to 0 (field 17 is 0)\n",
+         "\r\n0,0,18:4->0:main_field_17,",
+         "The value you entered for PIU trace buff (num) (4) has been changed to 0 because PIU trace buff "
+         "(size) is 0."},
+        // The swept field's own value in the estimate is replaced, so it is not warned of.
+        {{"--config", "nn", "--set", "17=0", "--field", "18", "--from", "0", "--to", "4", "--step", "4"},
+         "  moved to 0 (field 17 is 0)\n",
+         "\r\n4,0,18:4->0:main_field_17,",
+         "The value you entered for PIU trace buff (num) (4) has been changed to 0 because PIU trace buff "
+         "(size) is 0."},
+    };
+    for (const Zeroed& z : zeroed) {
+        const Args sweep = Join({"sweep"}, z.args);
+        const auto text = Cli(sweep), csvText = Cli(Join(sweep, {"--csv"}));
+        EXPECT_TRUE(text.out.ends_with(z.note)) << text.out;
+        EXPECT_EQ(text.err, "");
+        EXPECT_NE(csvText.out.find(z.entry), std::string::npos) << csvText.out;
+        const json rows = json::parse(Cli(Join(sweep, {"--json"})).out)["rows"];
+        const json& moved = rows.back()["moved"];
+        ASSERT_EQ(moved.size(), 1u) << rows;
+        EXPECT_EQ(moved[0]["message"], z.message);
+    }
+
+    // A value given with --set that the estimate uses as 0 is warned of, as one out of range is.
+    const auto set = Cli({"totals", "--config", "mdh", "--set", "11=3", "--set", "69=2"});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.err,
+              "kalmir-cli: warning: The value you entered for CTCs (3) has been changed to 0: a node of type "
+              "Migration Data Host has none.\n"
+              "kalmir-cli: warning: The value you entered for Group names (2) has been changed to 0 because "
+              "Switched nodes is 0.\n");
 }
 
 TEST(CliSweep, BadOptionsAreNamedAndExitWithTwo) {
@@ -270,6 +355,13 @@ TEST_F(CliDiff, BadFilesAreRefusedWithTheReadersMessages) {
     for (const Args& usage : {Args{"diff", good}, Args{"diff", good, good, "--set", "2=60"}}) {
         EXPECT_EQ(Cli(usage).status, 2);
     }
+    // Standard input cannot give both sides; its one read is refused before anything is read.
+    const auto twice = Cli({"diff", "-", "-"});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err,
+              "kalmir-cli: diff - -: standard input can be only one of the two estimates (./- names a file "
+              "called -)\n");
+    EXPECT_EQ(twice.out, "");
 }
 
 }  // namespace

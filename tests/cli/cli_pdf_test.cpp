@@ -135,6 +135,29 @@ TEST_F(CliPdf, AnOldPdfIsReplacedWholeAndAFailureNamesTheFile) {
     EXPECT_EQ(left, std::vector<std::string>{"report.pdf"});
 }
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(CliPdf, TheSameReportForSourceDateEpochIsTheSameFileInEveryTimeZone) {
+    // The writer's own date is the local time: "Z" in UTC, "+09'00'" east of it.
+    std::vector<std::string> files;
+    for (const char* tz : {"TZ=UTC0", "TZ=XYZ-9", "TZ=ABC+3:30"}) {
+        files.push_back(Path(std::string("report-") + tz + ".pdf"));
+        const ProcessResult r =
+            Cli({"report", "--config", "icn", "--kind", "both", "--pdf", "-o", files.back()}, {kEpoch, tz});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const std::string first = ReadFile(files[0]);
+    EXPECT_NE(first.find("/CreationDate (D:19951204130700Z)"), std::string::npos);
+    for (std::size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(ReadFile(files[i]) == first) << files[i];
+    EXPECT_EQ(
+        Info(files[1], "Pages"),
+        std::to_string(
+            ReportTextPages(Cli({"report", "--config", "icn", "--kind", "both"}, {kEpoch}).out).size()));
+}
+
 #else
 
 TEST_F(CliPdf, ABuildWithoutQtRefusesPdfAsAUsageError) {

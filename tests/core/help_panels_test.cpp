@@ -360,6 +360,61 @@ TEST(HelpPanels, EveryFieldPanelShowsHowTheFieldIsCosted) {
     }
 }
 
+// The panels that tell about a field in a window of its own, with the field they are about.
+constexpr std::pair<int, int> kFieldVariantPanels[] = {
+    {kSnaPUsEndNodePanel, 14}, {kXnetApplSessPanel, 148}, {kXnodeApplSessPanel, 145},
+    {kLu62SessionsPanel, 58},  {kNonQiraLUsPanel, 56},    {kMaxLogonsPanel, 64},
+};
+
+// Every panel about a field states the field's range and default in the words the field
+// table and the rules between fields give them, so that no panel repeats a limit by hand.
+TEST(HelpPanels, EveryFieldPanelStatesItsRangeAndDefault) {
+    std::vector<std::pair<int, const PanelSource*>> panels;
+    for (const FieldDef& d : FieldDefs())
+        panels.emplace_back(d.n, Sources().Find(std::to_string(d.n == 125 ? 11015 : 500 + d.n)));
+    for (const auto& [panel, field] : kFieldVariantPanels)
+        panels.emplace_back(field, Sources().Find(std::to_string(panel)));
+    for (const auto& [n, p] : panels) {
+        if (!p) continue;  // reported by EveryPanelTheProgramCanAskForIsWritten
+        std::vector<SourceError> errors;
+        const std::string body = RenderBody(*p, errors);
+        EXPECT_NE(body.find(EscapeHtml(RangeText(n))), std::string::npos)
+            << p->file << ": the range of field " << n << ", " << RangeText(n);
+        EXPECT_NE(body.find(EscapeHtml(DefaultText(n))), std::string::npos)
+            << p->file << ": the default of field " << n << ", " << DefaultText(n);
+    }
+}
+
+// The range and default texts follow the rules between fields.
+TEST(HelpPanels, RangeAndDefaultFollowTheRulesBetweenFields) {
+    struct Case {
+        int n;
+        const char* range;
+        const char* def;
+    };
+    const Case cases[] = {
+        {2, "50 to 9999", "50"},
+        {5, "0 to 9999", "1 for Subarea and Interchange Node, 0 for the other node types"},
+        {6, "from TOLVs to 255 \u00d7 TOLVs; 0, and disabled, while TOLVs is 0",
+         "1 for Subarea and Interchange Node, 0 for the other node types"},
+        {10, "from XCA major nodes to 9999 \u00d7 XCA major nodes; 0, and disabled, while Q58s is 0",
+         "the value of XCA major nodes"},
+        {9, "from Q58s to 2 \u00d7 Q58s; 0, and disabled, while Q58s is 0", "the value of Q58s"},
+        {121, "from MPC major nodes to 9999; 0, and disabled, while MPC major nodes is 0", "0"},
+        {18, "2 to 255; 0, and disabled, while PIU trace buff (size) is 0", "4"},
+        {22, "0 to Max subarea number", "1 for Subarea and Interchange Node, 0 for the other node types"},
+        {52, "0 to Activated LUs", "0"},
+        {81, "0 to Defined PUs", "0"},
+        {50, "from Dependent LUs to 999999", "1, or Dependent LUs when that is more"},
+        {140, "0, or from 1000 to 2147483647", "0"},
+        {125, "Yes or No", "No"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RangeText(c.n), c.range) << "field " << c.n;
+        EXPECT_EQ(DefaultText(c.n), c.def) << "field " << c.n;
+    }
+}
+
 // The formula language: what an expression computes and how a page writes it.
 TEST(HelpPanels, FormulaLanguage) {
     Estimate e;
@@ -427,7 +482,7 @@ TEST(HelpPanels, SourcesBecomePages) {
     const PanelSource p =
         ParsePanel("640", "640.html",
                    "<title>{{label:140}}</title>\n<index>a; b ;;</index>\n"
-                   "<p>{{limits:141}}, {{default:5}}, {{string:187}}</p>\n"
+                   "<p>{{limits:141}}, {{range:141}}, {{default:5}}, {{string:187}}</p>\n"
                    "<p>{{equation:14:1}} | {{equation:14:2}} | {{equation:3}}</p>\n"
                    "<formula q=\"storage:140\" when=\"f140 &gt; 0\">min(f100, f140) * 105 / 1024</formula>\n"
                    "<a href=\"600.html\">x</a>\n",
@@ -441,9 +496,11 @@ TEST(HelpPanels, SourcesBecomePages) {
     EXPECT_EQ(p.formulas[0].when, "f140 > 0");
     const std::string body = RenderBody(p, errors);
     EXPECT_TRUE(errors.empty());
-    EXPECT_NE(body.find("2 to 10000, 1 for Subarea and Interchange Node, 0 for the other node types, Cannot "
-                        "initialize help"),
-              std::string::npos)
+    EXPECT_NE(
+        body.find(
+            "2 to 10000, 2 to 10000, 1 for Subarea and Interchange Node, 0 for the other node types, Cannot "
+            "initialize help"),
+        std::string::npos)
         << body;
     EXPECT_NE(
         body.find(

@@ -83,5 +83,58 @@ TEST(Sweep, RowsComeFromCopiesThatReachNoWindow) {
     EXPECT_EQ(e.totalprivate, before.totalprivate);
 }
 
+// A value given from outside that the estimate does not use as given is always reported, with
+// the value it ends at; a value used as given never is.
+TEST(Sweep, EveryValueNotUsedAsGivenIsReported) {
+    for (std::uint16_t config : test::kAllConfigs) {
+        const Estimate base = test::StartedEstimate(config);
+        for (const FieldRow& f : WindowFields(config)) {
+            if (f.field == 125) continue;  // a yes/no answer, checked where it is given
+            const Limits widest = WidestLimits(f.field);
+            for (std::int32_t v :
+                 {widest.min, std::int32_t{-1}, std::int32_t{1}, std::int32_t{7}, widest.max}) {
+                Estimate e = base;
+                const FieldValue given{f.field, v};
+                std::vector<RangeCorrection> told;
+                ApplyOutsideValues(e, std::span(&given, 1), [&](const RangeCorrection& c) {
+                    if (c.field == f.field) told.push_back(c);
+                });
+                const std::int32_t used = e.fieldlst[static_cast<std::size_t>(f.field)].Value;
+                const std::string where = "config " + std::to_string(config) + " field " +
+                                          std::to_string(f.field) + " value " + std::to_string(v);
+                if (used == v) {
+                    EXPECT_TRUE(told.empty()) << where;
+                } else {
+                    ASSERT_FALSE(told.empty()) << where << " used as " << used;
+                    EXPECT_EQ(told.front().entered, v) << where;
+                    EXPECT_EQ(told.back().corrected, used) << where;
+                    EXPECT_FALSE(MovedReason(e, told.back()).empty()) << where;
+                }
+            }
+        }
+    }
+}
+
+// The fields a node type never costs are the ones the What If window leaves out: whatever
+// value they are given, every total stays as it was.
+TEST(Sweep, FieldsANodeTypeCannotCostChangeNoTotal) {
+    for (std::uint16_t config : test::kAllConfigs) {
+        const Estimate base = test::StartedEstimate(config);
+        int cannot = 0;
+        for (const FieldRow& f : WindowFields(config)) {
+            if (CanCostStorage(f.field, config)) continue;
+            ++cannot;
+            const Limits widest = WidestLimits(f.field);
+            RunSweep(base, {}, f.field, SweepValues::BySteps(widest.min, widest.max, 4), nullptr,
+                     [&](const SweepRow& row) {
+                         EXPECT_EQ(row.value, 0) << config << " " << f.field;
+                         EXPECT_EQ(row.estimate.totalcommon, base.totalcommon) << config << " " << f.field;
+                         EXPECT_EQ(row.estimate.totalprivate, base.totalprivate) << config << " " << f.field;
+                     });
+        }
+        EXPECT_EQ(cannot, LacksSubareaSupport(config) ? 11 : 0) << config;
+    }
+}
+
 }  // namespace
 }  // namespace kalmir

@@ -2,12 +2,14 @@
 
 #include <QAbstractBarSeries>
 #include <QAction>
+#include <QApplication>
 #include <QBarSet>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPointer>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QValueAxis>
 
 #include "breakdown.h"
 #include "chart_dialog.h"
@@ -95,6 +98,10 @@ private slots:
     void whatIfExportsTheSweepAsCsv();
     void whatIfRefusesTooLongARange();
     void whatIfFollowsEditsOfTheEstimate();
+    void whatIfOffersOnlyFieldsTheNodeTypeCanCost();
+    void whatIfMarksAndExplainsValuesNotUsedAsAsked();
+    void whatIfAxisShowsEachWholeValueOnce_data();
+    void whatIfAxisShowsEachWholeValueOnce();
 };
 
 void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit_data() {
@@ -249,7 +256,7 @@ void CapacityTest::whatIfPlotsTheFullCalculationForEachValue() {
     WhatIfWindow* w = p.whatIfWindow();
     QVERIFY(w && w->isVisible());
     QVERIFY(InsideScreen(w));
-    QCOMPARE(w->fieldBox()->count(), static_cast<int>(WindowFields(2).size()));
+    QCOMPARE(w->fieldBox()->count(), static_cast<int>(WindowFields(2).size()) - 11);
     QCOMPARE(w->fieldBox()->accessibleName(), QStringLiteral("Field:"));
     QCOMPARE(w->fromBox()->accessibleName(), QStringLiteral("From:"));
     QCOMPARE(w->stepBox()->accessibleName(), QStringLiteral("Step:"));
@@ -284,7 +291,8 @@ void CapacityTest::whatIfPlotsTheFullCalculationForEachValue() {
     QCOMPARE(w->currentMarker()->count(), 2);
     QCOMPARE(w->currentMarker()->at(0),
              QPointF(p.estimate().fieldlst[49].Value, p.estimate().totalcommon / 1024));
-    QVERIFY2(w->summary()->text().contains(QStringLiteral("The limits moved 3 of the values.")),
+    QVERIFY2(w->summary()->text().endsWith(QStringLiteral(
+                 "3 of the values lie outside the field's limits and were moved to the nearest limit.")),
              qPrintable(w->summary()->text()));
     QCOMPARE(w->chartView()->accessibleDescription(), w->summary()->text());
 
@@ -343,7 +351,7 @@ void CapacityTest::whatIfExportsTheSweepAsCsv() {
     QCOMPARE(lines.size(), 5);  // head, three values, nothing after the last line end
     QVERIFY(lines[0].startsWith("requested,value,moved,total_common_k,total_private_k,major_common_k,"));
     QVERIFY(!lines[0].contains("appn"));
-    QVERIFY2(lines[1].startsWith("0,0,49:1->0,"), lines[1].constData());
+    QVERIFY2(lines[1].startsWith("0,0,49:1->0:limits,"), lines[1].constData());
     QVERIFY(lines[2].startsWith("1,1,,"));
 
     // A file that cannot be written is named in a message, and nothing is claimed.
@@ -356,11 +364,33 @@ void CapacityTest::whatIfExportsTheSweepAsCsv() {
     QVERIFY2(s->boxes.shown[0].text.startsWith(QStringLiteral("The sweep could not be written: ")),
              qPrintable(s->boxes.shown[0].text));
     QVERIFY(s->boxes.shown[0].text.contains(QStringLiteral("no/such/folder/sweep.csv")));
+    QCOMPARE(s->boxes.shown[0].id, 5024);
 
     // Cancelled: nothing written, nothing said.
     w->SetPathChooser([](QWidget*, const QString&, const QString&) { return QString(); });
     QVERIFY(!w->ExportCsv());
     QCOMPARE(s->boxes.shown.size(), 1);
+
+    // A file that exists is replaced only when the user agrees.
+    const QString old = dir.filePath(QStringLiteral("old.csv"));
+    w->SetPathChooser([&](QWidget*, const QString&, const QString&) { return old; });
+    for (const int answer : {int(MBID_CANCEL), int(MBID_OK)}) {
+        {
+            QFile f(old);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("an older sweep");
+        }
+        s->boxes.shown.clear();
+        s->boxes.Expect(answer);
+        QCOMPARE(w->ExportCsv(), answer == MBID_OK);
+        QCOMPARE(s->boxes.shown.size(), 1);
+        QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Replace File"));
+        QCOMPARE(s->boxes.shown[0].id, 5021);
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().toStdString(), answer == MBID_OK ? w->csv() : std::string("an older sweep"));
+    }
+    QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
 void CapacityTest::whatIfRefusesTooLongARange() {
@@ -379,6 +409,7 @@ void CapacityTest::whatIfRefusesTooLongARange() {
     QCOMPARE(s->boxes.shown[0].text,
              QStringLiteral("The range from 0 to 999999 in steps of 1 has 1000000 values; "
                             "a sweep in this window takes at most 100000."));
+    QCOMPARE(s->boxes.shown[0].id, 5023);
     QCOMPARE(w->commonSeries()->count(), sweptBefore);
 }
 
@@ -407,6 +438,124 @@ void CapacityTest::whatIfFollowsEditsOfTheEstimate() {
     QTRY_VERIFY(w->summary()->text().endsWith(
         QStringLiteral("The estimate has changed since this sweep: run it again.")));
     QCOMPARE(w->privateSeries()->at(0).y(), longBefore);
+}
+
+void CapacityTest::whatIfOffersOnlyFieldsTheNodeTypeCanCost() {
+    for (std::uint16_t config : {1, 2, 3, 4, 5}) {
+        auto s = test::Start(config);
+        Trigger(*s->program, IDM_WHAT_IF);
+        WhatIfWindow* w = s->program->whatIfWindow();
+        QList<int> expected, offered;
+        for (const FieldRow& f : WindowFields(config))
+            if (CanCostStorage(f.field, config)) expected << f.field;
+        for (int i = 0; i < w->fieldBox()->count(); ++i) offered << w->fieldBox()->itemData(i).toInt();
+        QCOMPARE(offered, expected);
+        // TOLVs, CTCs and the MPC fields only where the node type has subarea support.
+        QCOMPARE(offered.contains(5), config == 3 || config == 4);
+        QCOMPARE(offered.contains(123), config == 3 || config == 4);
+    }
+}
+
+void CapacityTest::whatIfMarksAndExplainsValuesNotUsedAsAsked() {
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    Trigger(p, IDM_WHAT_IF);
+    WhatIfWindow* w = p.whatIfWindow();
+
+    // Switched PUs while Switched nodes is 0: every value but 0 counts as 0.
+    w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(67));
+    w->fromBox()->setValue(0);
+    w->toBox()->setValue(4);
+    w->stepBox()->setValue(1);
+    QVERIFY(w->Run());
+    QVERIFY(w->movedMarkers()->isVisible());
+    QCOMPARE(w->movedMarkers()->count(), 8);  // values 1 to 4, at both totals
+    for (int i = 0; i < 8; ++i) {
+        QCOMPARE(w->movedMarkers()->at(i).x(), 1.0 + i / 2);
+        QCOMPARE(w->movedMarkers()->at(i).y(),
+                 (i % 2 == 0 ? w->commonSeries() : w->privateSeries())->at(1 + i / 2).y());
+    }
+    QVERIFY2(w->summary()->text().endsWith(
+                 QStringLiteral("4 of the values count as 0 because Switched nodes (field 66) is 0.")),
+             qPrintable(w->summary()->text()));
+    QCOMPARE(w->chartView()->accessibleDescription(), w->summary()->text());
+
+    // With switched nodes every value is used as asked: no marker, no note.
+    p.OpenTask(TASK_MAJOR)->dialog()->Spin(66)->setCurrentValue(3);
+    QVERIFY(w->Run());
+    QCOMPARE(w->movedMarkers()->count(), 0);
+    QVERIFY(!w->movedMarkers()->isVisible());
+    QVERIFY2(!w->summary()->text().contains(QStringLiteral("of the values")),
+             qPrintable(w->summary()->text()));
+
+    // Defined PUs at 0 moves Activated PUs too; many values not used as asked are marked
+    // evenly, no more than the window's limit.
+    w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(48));
+    w->fromBox()->setValue(0);
+    w->toBox()->setValue(1);
+    QVERIFY(w->Run());
+    QCOMPARE(w->movedMarkers()->count(), 0);
+    QVERIFY2(w->summary()->text().endsWith(QStringLiteral(
+                 "At 1 of the values other fields were moved as well; the CSV export lists them.")),
+             qPrintable(w->summary()->text()));
+    w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(49));
+    w->fromBox()->setValue(0);
+    w->toBox()->setValue(3000);
+    w->stepBox()->setValue(1);
+    QVERIFY(w->Run());
+    const int markers = static_cast<int>(w->movedMarkers()->count());
+    QVERIFY(markers > WhatIfWindow::kMaxMovedMarkers && markers <= 2 * WhatIfWindow::kMaxMovedMarkers);
+    QCOMPARE(w->movedMarkers()->at(0).x(), 2.0);  // the first value above Defined PUs
+    QVERIFY(w->summary()->text().contains(QStringLiteral("2999 of the values lie outside")));
+}
+
+void CapacityTest::whatIfAxisShowsEachWholeValueOnce_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("0 to 1") << 0 << 1;
+    QTest::newRow("one value") << 7 << 7;
+    QTest::newRow("0 to 3") << 0 << 3;
+    QTest::newRow("0 to 10") << 0 << 10;
+    QTest::newRow("down from 30") << 30 << 3;
+    QTest::newRow("wide") << 0 << 999999;
+}
+
+void CapacityTest::whatIfAxisShowsEachWholeValueOnce() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    auto s = test::Start(2);
+    Trigger(*s->program, IDM_WHAT_IF);
+    WhatIfWindow* w = s->program->whatIfWindow();
+    w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(62));
+    w->fromBox()->setValue(from);
+    w->toBox()->setValue(to);
+    w->stepBox()->setValue(std::max(1, std::abs(to - from) / 50));
+    QVERIFY(w->Run());
+    QApplication::processEvents();  // the chart lays itself out as it is shown
+    w->grab();
+
+    // The labels under the chart: every text of the chart that is a whole number (the
+    // storage axis has decimals, the titles and legend have words).
+    QStringList labels;
+    for (QGraphicsItem* item : w->chartView()->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible()) continue;
+        bool whole = false;
+        text->toPlainText().toLongLong(&whole);
+        if (whole) labels << text->toPlainText();
+    }
+    QVERIFY2(labels.size() >= 2, qPrintable(labels.join(u' ')));
+    QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+    // The axis runs over the values swept and the current value.
+    const SweepValues values = SweepValues::ByStep(from, to, w->stepBox()->value());
+    const std::int32_t now = s->program->estimate().fieldlst[62].Value;
+    const double low = std::min({from, values[values.size() - 1], now});
+    const double high = std::max({from, values[values.size() - 1], now}) == low
+                            ? low + 1
+                            : std::max({from, values[values.size() - 1], now});
+    QCOMPARE(w->xAxis()->min(), low);
+    QCOMPARE(w->xAxis()->max(), high);
+    for (const QString& l : labels) QVERIFY2(l.toDouble() >= low && l.toDouble() <= high, qPrintable(l));
 }
 
 QTEST_MAIN(CapacityTest)

@@ -1,4 +1,5 @@
-// File > Export PDF...: the dialog, the replace question, the written PDF and a failure.
+// File > Export PDF...: the dialog, the replace question, the written PDF and a failure; the
+// dialog closes only once the PDF is written.
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,6 +38,23 @@ void Fill(QDialog* d, const Answer& a) {
     d->findChild<QLineEdit*>(QStringLiteral("edit_file"))->setText(a.file);
 }
 
+// Export pressed from the keyboard: the focus on the button first.
+void PressExport(QDialog* d) {
+    auto* button = d->findChild<QPushButton*>(QStringLiteral("button_export"));
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+}
+
+// The dialog still open, everything as `a` filled it in, and the focus on the file name.
+bool StaysAsFilled(QDialog* d, const Answer& a) {
+    auto* file = d->findChild<QLineEdit*>(QStringLiteral("edit_file"));
+    return d->isVisible() &&
+           d->findChild<QCheckBox*>(QStringLiteral("check_breakdown"))->isChecked() == a.breakdown &&
+           d->findChild<QCheckBox*>(QStringLiteral("check_summary"))->isChecked() == a.summary &&
+           d->findChild<QLineEdit*>(QStringLiteral("edit_description"))->text() == a.description &&
+           file->text() == a.file && d->focusWidget() == file;
+}
+
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -60,7 +78,7 @@ private slots:
     void exportWaitsForAKindAndAFile();
     void browseFillsTheFileName();
     void anExistingFileIsReplacedOnlyWhenTheUserAgrees();
-    void aFailureNamesTheFileAndWritesNothing();
+    void aFailureNamesTheFileAndKeepsTheDialog();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -184,40 +202,62 @@ void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees() {
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("an older report");
     }
-    for (const int answer : {int(MBID_CANCEL), int(MBID_OK)}) {
-        s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
-            Fill(d, {false, true, {}, file});
-            gui::test::Click(d, QStringLiteral("button_export"));
-        });
-        s->boxes.Expect(answer);
-        s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
-        QCOMPARE(s->boxes.shown.size(), 1);
-        QCOMPARE(s->boxes.shown.constFirst().title, QStringLiteral("Replace File"));
-        QCOMPARE(s->boxes.shown.constFirst().text,
-                 file + QStringLiteral(" already exists.  Do you want to replace it?"));
-        if (answer == MBID_CANCEL)
-            QCOMPARE(ReadAll(file), QByteArray("an older report"));
-        else
-            QVERIFY(ReadAll(file).startsWith("%PDF-"));
-        s->boxes.shown.clear();
+    const Answer answer{true, false, QStringLiteral("Kept plan"), file};
+    bool keptOpen = false;
+    int result = -1;
+    s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
+        Fill(d, answer);
+        s->boxes.Expect(MBID_CANCEL);
+        PressExport(d);
+        keptOpen = StaysAsFilled(d, answer);
+        QCOMPARE(ReadAll(file), QByteArray("an older report"));
+        s->boxes.Expect(MBID_OK);
+        gui::test::Click(d, QStringLiteral("button_export"));
+        result = d->isVisible() ? -1 : d->result();
+    });
+    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    QVERIFY(s->modals.allSeen());
+    QVERIFY(keptOpen);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(s->boxes.shown.size(), 2);
+    for (const MessageRequest& box : s->boxes.shown) {
+        QCOMPARE(box.title, QStringLiteral("Replace File"));
+        QCOMPARE(box.id, 5021);
+        QCOMPARE(box.text, file + QStringLiteral(" already exists.  Do you want to replace it?"));
     }
+    QVERIFY(ReadAll(file).startsWith("%PDF-"));
+    QCOMPARE(kalmir::test::PdfInfo(PDFINFO, file.toStdString(), "Title"), std::string("Kept plan"));
 }
 
-void ExportPdfTest::aFailureNamesTheFileAndWritesNothing() {
+void ExportPdfTest::aFailureNamesTheFileAndKeepsTheDialog() {
     auto s = gui::test::Start(CONFIG_EN);
     QVERIFY(s);
-    const QString file = Path(QStringLiteral("no/such/folder/report.pdf"));
+    const QString bad = Path(QStringLiteral("no/such/folder/report.pdf"));
+    const QString good = Path(QStringLiteral("report.pdf"));
+    const Answer answer{true, true, QStringLiteral("Second try"), bad};
+    bool keptOpen = false;
+    int result = -1;
     s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
-        Fill(d, {true, true, {}, file});
+        Fill(d, answer);
+        s->boxes.Expect(MBID_OK);
+        PressExport(d);
+        keptOpen = StaysAsFilled(d, answer);
+        // The user mends the name and exports again.
+        d->findChild<QLineEdit*>(QStringLiteral("edit_file"))->setText(good);
         gui::test::Click(d, QStringLiteral("button_export"));
+        result = d->isVisible() ? -1 : d->result();
     });
-    s->boxes.Expect(MBID_OK);
     s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    QVERIFY(s->modals.allSeen());
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown.constFirst().title, QStringLiteral("Export PDF Error"));
+    QCOMPARE(s->boxes.shown.constFirst().id, 5022);
     QCOMPARE(s->boxes.shown.constFirst().text,
-             file + QStringLiteral(": cannot be created: No such file or directory"));
-    QVERIFY(!QFile::exists(file));
+             bad + QStringLiteral(": cannot be created: No such file or directory"));
+    QVERIFY(!QFile::exists(bad));
+    QVERIFY(keptOpen);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(kalmir::test::PdfInfo(PDFINFO, good.toStdString(), "Title"), std::string("Second try"));
 }
 
 QTEST_MAIN(ExportPdfTest)

@@ -472,6 +472,7 @@ void FileCommandsTest::hostDataIsTakenOverWithItsMessages() {
                                         "change the value to a number from 2 to 255.")});
     const MessageRequest& closing = boxes.back();
     QCOMPARE(closing.title, QStringLiteral("Host Data Lines Not Used"));
+    QCOMPARE(closing.id, 5026);
     QCOMPARE(closing.text, QStringLiteral("%1: 1 line ignored: not an IST1227I data line\n"
                                           "%1: 1 line ignored: a field number outside 0 to 149\n"
                                           "%1: 1 line ignored: a value that ends in a letter after a digit")

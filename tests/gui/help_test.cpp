@@ -12,10 +12,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QWindow>
 
 #include "chart_dialog.h"
@@ -82,9 +85,11 @@ private slots:
     void configurationDialogHelpShowsTheChosenNodeType();
     void breakdownWindowHelp();
     void f1InTheWindowsOfLaterCommands();
+    void fileDialogsOfTheExportsHaveTheFileDialogsHelp();
     void messageBoxHelpKeepsTheBoxOpen();
     void missingOrDamagedLibraryLeavesTheProgramWithoutHelp();
     void helpWindowFromTheKeyboard();
+    void everyHelpWindowCommandWorksFromTheKeyboard();
     void helpWindowForAScreenReader();
 };
 
@@ -102,8 +107,14 @@ void HelpTest::libraryHoldsEveryPanelTheProgramCanAskFor() {
     QVERIFY(h->library().Has(QStringLiteral("index")));
     // The index leads to panels of the library only, and names the fields by their labels.
     QVERIFY(!h->library().index().isEmpty());
-    for (const HelpLibrary::IndexEntry& e : h->library().index())
+    // No two entries read alike: a term of several panels names the panel of each.
+    QSet<QString> terms;
+    for (const HelpLibrary::IndexEntry& e : h->library().index()) {
         QVERIFY2(h->library().Has(e.name), qPrintable(e.term));
+        QVERIFY2(!terms.contains(e.term.toCaseFolded()), qPrintable(e.term));
+        terms.insert(e.term.toCaseFolded());
+    }
+    QVERIFY(terms.contains(QStringLiteral("first steps \u2014 getting started")));
     QCOMPARE(h->library().Title(QStringLiteral("640")), QStringLiteral("DIRSIZE"));
 }
 
@@ -384,6 +395,52 @@ void HelpTest::f1InTheWindowsOfLaterCommands() {
     QVERIFY(s->boxes.shown.isEmpty());
 }
 
+// The file dialogs of Export PDF's Browse and of What If's Export CSV answer F1 and Help as
+// the program's other file dialogs do.
+void HelpTest::fileDialogsOfTheExportsHaveTheFileDialogsHelp() {
+    auto s = test::Start(2);
+    QVERIFY(s);
+    Program& p = *s->program;
+    QStringList seen;
+    auto ask = [&](QDialog* d) {
+        const auto close = qScopeGuard([d] {
+            if (d->isVisible()) d->reject();
+        });
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        auto* name = d->findChild<QWidget*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        F1(name);
+        QCOMPARE(*p.help().last(), (HelpRequest{HelpRequest::Kind::Context, 256, 258}));
+        seen << PanelShown(p);
+        CloseHelp(p);
+        QWidget* files = d->findChild<QWidget*>(QStringLiteral("listView"));
+        if (!files || !files->isVisible()) files = d->findChild<QWidget*>(QStringLiteral("treeView"));
+        QVERIFY(files);
+        files->setFocus();
+        test::Click(d, QStringLiteral("button_267"));
+        seen << PanelShown(p);
+        CloseHelp(p);
+    };
+    s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
+        test::Click(d, QStringLiteral("button_browse"));
+        d->reject();
+    });
+    s->modals.Expect(QStringLiteral("export_pdf_chooser"), ask);
+    p.ProcessMenuItem(10016);
+    QVERIFY(s->modals.allSeen());
+
+    p.ProcessMenuItem(10036);
+    WhatIfWindow* whatIf = p.whatIfWindow();
+    QVERIFY(whatIf);
+    s->modals.Expect(QStringLiteral("what_if_chooser"), ask);
+    QVERIFY(!whatIf->ExportCsv());
+    QVERIFY(s->modals.allSeen());
+    QCOMPARE(seen, (QStringList{QStringLiteral("258"), QStringLiteral("266"), QStringLiteral("258"),
+                                QStringLiteral("266")}));
+    QVERIFY(s->boxes.shown.isEmpty());
+}
+
 void HelpTest::messageBoxHelpKeepsTheBoxOpen() {
     auto s = test::Start(2);
     QVERIFY(s);
@@ -534,6 +591,60 @@ void HelpTest::helpWindowFromTheKeyboard() {
     QCOMPARE(w->currentPanel(), QStringLiteral("using"));
     QTest::keyClick(w, Qt::Key_Escape);
     QVERIFY(!w->isVisible());
+}
+
+// Every command of the help window is reached with its Alt letter and by Tab; General help
+// shows the help of the window help was asked from.
+void HelpTest::everyHelpWindowCommandWorksFromTheKeyboard() {
+    auto s = test::Start(3);
+    QVERIFY(s);
+    Program& p = *s->program;
+    TaskWindow* major = p.OpenTask(0);
+    QVERIFY(major);
+    SpinButton* field = major->dialog()->controls().spin(548);
+    field->setFocus();
+    F1(field);
+    HelpWindow* w = Shown(p);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->currentPanel(), QStringLiteral("548"));
+    // The panel has the focus, so that a screen reader reads it and Tab goes to its links.
+    QVERIFY(w->browser()->hasFocus());
+
+    const std::pair<Qt::Key, QString> keys[] = {
+        {Qt::Key_G, QStringLiteral("11000")}, {Qt::Key_K, QStringLiteral("7003")},
+        {Qt::Key_T, QStringLiteral("7004")},  {Qt::Key_U, QStringLiteral("using")},
+        {Qt::Key_B, QStringLiteral("7004")},  {Qt::Key_F, QStringLiteral("using")},
+        {Qt::Key_I, QStringLiteral("index")},
+    };
+    // A button's letter presses it as a click would, a moment later.
+    for (const auto& [key, panel] : keys) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTRY_COMPARE(w->currentPanel(), panel);
+    }
+    QVERIFY(w->indexFilter()->hasFocus());
+    QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(w->searchField()->hasFocus());
+    QVERIFY(s->boxes.shown.isEmpty());
+
+    // Tab goes round every command that can be used, the index page and the panel.
+    QStringList reached;
+    w->ShowPanel(QStringLiteral("10054"));
+    w->indexFilter()->setFocus();
+    for (int i = 0; i < 100 && reached.size() < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget()))
+            if (QAction* a = button->defaultAction(); a && !reached.contains(a->objectName()))
+                reached << a->objectName();
+    }
+    reached.sort();
+    QCOMPARE(reached, (QStringList{QStringLiteral("help_back"), QStringLiteral("help_close"),
+                                   QStringLiteral("help_contents"), QStringLiteral("help_general"),
+                                   QStringLiteral("help_index"), QStringLiteral("help_keys"),
+                                   QStringLiteral("help_search"), QStringLiteral("help_using")}));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!w->isVisible());
 }
 
 void HelpTest::helpWindowForAScreenReader() {

@@ -9,6 +9,8 @@
 
 #include "chart_dialog.h"
 #include "gui_fixture.h"
+#include "help_system.h"
+#include "help_window.h"
 #include "main_window.h"
 #include "task_texts.h"
 #include "task_window.h"
@@ -38,31 +40,38 @@ void PlacementTest::frameIsPlacedFromTheLowerLeftAndKeptInside_data() {
     // A frame with a 24-pixel title bar: its bottom edge stays 5 pixels above the bottom.
     const QRect session(0, 0, 802, 25 * 16 + 10 + 24 + 25);
     QTest::newRow("session window at 1600x1200")
-        << QRect(0, 0, 1600, 1200) << session << PlacementRequest{true, 12, 5, true}
+        << QRect(0, 0, 1600, 1200) << session << PlacementRequest{Placing::FromLowerLeft, 12, 5, true}
         << QRect(12, 1200 - 5 - session.height(), 802, session.height());
     QTest::newRow("session window at 1024x768")
-        << QRect(0, 0, 1024, 768) << session << PlacementRequest{true, 12, 5, true}
+        << QRect(0, 0, 1024, 768) << session << PlacementRequest{Placing::FromLowerLeft, 12, 5, true}
         << QRect(12, 768 - 5 - session.height(), 802, session.height());
     QTest::newRow("from the lower left of the area above a panel")
-        << QRect(0, 30, 1024, 708) << QRect(0, 0, 400, 300) << PlacementRequest{true, 37, 6, false}
-        << QRect(37, 30 + 708 - 6 - 300, 400, 300);
+        << QRect(0, 30, 1024, 708) << QRect(0, 0, 400, 300)
+        << PlacementRequest{Placing::FromLowerLeft, 37, 6, false} << QRect(37, 30 + 708 - 6 - 300, 400, 300);
     QTest::newRow("too far right moves left")
-        << QRect(0, 0, 1024, 768) << QRect(0, 0, 900, 300) << PlacementRequest{true, 300, 10, false}
-        << QRect(124, 768 - 10 - 300, 900, 300);
-    QTest::newRow("too high moves down") << QRect(0, 0, 1024, 768) << QRect(0, 0, 400, 300)
-                                         << PlacementRequest{true, 0, 600, false} << QRect(0, 0, 400, 300);
+        << QRect(0, 0, 1024, 768) << QRect(0, 0, 900, 300)
+        << PlacementRequest{Placing::FromLowerLeft, 300, 10, false} << QRect(124, 768 - 10 - 300, 900, 300);
+    QTest::newRow("too high moves down")
+        << QRect(0, 0, 1024, 768) << QRect(0, 0, 400, 300)
+        << PlacementRequest{Placing::FromLowerLeft, 0, 600, false} << QRect(0, 0, 400, 300);
     QTest::newRow("a sizable window too large is made smaller")
-        << QRect(0, 0, 640, 480) << QRect(0, 0, 802, 500) << PlacementRequest{true, 12, 5, true}
-        << QRect(0, 0, 640, 480);
+        << QRect(0, 0, 640, 480) << QRect(0, 0, 802, 500)
+        << PlacementRequest{Placing::FromLowerLeft, 12, 5, true} << QRect(0, 0, 640, 480);
     QTest::newRow("a fixed window too large shows its title bar")
-        << QRect(0, 0, 640, 480) << QRect(0, 0, 802, 500) << PlacementRequest{true, 12, 5, false}
-        << QRect(0, 0, 802, 500);
+        << QRect(0, 0, 640, 480) << QRect(0, 0, 802, 500)
+        << PlacementRequest{Placing::FromLowerLeft, 12, 5, false} << QRect(0, 0, 802, 500);
     QTest::newRow("kept where it is when inside")
-        << QRect(0, 0, 1024, 768) << QRect(100, 80, 400, 300) << PlacementRequest{false, 0, 0, false}
-        << QRect(100, 80, 400, 300);
+        << QRect(0, 0, 1024, 768) << QRect(100, 80, 400, 300)
+        << PlacementRequest{Placing::WhereItIs, 0, 0, false} << QRect(100, 80, 400, 300);
     QTest::newRow("pulled inside from where it is")
-        << QRect(0, 0, 1024, 768) << QRect(-20, 600, 400, 300) << PlacementRequest{false, 0, 0, false}
-        << QRect(0, 468, 400, 300);
+        << QRect(0, 0, 1024, 768) << QRect(-20, 600, 400, 300)
+        << PlacementRequest{Placing::WhereItIs, 0, 0, false} << QRect(0, 468, 400, 300);
+    QTest::newRow("frame at a point")
+        << QRect(0, 0, 1024, 768) << QRect(5, 7, 400, 300)
+        << PlacementRequest{Placing::FrameAt, 200, 300, false} << QRect(200, 300, 400, 300);
+    QTest::newRow("frame at a point off the area comes inside")
+        << QRect(0, 0, 1024, 768) << QRect(5, 7, 400, 300)
+        << PlacementRequest{Placing::FrameAt, 900, -40, false} << QRect(624, 0, 400, 300);
 }
 
 void PlacementTest::frameIsPlacedFromTheLowerLeftAndKeptInside() {
@@ -121,6 +130,9 @@ void PlacementTest::everyWindowOfTheProgramLiesInsideTheScreen() {
         if (TaskWindow* w = p.OpenTask(task)) windows.append(w);
     p.ProcessMenuItem(10033);
     windows.append(p.breakdownWindow());
+    QTest::keyClick(p.mainWindow(), Qt::Key_F1);
+    QVERIFY(p.helpSystem() && p.helpSystem()->window());
+    windows.append(p.helpSystem()->window());
     for (QWidget* w : windows) {
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTRY_VERIFY2(Inside(w), qPrintable(Describe(w)));

@@ -61,16 +61,16 @@ int main(int argc, char** argv) {
         config.show();
         Save(&config, dir, QStringLiteral("config-dialog"));
     }
-    {
-        ExportPdfDialog exportPdf(nullptr);
-        exportPdf.show();
-        Save(&exportPdf, dir, QStringLiteral("export-pdf-dialog"));
-    }
     for (int config : {2, 3, 1}) {
         auto s = test::Start(config);
         if (!s) return 1;
         Program& p = *s->program;
-        if (config == 2) Save(p.mainWindow(), dir, QStringLiteral("main-window"));
+        if (config == 2) {
+            Save(p.mainWindow(), dir, QStringLiteral("main-window"));
+            ExportPdfDialog exportPdf(p, p.mainWindow());
+            exportPdf.show();
+            Save(&exportPdf, dir, QStringLiteral("export-pdf-dialog"));
+        }
         for (int task = 0; task < 5; ++task) {
             TaskWindow* w = p.OpenTask(task);
             if (!w) continue;
@@ -104,6 +104,14 @@ int main(int argc, char** argv) {
             whatIf->taskBox()->setCurrentIndex(0);
             whatIf->Run();
             Save(whatIf, dir, QStringLiteral("what-if"));
+            // Activated PUs beyond the Defined PUs: the values not used as asked are marked.
+            whatIf->fieldBox()->setCurrentIndex(whatIf->fieldBox()->findData(49));
+            whatIf->fromBox()->setValue(0);
+            whatIf->toBox()->setValue(1000);
+            whatIf->stepBox()->setValue(20);
+            whatIf->taskCheck()->setChecked(false);
+            whatIf->Run();
+            Save(whatIf, dir, QStringLiteral("what-if-moved"));
 
             // The help window with the panel of a field, as F1 on DIRSIZE shows it.
             p.help().SetActiveWindow(16000, 640);
@@ -128,7 +136,8 @@ int main(int argc, char** argv) {
                 d->reject();
             });
             p.files().OpenUserData();
-            if (!s->modals.allSeen()) qWarning("no file dialog: %s", qPrintable(s->modals.unexpected.join(' ')));
+            if (!s->modals.allSeen())
+                qWarning("no file dialog: %s", qPrintable(s->modals.unexpected.join(' ')));
         }
     }
     return 0;

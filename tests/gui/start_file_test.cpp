@@ -250,28 +250,31 @@ void StartFileTest::unusableFileSaysWhyThenTheUsualStartUp_data() {
     QTest::addColumn<QByteArray>("bytes");  // empty: a folder of that name
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");  // %1 is the file name
+    QTest::addColumn<int>("help");      // the box's help identifier
     QByteArray shortFile;
     {
         const UserDataImage img = SaveImage(SavedEstimate(2));
         shortFile = QByteArray(reinterpret_cast<const char*>(img.data()), 5000);
     }
     QTest::newRow("not a data file") << QByteArray("meeting notes\n") << "File Not Valid"
-                                     << " Filename: %1 is not a data file. The file will not be opened.";
+                                     << " Filename: %1 is not a data file. The file will not be opened." << 0;
     QTest::newRow("damaged user data file")
         << shortFile << "File Not Valid"
-        << "%1: is not a user data file: it is 5000 bytes long, a user data file is exactly 18905 bytes";
+        << "%1: is not a user data file: it is 5000 bytes long, a user data file is exactly 18905 bytes" << 0;
     QTest::newRow("capture with a wrong second line")
         << QByteArray("ISTS01I\nIST097X\nIST350I DISPLAY\nIST1345I\n") << "File Not Valid "
         << " This file is not a valid host data file.\n%1: is not a valid host data file: line 2 is not an "
-           "IST097I message";
+           "IST097I message"
+        << 0;
     QTest::newRow("folder") << QByteArray() << "Open File"
-                            << "%1: read error: Is a directory";
+                            << "%1: read error: Is a directory" << 5025;
 }
 
 void StartFileTest::unusableFileSaysWhyThenTheUsualStartUp() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(int, help);
     const QString path = Path(QStringLiteral("unusable"));
     QDir(path).removeRecursively();
     QFile::remove(path);
@@ -287,6 +290,7 @@ void StartFileTest::unusableFileSaysWhyThenTheUsualStartUp() {
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown[0].title, title);
     QCOMPARE(s->boxes.shown[0].text, text.arg(path));
+    QCOMPARE(s->boxes.shown[0].id, help);
     // Then the start-up as without a file: the node type asked, the defaults, no file.
     Program& p = *s->program;
     Estimate fresh;

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <cstdlib>
+#include <ctime>
 
+#include "creation_date.h"
 #include "reports.h"
 
 namespace kalmir {
@@ -108,6 +112,90 @@ TEST_F(ReportPdfRender, ShrinksTheFontToFitAndContinuesWhatStillDoesNot) {
         EXPECT_GE(pdf.pointSize, c.minPoints) << c.name;
         EXPECT_LE(pdf.pointSize, c.maxPoints) << c.name;
     }
+}
+
+// Renders a small report as the writer does it with the local time zone `tz`, and with
+// SOURCE_DATE_EPOCH=`epoch` when it is not null.
+QByteArray RenderIn(const char* tz, const char* epoch) {
+    ::setenv("TZ", tz, 1);
+    ::tzset();
+    if (epoch)
+        ::setenv("SOURCE_DATE_EPOCH", epoch, 1);
+    else
+        ::unsetenv("SOURCE_DATE_EPOCH");
+    QByteArray bytes = RenderReportPdf("\rA report\n\f\rIts second page\n\f", "t", PaperSize::A4).bytes;
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    ::unsetenv("TZ");
+    ::tzset();
+    return bytes;
+}
+
+// Empty when startxref gives the cross-reference table and every object in use stands where
+// the table says; else what is wrong.
+std::string CrossReferenceFault(const QByteArray& pdf) {
+    const QString tail = QString::fromLatin1(pdf.mid(pdf.lastIndexOf("startxref")));
+    const QRegularExpressionMatch start =
+        QRegularExpression(QStringLiteral("^startxref\\s+(\\d+)")).match(tail);
+    if (!start.hasMatch()) return "no startxref";
+    const qsizetype table = start.captured(1).toLongLong();
+    if (!pdf.mid(table).startsWith("xref")) return "startxref does not give the table";
+    const QString entries = QString::fromLatin1(pdf.mid(table, pdf.indexOf("trailer", table) - table));
+    int object = 0, used = 0;
+    auto it = QRegularExpression(QStringLiteral("(\\d{10}) \\d{5} ([nf])")).globalMatch(entries);
+    for (; it.hasNext(); ++object) {
+        const QRegularExpressionMatch e = it.next();
+        if (e.captured(2) != QLatin1String("n")) continue;
+        ++used;
+        const QByteArray header = QByteArray::number(object) + " 0 obj";
+        if (!pdf.mid(e.captured(1).toLongLong()).startsWith(header))
+            return "object " + header.toStdString() + " moved";
+    }
+    return used > 2 ? std::string() : "no objects";
+}
+
+TEST_F(ReportPdfRender, SourceDateEpochGivesTheSameBytesInEveryTimeZone) {
+    // In UTC the writer's own date ends in "Z"; east of it, in "+09'00'", six bytes longer.
+    const QByteArray utc = RenderIn("UTC0", "818082420");
+    EXPECT_TRUE(utc.contains("/CreationDate (D:19951204130700Z)"));
+    EXPECT_EQ(CrossReferenceFault(utc), "");
+    for (const char* tz : {"XYZ-9", "ABC+3:30"}) {
+        const QByteArray other = RenderIn(tz, "818082420");
+        EXPECT_TRUE(other == utc) << tz;
+    }
+    // Without it the writer dates the document itself.
+    const QByteArray now = RenderIn("XYZ-9", nullptr);
+    EXPECT_FALSE(now.contains("D:1995"));
+    EXPECT_TRUE(now.contains("'00')"));  // the writer's own date, with its offset
+}
+
+TEST_F(ReportPdfRender, CreationDateIsSetInTheWritersLayoutOnly) {
+    const QByteArray written = RenderIn("XYZ-9", nullptr);
+    auto replaced = [&](const char* from, const char* to) {
+        QByteArray b = written;
+        return b.replace(from, to);
+    };
+    const struct {
+        const char* name;
+        QByteArray pdf;
+    } others[] = {
+        {"no date", replaced("/CreationDate", "/CreationDatf")},
+        {"no table where startxref points", replaced("startxref\n", "startxref\n1")},
+        {"no information dictionary", replaced("/Info", "/Inf_")},
+        {"an escape in the date", replaced(" (D:", " (\\D")},
+        {"an XMP packet", written + "<x:xmpmeta>"},
+        {"an earlier table", replaced("/Root", "/Prev")},
+    };
+    for (const auto& o : others) {
+        QByteArray pdf = o.pdf;
+        EXPECT_FALSE(SetCreationDate(pdf, 818082420)) << o.name;
+        EXPECT_EQ(pdf, o.pdf) << o.name;
+    }
+    QByteArray pdf = written;
+    EXPECT_FALSE(SetCreationDate(pdf, 253402300800LL));  // a year of five digits
+    ASSERT_TRUE(SetCreationDate(pdf, 253402300799LL));
+    EXPECT_TRUE(pdf.contains("/CreationDate (D:99991231235959Z)"));
+    EXPECT_EQ(pdf.size(), written.size() - 6);
+    EXPECT_EQ(CrossReferenceFault(pdf), "");
 }
 
 }  // namespace

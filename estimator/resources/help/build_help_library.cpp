@@ -62,11 +62,21 @@ struct IndexEntry {
     std::string term;
     std::string name;
     std::string title;
+    std::string label;  // what the index page and the index list show
 };
 
-std::string IndexPage(const std::vector<IndexEntry>& entries) {
+// A term that leads to several panels says which one each entry is, so that no two entries
+// of the index read alike, on the page or in the list a screen reader reads out.
+void LabelEntries(std::vector<IndexEntry>& entries) {
     std::map<std::string, int> uses;
     for (const IndexEntry& e : entries) ++uses[Lower(e.term)];
+    for (IndexEntry& e : entries) {
+        e.label = e.term;
+        if (uses[Lower(e.term)] > 1 && Lower(e.term) != Lower(e.title)) e.label += " \u2014 " + e.title;
+    }
+}
+
+std::string IndexPage(const std::vector<IndexEntry>& entries) {
     std::string body =
         "<p>Every subject of the help, in alphabetical order. Choose an entry to see its panel.</p>\n";
     char letter = 0;
@@ -79,11 +89,7 @@ std::string IndexPage(const std::vector<IndexEntry>& entries) {
         } else {
             body += "<br/>";
         }
-        body += "<a href=\"" + e.name + ".html\">" + EscapeHtml(e.term);
-        // A term that leads to several panels says which one each entry is.
-        if (uses[Lower(e.term)] > 1 && Lower(e.term) != Lower(e.title))
-            body += " \u2014 " + EscapeHtml(e.title);
-        body += "</a>";
+        body += "<a href=\"" + e.name + ".html\">" + EscapeHtml(e.label) + "</a>";
     }
     if (letter) body += "</p>\n";
     return PanelPage(std::string(kIndexTitle), body);
@@ -152,15 +158,22 @@ int main(int argc, char** argv) {
         panelTable += p.name + "\t" + title + "\n";
         // A panel is listed under its title and its own terms, each once.
         std::set<std::string> terms{Lower(title)};
-        index.push_back({title, p.name, title});
+        index.push_back({title, p.name, title, {}});
         for (const std::string& term : p.indexTerms)
-            if (terms.insert(Lower(term)).second) index.push_back({term, p.name, title});
+            if (terms.insert(Lower(term)).second) index.push_back({term, p.name, title, {}});
     }
 
     std::stable_sort(index.begin(), index.end(),
                      [](const IndexEntry& a, const IndexEntry& b) { return Lower(a.term) < Lower(b.term); });
+    LabelEntries(index);
     std::string indexTable;
-    for (const IndexEntry& e : index) indexTable += e.term + "\t" + e.name + "\n";
+    std::set<std::string> labels;
+    for (const IndexEntry& e : index) {
+        if (!labels.insert(Lower(e.label)).second)
+            errors.push_back({(source / "panels" / (e.name + ".html")).string(), 1,
+                              "the index has two entries \"" + e.label + "\"; give the panel another title"});
+        indexTable += e.label + "\t" + e.name + "\n";
+    }
     panelTable += std::string(kIndexName) + "\t" + std::string(kIndexTitle) + "\n";
 
     std::string style;

@@ -9,12 +9,16 @@
 
 #include "config_texts.h"
 #include "estimate.h"
+#include "field_rules.h"
 #include "field_table.h"
 #include "format.h"
 #include "string_table.h"
 
 namespace kalmir::help {
 namespace {
+
+constexpr int kSessionManagerField = 125;  // the question answered Yes or No, without a spin button
+constexpr int kDirSizeField = 140;         // 0, or a size above a gap
 
 std::string Trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -458,12 +462,49 @@ std::optional<std::string> EquationText(int n, std::uint16_t config) {
     return line;
 }
 
-std::string DefaultText(const FieldDef& f) {
-    if (f.configDefault)
+}  // namespace
+
+// The limits as the windows apply them: a field whose limits follow another field says so
+// in that field's words, so that the panels never repeat a rule by hand.
+std::string RangeText(int n) {
+    const FieldDef* f = FindFieldDef(n);
+    if (!f) return {};
+    if (n == kSessionManagerField) return "Yes or No";
+    if (n == kDirSizeField) {
+        std::int32_t lowest = 1;
+        while (!DirSizeCalculated(lowest)) ++lowest;
+        return Format("0, or from %d to %d", lowest, f->max);
+    }
+    if (const DependentRange* rule = RangeRuleFor(n)) {
+        const std::string text =
+            rule->factor == 0
+                ? Format("from %s to %d", Label(rule->source), FindFieldDef(rule->source)->max)
+                : Format("from %s to %d \u00d7 %s", Label(rule->source), rule->factor, Label(rule->source));
+        return text + Format("; 0, and disabled, while %s is 0", Label(rule->enabler));
+    }
+    if (const UpperBound* bound = UpperBoundOf(n)) return Format("%d to %s", f->min, Label(bound->bound));
+    if (n == kDefinedLUs) return Format("from %s to %d", Label(kDependentLUs), f->max);
+    for (int size : {17, 19}) {
+        if (TraceBufferNumberField(size) == n)
+            return Format("%d to %d; 0, and disabled, while %s is 0", f->min, f->max, Label(size));
+    }
+    return Format("%d to %d", f->min, f->max);
+}
+
+std::string DefaultText(int n) {
+    const FieldDef* f = FindFieldDef(n);
+    if (!f) return {};
+    if (n == kSessionManagerField) return f->def == 1 ? "Yes" : "No";
+    if (f->configDefault)
         return Format("%d for Subarea and Interchange Node, %d for the other node types",
                       ConfigDefault(CONFIG_SUBAREA), ConfigDefault(CONFIG_NN));
-    return Format("%d", f.def);
+    if (const DependentRange* rule = RangeRuleFor(n); rule && rule->defaultFollows)
+        return Format("the value of %s", Label(rule->source));
+    if (n == kDefinedLUs) return Format("%d, or %s when that is more", f->def, Label(kDependentLUs));
+    return Format("%d", f->def);
 }
+
+namespace {
 
 std::optional<std::string> Placeholder(std::string_view kind, std::string_view arg, std::string* error) {
     auto number = [&](std::string_view s) -> std::optional<int> {
@@ -497,7 +538,8 @@ std::optional<std::string> Placeholder(std::string_view kind, std::string_view a
     }
     if (kind == "label") return Label(*n);
     if (kind == "limits") return Format("%d to %d", f->min, f->max);
-    if (kind == "default") return DefaultText(*f);
+    if (kind == "range") return RangeText(*n);
+    if (kind == "default") return DefaultText(*n);
     if (kind == "equation") {
         std::uint16_t config = CONFIG_NN;
         if (!second.empty()) {

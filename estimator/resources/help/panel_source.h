@@ -6,8 +6,9 @@
 // that a panel never repeats a number by hand:
 //
 //   {{label:N}}       the label of field N, as its window shows it
-//   {{limits:N}}      the limits field N starts with ("0 to 9999")
-//   {{default:N}}     the default of field N (with the node types it depends on)
+//   {{range:N}}       the limits of field N as the windows apply them, with the fields they
+//                     follow ("from TOLVs to 255 × TOLVs; ...")
+//   {{default:N}}     the default of field N (with the node types or the field it follows)
 //   {{string:ID}}     string resource ID (an equation note, a message)
 //   {{equation:N}}    the equation line of field N as the info line shows it, with its
 //   {{equation:N:C}}  constants; C names the node type where the constants depend on it
@@ -72,6 +73,10 @@ PanelSource ParsePanel(std::string name, std::string file, std::string_view text
 std::string RenderBody(const PanelSource& panel, std::vector<SourceError>& errors);
 // The title with its placeholders filled, as plain text.
 std::string RenderTitle(const PanelSource& panel, std::vector<SourceError>& errors);
+
+// The range and the default of field N, as {{range:N}} and {{default:N}} write them.
+std::string RangeText(int n);
+std::string DefaultText(int n);
 
 // The whole page of a panel.
 std::string PanelPage(std::string_view title, std::string_view body);
