@@ -109,6 +109,15 @@ struct OpenedTask {
     TaskWindow* window = nullptr;
 };
 
+// Minimises the main window (or restores it) as its title bar buttons do, and waits until
+// the window system has done it. A window manager acts some time after the request, and
+// minimises only a window it has already put on the screen. False if that did not happen.
+bool SetMainWindowMinimised(Program& p, bool minimised);
+// Waits until `w` is on the screen, or gone from it; a window manager maps and unmaps a
+// window some time after it is shown or hidden.
+bool WaitUntilShown(QWidget* w);
+bool WaitUntilGone(QWidget* w);
+
 // The font layout tests rely on, the same on every machine.
 void PinFont();
 
