@@ -117,7 +117,7 @@ void MajNodeDlgProc::Control(int id, Notify code) {
             if (subarea) {
                 GuardedRead(n);
                 Check(n, code);
-                ApplyDependants(n);
+                ApplyDependants(n, code);
                 Calc(n);
                 Equation(n);
             } else {
@@ -141,14 +141,14 @@ void MajNodeDlgProc::Control(int id, Notify code) {
         case 14:
             GuardedRead(n);
             Check(n, code);
-            ApplyDependants(n);
+            ApplyDependants(n, code);
             Calc(n);
             Equation(n);
             break;
         case 8:
             GuardedRead(n);
             Check(n, code);
-            ApplyDependants(n);
+            ApplyDependants(n, code);
             Calc(n);
             EquationUnlessUpdate(n);
             break;
@@ -175,7 +175,10 @@ void MajNodeDlgProc::Control(int id, Notify code) {
         case 19: {
             const std::int32_t old = GuardedRead(n);
             Check(n, code);
-            TraceBufferCoupling(n, old);
+            // While the size is typed, its number field opens and closes with the digits; the
+            // number is set once the size is entered, by the step from the size before.
+            const auto before = CountBefore(n, code, old);
+            TraceBufferCoupling(n, before.value_or(old), before.has_value());
             Calc(n);
             Equation(n);
             break;
@@ -206,13 +209,14 @@ void MajNodeDlgProc::Control(int id, Notify code) {
             Check(n, code);
             {
                 // Defined LUs may not be fewer than the dependent LUs; their default follows.
+                // Their value is raised only once the dependent LUs are entered.
                 const UpdateScope update(program_);
                 record& defined = F(kDefinedLUs);
                 defined.Min = F(n).Value;
                 defined.Default = DefinedLUsDefault(F(n).Value);
                 SpinButton* spin = Spin(kDefinedLUs);
                 if (spin) spin->overrideLimits(defined.Min, defined.Max);
-                if (defined.Value < defined.Min) SetByProgram(kDefinedLUs, defined.Min);
+                if (Entered(n, code) && defined.Value < defined.Min) SetByProgram(kDefinedLUs, defined.Min);
             }
             Calc(n);
             Equation(n);
@@ -221,8 +225,8 @@ void MajNodeDlgProc::Control(int id, Notify code) {
         case 48:
         case kDefinedLUs: {
             const std::int32_t old = GuardedRead(n);
-            ActivatedFollowDefined(n, CountBefore(n, old));
-            if (n == 48 && !Typing(n)) SessionDlgProc::BoundFollows(program_, kDynamicLUs);
+            ActivatedFollowDefined(n, CountBefore(n, code, old));
+            if (n == 48 && Entered(n, code)) SessionDlgProc::BoundFollows(program_, kDynamicLUs);
             Check(n, code);
             Calc(n);
             if (n == 48)
@@ -235,10 +239,11 @@ void MajNodeDlgProc::Control(int id, Notify code) {
             Read(n);
             Check(n, code);
             // Without switched nodes there are no switched PUs, dial numbers, group names or
-            // path statements.
+            // path statements. The fields open and close with the digits; their values go to
+            // the minimum once the switched nodes are entered.
             for (int d : SwitchedNodeDependants()) {
                 if (F(n).Value == 0) {
-                    if (SpinButton* spin = Spin(d)) spin->setCurrentValue(F(d).Min);
+                    if (SpinButton* spin = Spin(d); spin && Entered(n, code)) spin->setCurrentValue(F(d).Min);
                     EnableInputField(d, false);
                 } else {
                     EnableInputField(d, true);
@@ -262,7 +267,7 @@ void MajNodeDlgProc::Control(int id, Notify code) {
         case 122:
             ReadUnlessHostdata(n);
             Check(n, code);
-            ApplyDependants(n);
+            ApplyDependants(n, code);
             Calc(n);
             EquationUnlessUpdate(n);
             break;
@@ -283,18 +288,23 @@ void MajNodeDlgProc::Control(int id, Notify code) {
     }
 }
 
-// The Range rules of a main field for its dependants, and the defaults that follow it.
-void MajNodeDlgProc::ApplyDependants(int source) {
+// The Range rules of a main field for its dependants, and the defaults that follow it. The
+// limits and the enabling follow the digits as they are typed, so that Tab moves on to a
+// field the typed value opens; a dependant's value is pulled into its limits only once the
+// main field's entry is finished, with the value entered ("3" on the way to "300" pulls
+// nothing).
+void MajNodeDlgProc::ApplyDependants(int source, Notify code) {
+    const bool entered = Entered(source, code);
     for (const DependentRange& rule : DependantsOf(source)) {
         const Limits limits = RangeOf(estimate(), rule);
-        ValidateRange(rule.enabler, rule.related, limits.max, limits.min);
+        ValidateRange(rule.enabler, rule.related, limits.max, limits.min, entered);
     }
     for (const DependentRange& rule : DependantsOf(source))
         if (rule.defaultFollows) F(rule.related).Default = F(source).Value;
 }
 
-// The number of trace buffers follows their size.
-void MajNodeDlgProc::TraceBufferCoupling(int sizeField, std::int32_t oldval) {
+// The number of trace buffers follows their size; its value only with `setValue`.
+void MajNodeDlgProc::TraceBufferCoupling(int sizeField, std::int32_t oldval, bool setValue) {
     const int n = TraceBufferNumberField(sizeField);
     record& number = F(n);
     SpinButton* spin = Spin(n);
@@ -302,17 +312,17 @@ void MajNodeDlgProc::TraceBufferCoupling(int sizeField, std::int32_t oldval) {
         case TraceBufferStep::Enable:
             number.Min = kTraceBufferMinimum;
             EnableInputField(n, true);
-            if (spin) {
-                spin->overrideLimits(number.Min, number.Max);
+            if (spin) spin->overrideLimits(number.Min, number.Max);
+            if (!setValue) break;
+            if (spin)
                 spin->setCurrentValue(number.Default);
-            } else {
+            else
                 number.Value = number.Default;
-            }
             break;
         case TraceBufferStep::Zero:
             number.Min = 0;
             if (spin) spin->overrideLimits(number.Min, number.Max);
-            SetByProgram(n, 0);
+            if (setValue) SetByProgram(n, 0);
             EnableInputField(n, false);
             break;
         case TraceBufferStep::None: break;

@@ -25,7 +25,7 @@ void NetActDlgProc::Control(int id, Notify code) {
     const int n = id - 500;
     switch (n) {
         case kActivatedPUs:
-        case kActivatedLUs: Follow(program_, this, n, code, CountBefore(n, F(n).Value)); break;
+        case kActivatedLUs: Follow(program_, this, n, code, CountBefore(n, code, F(n).Value)); break;
         case kActivatedDependentLUs:
             Read(n);
             Check(n, code);
@@ -68,7 +68,7 @@ void NetActDlgProc::Follow(Program& program, NetActDlgProc* window, int n, Notif
                 spin->overrideLimits(dependent.Min, dependent.Max);
         }
         // LUs w/APPLs follow the activated LUs once they are entered.
-        if (!window || !window->Typing(n)) SessionDlgProc::BoundFollows(program, kLUsWithAPPLs);
+        if (!window || window->Entered(n, code)) SessionDlgProc::BoundFollows(program, kLUsWithAPPLs);
         if (oldval && dependent.Max < *oldval) {
             const std::int32_t reset = ResetWithin(dependent.Default, dependent.Min, dependent.Max);
             if (window) {

@@ -403,6 +403,9 @@ void Program::MinRestoreDlgWindows(bool minimized) {
             restoreViews_[i] = w && w->isVisible();
             if (restoreViews_[i]) w->hide();
         } else if (std::exchange(restoreViews_[i], false) && w) {
+            // These windows belong to the main window, and a window manager may minimise them
+            // with it before they are hidden here; restored, they come back as they were.
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
             w->show();
         }
     }

@@ -161,8 +161,9 @@ void SpinButton::Put(int v, bool fromOutside) {
 
 void SpinButton::NotifyFinished(Notify code) {
     shown_ = value();
+    holdEntry_ = false;
     emit notified(id_, code);
-    typedFrom_.reset();
+    if (!std::exchange(holdEntry_, false)) typedFrom_.reset();
 }
 
 void SpinButton::OnValueChanged(int) {

@@ -47,8 +47,13 @@ public:
     // During any other notification: the value the field had before the user began typing,
     // when the typed value has not been reported as finished yet. The typing is finished by
     // that notification (leaving the field, an arrow step, a value set by the program or
-    // from outside).
+    // from outside), unless the dialog holds the entry open.
     std::optional<int> typedFrom() const { return typing_ ? std::nullopt : typedFrom_; }
+    // During a notification that would finish the typing: the entry stays open until the
+    // next notification, which then reports the same typedFrom(). A value left below its
+    // limits on leaving waits for the check posted then; the value that check sets finishes
+    // the entry.
+    void holdEntry() { holdEntry_ = true; }
 
     // Keys that belong to the window's accelerators; the spin button leaves them alone.
     void setWindowKeys(QList<QKeySequence> keys) { windowKeys_ = std::move(keys); }
@@ -82,6 +87,7 @@ private:
     bool entering_ = false;
     int shown_ = 0;  // the value of the last notification
     std::optional<int> typedFrom_;
+    bool holdEntry_ = false;
     Notify stepping_ = Notify::Change;
     QList<QKeySequence> windowKeys_;
 };

@@ -200,9 +200,12 @@ void TaskDialog::Check(int n, Notify code) {
     // cannot become valid by typing more and is checked at once.
     const record& r = F(n);
     const bool leaving = code == Notify::KillFocus;
-    const SpinButton* spin = Spin(n);
+    SpinButton* spin = Spin(n);
     if (r.Value < r.Min && (leaving || (spin && spin->typing()))) {
-        if (leaving) PostCheck(n, false);
+        if (leaving) {
+            PostCheck(n, false);
+            if (spin) spin->holdEntry();
+        }
         return;
     }
     ValidateInputNew(n);
@@ -247,11 +250,15 @@ bool TaskDialog::Typing(int n) const {
     return spin && spin->typing();
 }
 
-std::optional<std::int32_t> TaskDialog::CountBefore(int n, std::int32_t oldval) const {
-    const SpinButton* spin = Spin(n);
-    if (!spin) return oldval;
-    if (spin->typing()) return std::nullopt;
-    if (const auto from = spin->typedFrom()) return *from;
+bool TaskDialog::Entered(int n, Notify code) const {
+    if (Typing(n)) return false;
+    return code != Notify::KillFocus || F(n).Value >= F(n).Min;
+}
+
+std::optional<std::int32_t> TaskDialog::CountBefore(int n, Notify code, std::int32_t oldval) const {
+    if (!Entered(n, code)) return std::nullopt;
+    if (const SpinButton* spin = Spin(n))
+        if (const auto from = spin->typedFrom()) return *from;
     return oldval;
 }
 
@@ -367,7 +374,8 @@ void TaskDialog::SetByProgram(int n, std::int32_t value) {
         F(n).Value = value;
 }
 
-void TaskDialog::ValidateRange(int mainfield, int relatedfield, std::int32_t upper, std::int32_t lower) {
+void TaskDialog::ValidateRange(int mainfield, int relatedfield, std::int32_t upper, std::int32_t lower,
+                               bool pullValue) {
     const record& main = F(mainfield);
     record& related = F(relatedfield);
     if (main.Value > 0) EnableInputField(relatedfield, true);
@@ -375,8 +383,10 @@ void TaskDialog::ValidateRange(int mainfield, int relatedfield, std::int32_t upp
     related.Min = lower;
     if (SpinButton* spin = Spin(relatedfield)) spin->overrideLimits(lower, upper);
     if (main.Value == 0) {
-        SetByProgram(relatedfield, related.Min);
+        if (pullValue) SetByProgram(relatedfield, related.Min);
         EnableInputField(relatedfield, false);
+    } else if (!pullValue) {
+        return;
     } else if (related.Value < lower) {
         SetByProgram(relatedfield, related.Min);
     } else if (related.Value > upper) {

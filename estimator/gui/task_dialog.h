@@ -61,7 +61,10 @@ public:
     void EnableInputField(int n, bool enabled);
     void ValidateInputNew(int n);
     void ValidateInput2(int n);
-    void ValidateRange(int mainfield, int relatedfield, std::int32_t upper, std::int32_t lower);
+    // The related field's limits and enabling follow the main field; its value is pulled
+    // into the limits only with `pullValue` (the main field's entry is finished).
+    void ValidateRange(int mainfield, int relatedfield, std::int32_t upper, std::int32_t lower,
+                       bool pullValue = true);
     void ShowEquation(int n);
 
     // A value the program puts into field n while `update` is 1: through the spin button,
@@ -94,12 +97,16 @@ protected:
     bool Typing(int n) const;
     // Runs `f` once the focus has moved, as a message posted to the dialog.
     void Post(std::function<void()> f);
-    // The value a count went down from, for the rules that react to a lowered count; none
-    // while the user is typing it. The digits on the way to a typed count ("1" of "12") are
-    // no count of their own: the comparison waits until the typing is finished (the user
-    // leaves the field, steps it with an arrow, or a value is set into it) and is then made
-    // with the value the field had when the typing began.
-    std::optional<std::int32_t> CountBefore(int n, std::int32_t oldval) const;
+    // True once field n, reporting `code`, holds a finished entry, so that the rules that
+    // change other fields may follow it. The digits on the way to a typed value ("3" of
+    // "300") are no value of their own: the entry is finished when the user leaves the
+    // field, steps it with an arrow, or a value is set into it. A value left below the
+    // field's limits on leaving is finished by the correction that the check posted then
+    // puts into it.
+    bool Entered(int n, Notify code) const;
+    // The value a count went down from, for the rules that react to a lowered count: none
+    // until the entry is finished, then the value the field had when the typing began.
+    std::optional<std::int32_t> CountBefore(int n, Notify code, std::int32_t oldval) const;
     // The calculations that follow a change of field n.
     void Calc(int n);
     // The field's equation on the info line, in equation view; the second form only while

@@ -27,8 +27,8 @@ protected:
 
 private:
     void SessionManagerAnswer(bool yes);
-    void ApplyDependants(int source);
-    void TraceBufferCoupling(int sizeField, std::int32_t oldval);
+    void ApplyDependants(int source, Notify code);
+    void TraceBufferCoupling(int sizeField, std::int32_t oldval, bool setValue);
     void ActivatedFollowDefined(int defined, std::optional<std::int32_t> oldval);
     void CommSubareasFollow(Notify code);
 };

@@ -240,12 +240,11 @@ void CapacityTest::windowsGoAndComeBackWithTheMainWindow() {
     QPointer<QWidget> chart = p.storageChartWindow(), whatIf = p.whatIfWindow();
     QVERIFY(InsideScreen(chart) && InsideScreen(whatIf));
     whatIf->close();
-    p.mainWindow()->setWindowState(Qt::WindowMinimized);
-    QApplication::processEvents();
-    QVERIFY(chart && !chart->isVisible());
-    p.mainWindow()->setWindowState(Qt::WindowNoState);
-    QApplication::processEvents();
-    QVERIFY(chart && chart->isVisible());
+    QVERIFY(test::SetMainWindowMinimised(p, true));
+    QVERIFY(chart && test::WaitUntilGone(chart));
+    QVERIFY(test::SetMainWindowMinimised(p, false));
+    QVERIFY(test::WaitUntilShown(chart));
+    QVERIFY(!chart->isMinimized());
     QVERIFY(!whatIf || !whatIf->isVisible());  // closed before: it stays closed
 }
 

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "estimate.h"
@@ -32,6 +34,8 @@ private slots:
     void totalsLinesFollowAnEdit();
     void everyFieldOfEveryWindowGivesTheFullCalculationsTotals_data();
     void everyFieldOfEveryWindowGivesTheFullCalculationsTotals();
+    void typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished_data();
+    void typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished();
     void windowsOpenWithAFormattedEquation_data();
     void windowsOpenWithAFormattedEquation();
     void aFreshlyOpenedWindowHasItsEditItemsDisabled_data();
@@ -259,6 +263,77 @@ void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals() {
     QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(e.OverallTotalsLine()));
     // Every step stays within the limits the windows give at that moment, the bounds that
     // moved on the way included: no value is ever out of range.
+    QVERIFY2(s->boxes.shown.isEmpty(), qPrintable(s->boxes.unexpected.join(u'\n')));
+}
+
+void FieldEditingTest::typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished_data() {
+    QTest::addColumn<int>("config");
+    QTest::newRow("network node: the other session window, appn network node") << 2;
+    QTest::newRow("subarea: session window of a subarea, appn end node") << 3;
+}
+
+// The digits on the way to a typed value ("1", "12", "123" of "1234") are no value of their
+// own: while the user types, no other field's value moves, and the totals are those of the
+// values as they stand. Once the entry is finished every field is back within its limits.
+void FieldEditingTest::typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished() {
+    QFETCH(int, config);
+    auto s = test::Start(config);
+    Program& p = *s->program;
+    Estimate& e = p.estimate();
+    auto values = [&e] {
+        std::array<std::int32_t, 150> v{};
+        for (std::size_t i = 0; i < v.size(); ++i) v[i] = e.fieldlst[i].Value;
+        return v;
+    };
+    int typed = 0;
+    for (int task = 0; task < 5; ++task) {
+        TaskWindow* w = p.OpenTask(task);
+        if (!w) continue;  // a Subarea node has four tasks
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        for (std::int16_t n : w->dialog()->fields()) {
+            SpinButton* spin = w->dialog()->Spin(n);
+            const record& r = e.fieldlst[static_cast<std::size_t>(n)];
+            const int target = std::clamp(1234, r.Min, r.Max);
+            if (!spin || !spin->isEnabled() || target < 10 || target == r.Value) continue;
+            const QString digits = QString::number(target);
+            spin->setFocus();
+            spin->selectAll();
+            for (qsizetype i = 0; i < digits.size(); ++i) {
+                auto before = values();
+                QTest::keyClick(spin, digits.at(i).toLatin1());
+                const QString where = QStringLiteral("field %1 at \"%2\": ").arg(n).arg(digits.left(i + 1));
+                QCOMPARE(r.Value, digits.left(i + 1).toInt());
+                before[static_cast<std::size_t>(n)] = r.Value;
+                QVERIFY2(values() == before, qPrintable(where + QStringLiteral("another field moved")));
+                // DIRSIZE from 1 to 999 waits uncalculated for the check on leaving.
+                if (n == 140 && r.Value < 1000) continue;
+                const QString difference = test::DifferenceFromAFullCalculation(e);
+                QVERIFY2(difference.isEmpty(), qPrintable(where + difference));
+            }
+            test::Leave(spin);
+            QCOMPARE(r.Value, target);
+            for (TaskWindow* open : {w, p.taskWindow(Frame::Network), p.taskWindow(e.SessionFrame())}) {
+                if (!open) continue;
+                for (std::int16_t m : open->dialog()->fields()) {
+                    const SpinButton* other = open->dialog()->Spin(m);
+                    const record& f = e.fieldlst[static_cast<std::size_t>(m)];
+                    if (!other || !other->isEnabled()) continue;
+                    QVERIFY2(f.Min <= f.Value && f.Value <= f.Max,
+                             qPrintable(QStringLiteral("after field %1: field %2 holds %3 outside %4 to %5")
+                                            .arg(n)
+                                            .arg(m)
+                                            .arg(f.Value)
+                                            .arg(f.Min)
+                                            .arg(f.Max)));
+                    QCOMPARE(other->lowerLimit(), f.Min);
+                    QCOMPARE(other->upperLimit(), f.Max);
+                }
+            }
+            KALMIR_VERIFY_TOTALS(e);
+            ++typed;
+        }
+    }
+    QVERIFY(typed > 40);
     QVERIFY2(s->boxes.shown.isEmpty(), qPrintable(s->boxes.unexpected.join(u'\n')));
 }
 

@@ -8,10 +8,12 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "config_texts.h"
 #include "help_library.h"
+#include "main_window.h"
 #include "task_dialog.h"
 #include "task_window.h"
 #include "window_geometry.h"
@@ -169,6 +171,36 @@ bool OpenedTask::Enabled(int n) const {
 
 void OpenedTask::Type(int n, const QString& text) const {
     test::Type(Spin(n), text);
+}
+
+void OpenedTask::TypeAndLeave(int n, const QString& text) const {
+    Type(n, text);
+    Leave(Spin(n));
+}
+
+bool SetMainWindowMinimised(Program& p, bool minimised) {
+    QWidget* main = p.mainWindow();
+    // Minimising a window the window manager has not yet put on the screen is forgotten as
+    // it maps the window.
+    if (minimised && !WaitUntilShown(main)) return false;
+    main->setWindowState(minimised ? Qt::WindowMinimized : Qt::WindowNoState);
+    if (!QTest::qWaitFor([main, minimised] { return main->isMinimized() == minimised; })) return false;
+    if (!minimised) return WaitUntilShown(main);
+    // The toolkit reports the new state at once; a window manager minimises the window later
+    // and takes it off the screen (the offscreen platform has no window manager and leaves it
+    // on). A restore asked for before that would be overtaken by it.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return true;
+    return QTest::qWaitFor([main] { return !main->windowHandle()->isExposed(); });
+}
+
+bool WaitUntilShown(QWidget* w) {
+    return w && w->isVisible() && QTest::qWaitForWindowExposed(w);
+}
+
+bool WaitUntilGone(QWidget* w) {
+    return !w || QTest::qWaitFor([w] {
+        return !w->isVisible() && !(w->windowHandle() && w->windowHandle()->isExposed());
+    });
 }
 
 void PinFont() {

@@ -96,6 +96,9 @@ struct OpenedTask {
     // The field's spin button and its label both enabled.
     bool Enabled(int n) const;
     void Type(int n, const QString& text) const;
+    // Types `text` into field n of the window under test and leaves the field, which
+    // finishes the entry.
+    void TypeAndLeave(int n, const QString& text) const;
     // Opens (or brings back) task `task` and waits until its window is active.
     TaskWindow* Open(int task) const;
     // Types `value` into field n of task `task`'s window and leaves the field; that window
@@ -105,6 +108,15 @@ struct OpenedTask {
     std::unique_ptr<StartedProgram> started;
     TaskWindow* window = nullptr;
 };
+
+// Minimises the main window (or restores it) as its title bar buttons do, and waits until
+// the window system has done it. A window manager acts some time after the request, and
+// minimises only a window it has already put on the screen. False if that did not happen.
+bool SetMainWindowMinimised(Program& p, bool minimised);
+// Waits until `w` is on the screen, or gone from it; a window manager maps and unmaps a
+// window some time after it is shown or hidden.
+bool WaitUntilShown(QWidget* w);
+bool WaitUntilGone(QWidget* w);
 
 // The font layout tests rely on, the same on every machine.
 void PinFont();

@@ -40,6 +40,8 @@ private slots:
     void q58sOpenTheirAdaptersAndLines();
     void traceBufferNumberFollowsItsSize();
     void dependentLUsRaiseDefinedLUs();
+    void typedDigitsMoveNoDependantUntilTheEntryIsFinished_data();
+    void typedDigitsMoveNoDependantUntilTheEntryIsFinished();
     void loweringDefinedPUsResetsActivatedPUs_data();
     void loweringDefinedPUsResetsActivatedPUs();
     void loweringMaxSubareaNumberCorrectsCommSubareas();
@@ -60,7 +62,7 @@ private slots:
 void MajorWindowTest::subareaTOLVsGiveTheLimitsOfMaxbfruTOLVs() {
     MajorWindow m(CONFIG_SUBAREA);
     QVERIFY(m.window);
-    m.Type(5, QStringLiteral("3"));
+    m.TypeAndLeave(5, QStringLiteral("3"));
     QVERIFY(m.Enabled(6));
     QCOMPARE(m.Spin(6)->lowerLimit(), 3);
     QCOMPARE(m.Spin(6)->upperLimit(), 765);
@@ -68,7 +70,7 @@ void MajorWindowTest::subareaTOLVsGiveTheLimitsOfMaxbfruTOLVs() {
     QCOMPARE(m.F(6).Max, 765);
     QCOMPARE(m.F(6).Value, 3);  // pulled up from its default 1
     KALMIR_VERIFY_TOTALS(m.e());
-    m.Type(5, QStringLiteral("0"));
+    m.TypeAndLeave(5, QStringLiteral("0"));
     QCOMPARE(m.F(6).Value, 0);
     QCOMPARE(m.Spin(6)->currentValue(), 0);
     QVERIFY(!m.Enabled(6));
@@ -117,7 +119,7 @@ void MajorWindowTest::q58sOpenTheirAdaptersAndLines() {
     MajorWindow m(CONFIG_NN);
     QVERIFY(m.window);
     for (int n : {8, 9, 10}) QVERIFY(!m.Enabled(n));
-    m.Type(7, QStringLiteral("2"));
+    m.TypeAndLeave(7, QStringLiteral("2"));
     struct Expect {
         int n, lower, upper;
     };
@@ -129,7 +131,7 @@ void MajorWindowTest::q58sOpenTheirAdaptersAndLines() {
         QCOMPARE(m.F(x.n).Default, 2);
     }
     KALMIR_VERIFY_TOTALS(m.e());
-    m.Type(8, QStringLiteral("5"));  // XCA major nodes give Q58 lines their limits
+    m.TypeAndLeave(8, QStringLiteral("5"));  // XCA major nodes give Q58 lines their limits
     QCOMPARE(m.Spin(10)->lowerLimit(), 5);
     QCOMPARE(m.Spin(10)->upperLimit(), 5 * 9999);
     QCOMPARE(m.F(10).Value, 5);
@@ -140,7 +142,7 @@ void MajorWindowTest::q58sOpenTheirAdaptersAndLines() {
     QTest::keyClick(m.Spin(9), Qt::Key_Up);
     QCOMPARE(m.F(9).Value, 4);
     KALMIR_VERIFY_TOTALS(m.e());
-    m.Type(7, QStringLiteral("0"));
+    m.TypeAndLeave(7, QStringLiteral("0"));
     for (int n : {8, 9, 10}) {
         QVERIFY(!m.Enabled(n));
         QCOMPARE(m.F(n).Value, 0);
@@ -153,29 +155,29 @@ void MajorWindowTest::q58sOpenTheirAdaptersAndLines() {
 void MajorWindowTest::traceBufferNumberFollowsItsSize() {
     MajorWindow m(CONFIG_NN);
     QVERIFY(m.window);
-    m.Type(17, QStringLiteral("0"));
+    m.TypeAndLeave(17, QStringLiteral("0"));
     QCOMPARE(m.F(18).Value, 0);
     QCOMPARE(m.Spin(18)->currentValue(), 0);
     QCOMPARE(m.F(18).Min, 0);
     QVERIFY(!m.Enabled(18));
     KALMIR_VERIFY_TOTALS(m.e());
-    m.Type(17, QStringLiteral("8"));
+    m.TypeAndLeave(17, QStringLiteral("8"));
     QVERIFY(m.Enabled(18));
     QCOMPARE(m.F(18).Min, 2);
     QCOMPARE(m.Spin(18)->lowerLimit(), 2);
     QCOMPARE(m.F(18).Value, 4);  // its default
     QCOMPARE(m.F(18).Storage, 32.0);
     KALMIR_VERIFY_TOTALS(m.e());
-    m.Type(17, QStringLiteral("16"));  // from one size to another: the number stays
+    m.TypeAndLeave(17, QStringLiteral("16"));  // from one size to another: the number stays
     QCOMPARE(m.F(18).Value, 4);
-    m.Type(17, QStringLiteral("0"));
+    m.TypeAndLeave(17, QStringLiteral("0"));
     QCOMPARE(m.F(18).Value, 0);
     QVERIFY(!m.Enabled(18));
     KALMIR_VERIFY_TOTALS(m.e());
     // The SAW buffers follow the same rule; their number's default is 2.
-    m.Type(19, QStringLiteral("0"));
+    m.TypeAndLeave(19, QStringLiteral("0"));
     QVERIFY(!m.Enabled(20));
-    m.Type(19, QStringLiteral("3"));
+    m.TypeAndLeave(19, QStringLiteral("3"));
     QCOMPARE(m.F(20).Value, 2);
     QCOMPARE(m.F(20).Storage, 6.0);
     KALMIR_VERIFY_TOTALS(m.e());
@@ -186,18 +188,86 @@ void MajorWindowTest::dependentLUsRaiseDefinedLUs() {
     MajorWindow m(CONFIG_NN);
     QVERIFY(m.window);
     QCOMPARE(m.F(50).Default, 1);  // no dependent LUs leave the default of one defined LU
-    m.Type(45, QStringLiteral("10"));
+    m.TypeAndLeave(45, QStringLiteral("10"));
     QCOMPARE(m.F(50).Value, 10);
     QCOMPARE(m.F(50).Min, 10);
     QCOMPARE(m.F(50).Default, 10);
     QCOMPARE(m.Spin(50)->lowerLimit(), 10);
     QCOMPARE(m.Spin(50)->currentValue(), 10);
     KALMIR_VERIFY_TOTALS(m.e());
-    m.Type(50, QStringLiteral("40"));
-    m.Type(45, QStringLiteral("3"));  // fewer dependent LUs leave the defined ones as they are
+    m.TypeAndLeave(50, QStringLiteral("40"));
+    m.TypeAndLeave(45, QStringLiteral("3"));  // fewer dependent LUs leave the defined ones as they are
     QCOMPARE(m.F(50).Value, 40);
     QCOMPARE(m.F(50).Min, 3);
     QCOMPARE(m.F(50).Default, 3);
+    KALMIR_VERIFY_TOTALS(m.e());
+    QVERIFY(m.started->boxes.shown.isEmpty());
+}
+
+void MajorWindowTest::typedDigitsMoveNoDependantUntilTheEntryIsFinished_data() {
+    QTest::addColumn<int>("finish");  // the key that finishes the entry; 0: another window is activated
+    QTest::addColumn<int>("step");    // what the finishing adds to the typed value
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 0;
+    QTest::newRow("up arrow") << int(Qt::Key_Up) << 1;
+    QTest::newRow("another window activated") << 0 << 0;
+}
+
+// The digits on the way to a typed value are no value of their own. SNA PUs typed "300"
+// pass through "3", which would limit MAXBFRU PUs to 765; Dependent LUs typed "1000" and
+// corrected to "100" pass through a count that would raise Defined LUs to 1000. Until the
+// entry is finished no dependant moves; then the rules run once, with the value entered.
+void MajorWindowTest::typedDigitsMoveNoDependantUntilTheEntryIsFinished() {
+    QFETCH(int, finish);
+    QFETCH(int, step);
+    MajorWindow m(CONFIG_NN);
+    QVERIFY(m.window);
+    MainWindow* main = m.program().mainWindow();
+    auto finishEntry = [&](int n) {
+        if (finish != 0) {
+            QTest::keyClick(m.Spin(n), Qt::Key(finish));
+            QCoreApplication::processEvents();
+            return true;
+        }
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main)) return false;
+        m.window->activateWindow();
+        return QTest::qWaitForWindowActive(m.window);
+    };
+    m.TypeAndLeave(14, QStringLiteral("100"));
+    m.TypeAndLeave(15, QStringLiteral("5000"));
+    QCOMPARE(m.F(15).Value, 5000);
+    m.Type(14, QStringLiteral("3"));
+    QCOMPARE(m.F(14).Value, 3);
+    QCOMPARE(m.F(15).Value, 5000);
+    KALMIR_VERIFY_TOTALS(m.e());
+    QTest::keyClicks(m.Spin(14), QStringLiteral("00"));
+    QCOMPARE(m.F(15).Value, 5000);
+    QVERIFY(finishEntry(14));
+    const int snaPUs = 300 + step;
+    QCOMPARE(m.F(14).Value, snaPUs);
+    QCOMPARE(m.F(15).Value, 5000);
+    QCOMPARE(m.Spin(15)->currentValue(), 5000);
+    QCOMPARE(m.Spin(15)->lowerLimit(), snaPUs);
+    QCOMPARE(m.Spin(15)->upperLimit(), 255 * snaPUs);
+    KALMIR_VERIFY_TOTALS(m.e());
+
+    QCOMPARE(m.F(50).Value, 1);
+    m.Type(45, QStringLiteral("1000"));
+    QCOMPARE(m.F(50).Value, 1);
+    QTest::keyClick(m.Spin(45), Qt::Key_Backspace);
+    QCOMPARE(m.F(45).Value, 100);
+    QCOMPARE(m.F(50).Value, 1);
+    QCOMPARE(m.Spin(50)->currentValue(), 1);
+    KALMIR_VERIFY_TOTALS(m.e());
+    QVERIFY(finishEntry(45));
+    const int dependentLUs = 100 + step;
+    QCOMPARE(m.F(45).Value, dependentLUs);
+    QCOMPARE(m.F(50).Value, dependentLUs);
+    QCOMPARE(m.F(50).Min, dependentLUs);
+    QCOMPARE(m.F(50).Default, dependentLUs);
+    QCOMPARE(m.Spin(50)->currentValue(), dependentLUs);
+    QCOMPARE(m.Spin(50)->lowerLimit(), dependentLUs);
     KALMIR_VERIFY_TOTALS(m.e());
     QVERIFY(m.started->boxes.shown.isEmpty());
 }
@@ -277,13 +347,13 @@ void MajorWindowTest::switchedNodesOfZeroCloseTheirFields() {
     MajorWindow m(CONFIG_NN);
     QVERIFY(m.window);
     for (int n : {67, 68, 69, 70}) QVERIFY(!m.Enabled(n));
-    m.Type(66, QStringLiteral("3"));
+    m.TypeAndLeave(66, QStringLiteral("3"));
     for (int n : {67, 68, 69, 70}) QVERIFY(m.Enabled(n));
     m.Type(67, QStringLiteral("5"));
     m.Type(68, QStringLiteral("7"));
     QCOMPARE(m.F(68).Storage, (37 * 7 + 4 * 3) / 1024.0);
     KALMIR_VERIFY_TOTALS(m.e());
-    m.Type(66, QStringLiteral("0"));
+    m.TypeAndLeave(66, QStringLiteral("0"));
     for (int n : {67, 68, 69, 70}) {
         QVERIFY(!m.Enabled(n));
         QCOMPARE(m.F(n).Value, m.F(n).Min);
@@ -295,7 +365,7 @@ void MajorWindowTest::switchedNodesOfZeroCloseTheirFields() {
 void MajorWindowTest::mpcMajorNodesOpenTheirAddressesAndBuffers() {
     MajorWindow m(CONFIG_SUBAREA);
     QVERIFY(m.window);
-    m.Type(120, QStringLiteral("2"));
+    m.TypeAndLeave(120, QStringLiteral("2"));
     for (int n : {121, 122}) {
         QVERIFY(m.Enabled(n));
         QCOMPARE(m.Spin(n)->lowerLimit(), 2);
@@ -308,12 +378,12 @@ void MajorWindowTest::mpcMajorNodesOpenTheirAddressesAndBuffers() {
         QCOMPARE(m.F(n).Value, 2);
     }
     KALMIR_VERIFY_TOTALS(m.e());
-    m.Type(121, QStringLiteral("3"));
+    m.TypeAndLeave(121, QStringLiteral("3"));
     QCOMPARE(m.Spin(123)->lowerLimit(), 3);
     QCOMPARE(m.Spin(123)->upperLimit(), 48);
     QCOMPARE(m.F(123).Value, 3);
     KALMIR_VERIFY_TOTALS(m.e());
-    m.Type(120, QStringLiteral("0"));
+    m.TypeAndLeave(120, QStringLiteral("0"));
     for (int n : {121, 122, 123, 124}) {
         QVERIFY(!m.Enabled(n));
         QCOMPARE(m.F(n).Value, 0);

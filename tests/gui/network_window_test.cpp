@@ -30,6 +30,7 @@ private slots:
     void aResetStaysWithinTheLimitsJustSet();
     void aTypedLoweringIsNeverForgotten_data();
     void aTypedLoweringIsNeverForgotten();
+    void aCountCorrectedOnLeavingIsComparedWithTheCountBeforeTheTyping();
     void aFocusChangeRecalculatesTheDynamicDefinitionFigures();
     void spaceAndEscapeDoNothing_data();
     void spaceAndEscapeDoNothing();
@@ -241,6 +242,37 @@ void NetworkWindowTest::aTypedLoweringIsNeverForgotten() {
 
 // Every notification of a network field runs the network and the dynamic definition
 // calculations, a focus change included.
+// Defined LUs typed below the dependent LUs are corrected once the user has left them. The
+// activated LUs then follow the corrected count, compared with the count before the typing
+// began, as an arrow step from that count to the corrected one would make them: not the
+// digit typed on the way.
+void NetworkWindowTest::aCountCorrectedOnLeavingIsComparedWithTheCountBeforeTheTyping() {
+    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    t.Enter(TASK_MAJOR, 45, 10);  // defined LUs from 10 up, by default 10
+    t.Enter(TASK_MAJOR, 50, 40);
+    t.Enter(TASK_NETWORK, 51, 30);
+    TaskWindow* net = t.window;
+    t.window = t.Open(TASK_MAJOR);
+    QVERIFY(t.window);
+    t.Type(50, QStringLiteral("5"));
+    QCOMPARE(t.F(51).Value, 30);
+    t.started->boxes.Expect(MBID_OK);
+    test::Leave(t.Spin(50));
+    QCOMPARE(t.started->boxes.shown.size(), 1);
+    QCOMPARE(
+        t.started->boxes.shown[0].text,
+        QStringLiteral("The value you entered for Defined LUs (5) is out of range.  It has been changed to "
+                       "the nearest valid number.  You can change the value to a number from 10 to "
+                       "999999."));
+    QCOMPARE(t.F(50).Value, 10);
+    QCOMPARE(t.F(51).Value, 10);  // lowered from 40: back to the defined LUs' default
+    QCOMPARE(t.F(51).Max, 10);
+    QCOMPARE(net->dialog()->Spin(51)->currentValue(), 10);
+    QCOMPARE(net->dialog()->Spin(51)->upperLimit(), 10);
+    KALMIR_VERIFY_TOTALS(t.e());
+    QVERIFY(t.started->boxes.unexpected.isEmpty());
+}
+
 void NetworkWindowTest::aFocusChangeRecalculatesTheDynamicDefinitionFigures() {
     test::OpenedTask t(CONFIG_NN, TASK_NETWORK);
     QVERIFY(t.window);

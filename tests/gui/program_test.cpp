@@ -313,25 +313,32 @@ void ProgramTest::dialogScrollsByTheWindowsSteps() {
     QCOMPARE(bar->value(), 0);
 }
 
+// A window manager sizes the window some time after the request: each step waits until the
+// body has the height asked for.
 void ProgramTest::frameLinesHideWhenTheClientIsNotTallerThanThem() {
     auto s = test::Start(2);
     TaskWindow* w = s->program->OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QWidget* body = w->centralWidget();
     const int chrome = w->height() - body->height();
-    w->resize(w->width(), chrome + 2 * TaskWindow::kLineHeight + 1);  // room for both and one pixel
-    QApplication::processEvents();
-    QVERIFY(w->infoLine()->isVisible());
-    QVERIFY(w->statusLine()->isVisible());
-    w->resize(w->width(), chrome + 2 * TaskWindow::kLineHeight);  // the client left is not taller
-    QApplication::processEvents();
-    QVERIFY(w->infoLine()->isVisible());
-    QVERIFY(!w->statusLine()->isVisible());
-    w->resize(w->width(), chrome + TaskWindow::kLineHeight);
-    QApplication::processEvents();
-    QVERIFY(!w->infoLine()->isVisible());
-    QVERIFY(!w->statusLine()->isVisible());
-    QCOMPARE(w->client()->height(), body->height());
+    struct Step {
+        int body;
+        bool info, status;
+    };
+    const Step steps[] = {
+        {2 * TaskWindow::kLineHeight + 1, true, true},  // room for both and one pixel
+        {2 * TaskWindow::kLineHeight, true, false},     // the client left is not taller
+        {TaskWindow::kLineHeight, false, false},
+        {2 * TaskWindow::kLineHeight + 1, true, true},  // and back
+    };
+    for (const Step& step : steps) {
+        w->resize(w->width(), chrome + step.body);
+        QTRY_COMPARE(body->height(), step.body);
+        QCOMPARE(w->infoLine()->isVisible(), step.info);
+        QCOMPARE(w->statusLine()->isVisible(), step.status);
+        const int lines = (step.info ? 1 : 0) + (step.status ? 1 : 0);
+        QCOMPARE(w->client()->height(), step.body - lines * TaskWindow::kLineHeight);
+    }
 }
 
 void ProgramTest::minimisingTheMainWindowHidesTheTaskWindows() {
@@ -344,23 +351,21 @@ void ProgramTest::minimisingTheMainWindowHidesTheTaskWindows() {
     p.ProcessMenuItem(10033);
     QPointer<ChartDlgProc> chart = p.breakdownWindow();
     QVERIFY(chart && chart->isVisible());
-    p.mainWindow()->setWindowState(Qt::WindowMinimized);
-    QApplication::processEvents();
-    QVERIFY(!major->isVisible());
-    QVERIFY(!dyn->isVisible());
-    QVERIFY(chart && !chart->isVisible());
-    p.mainWindow()->setWindowState(Qt::WindowNoState);
-    QApplication::processEvents();
-    QVERIFY(major->isVisible());
-    QVERIFY(dyn->isVisible());
+    QVERIFY(test::SetMainWindowMinimised(p, true));
+    for (QWidget* w :
+         {static_cast<QWidget*>(major), static_cast<QWidget*>(dyn), static_cast<QWidget*>(chart)})
+        QVERIFY(test::WaitUntilGone(w));
+    QVERIFY(test::SetMainWindowMinimised(p, false));
+    for (QWidget* w :
+         {static_cast<QWidget*>(major), static_cast<QWidget*>(dyn), static_cast<QWidget*>(chart)})
+        QVERIFY(test::WaitUntilShown(w));
     QVERIFY(!net->isVisible());  // it was hidden before
-    QVERIFY(chart && chart->isVisible());
-    chart->close();  // a closed breakdown window stays closed through the next minimise
-    p.mainWindow()->setWindowState(Qt::WindowMinimized);
-    QApplication::processEvents();
-    p.mainWindow()->setWindowState(Qt::WindowNoState);
-    QApplication::processEvents();
+    chart->close();              // a closed breakdown window stays closed through the next minimise
+    QVERIFY(test::SetMainWindowMinimised(p, true));
+    QVERIFY(test::SetMainWindowMinimised(p, false));
+    QVERIFY(test::WaitUntilShown(major));
     QVERIFY(!chart || !chart->isVisible());
+    QVERIFY(!net->isVisible());
 }
 
 void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
@@ -379,6 +384,7 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
     QCOMPARE(text(18305), QStringLiteral("1"));
     QCOMPARE(text(18435), QStringLiteral("1"));
     TaskWindow* w = p.OpenTask(TASK_APPN);
+    QVERIFY(QTest::qWaitForWindowActive(w));  // before the breakdown is asked for again
     w->dialog()->Spin(100)->setCurrentValue(145);
     QCOMPARE(text(18305), QStringLiteral("2"));
     QCOMPARE(text(18315), QStringLiteral("2"));

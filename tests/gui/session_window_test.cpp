@@ -21,8 +21,8 @@ private slots:
 
     void lusWithApplicationsAreBoundedByActivatedLUs_data();
     void lusWithApplicationsAreBoundedByActivatedLUs();
-    void aFieldThatNoLongerFitsGoesBackToItsDefault_data();
-    void aFieldThatNoLongerFitsGoesBackToItsDefault();
+    void aBoundedFieldGoesBackToItsDefaultOnlyWhenItNoLongerFits_data();
+    void aBoundedFieldGoesBackToItsDefaultOnlyWhenItNoLongerFits();
     void dynamicallyDefinedLUsAreBoundedByDefinedPUs();
     void movingTheFocusIntoAFieldShowsItsEquation();
     void helpPanelsOfTheOtherSessionWindow_data();
@@ -67,13 +67,13 @@ void SessionWindowTest::lusWithApplicationsAreBoundedByActivatedLUs() {
     KALMIR_VERIFY_TOTALS(t.e());
 }
 
-void SessionWindowTest::aFieldThatNoLongerFitsGoesBackToItsDefault_data() {
-    QTest::addColumn<int>("field");
+void SessionWindowTest::aBoundedFieldGoesBackToItsDefaultOnlyWhenItNoLongerFits_data() {
+    QTest::addColumn<int>("field");  // holding 4
     QTest::addColumn<int>("boundTask");
     QTest::addColumn<int>("bound");
-    QTest::addColumn<int>("lowered");  // the bound's new value
-    QTest::addColumn<int>("reset");
-    QTest::addColumn<bool>("sessionWindow");  // open while the bound goes down
+    QTest::addColumn<int>("newBound");  // typed into the bound, then the bound is left
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("sessionWindow");  // open while the bound changes
     QTest::newRow("LUs w/APPLs, activated LUs lowered") << 71 << int(TASK_NETWORK) << 51 << 2 << 1 << true;
     QTest::newRow("LUs w/APPLs, activated LUs lowered, window not yet created")
         << 71 << int(TASK_NETWORK) << 51 << 2 << 1 << false;
@@ -81,16 +81,21 @@ void SessionWindowTest::aFieldThatNoLongerFitsGoesBackToItsDefault_data() {
     QTest::newRow("LUs w/APPLs, no activated LUs") << 71 << int(TASK_NETWORK) << 51 << 0 << 0 << true;
     QTest::newRow("dynamically defined LUs, defined PUs lowered")
         << 81 << int(TASK_MAJOR) << 48 << 2 << 0 << true;
+    // The first digit of the new bound is below the field's value: no count of its own.
+    QTest::newRow("LUs w/APPLs, activated LUs raised through a digit below them")
+        << 71 << int(TASK_NETWORK) << 51 << 12 << 4 << true;
+    QTest::newRow("dynamically defined LUs, defined PUs raised through a digit below them")
+        << 81 << int(TASK_MAJOR) << 48 << 30 << 4 << true;
 }
 
 // When the count that bounds a field goes below the field's value, the field goes back to
 // its default at once, before anything is costed, whether or not its window exists.
-void SessionWindowTest::aFieldThatNoLongerFitsGoesBackToItsDefault() {
+void SessionWindowTest::aBoundedFieldGoesBackToItsDefaultOnlyWhenItNoLongerFits() {
     QFETCH(int, field);
     QFETCH(int, boundTask);
     QFETCH(int, bound);
-    QFETCH(int, lowered);
-    QFETCH(int, reset);
+    QFETCH(int, newBound);
+    QFETCH(int, result);
     QFETCH(bool, sessionWindow);
     test::OpenedTask t(CONFIG_SUBAREA, TASK_MAJOR);
     t.Enter(TASK_MAJOR, 50, 100);
@@ -102,16 +107,16 @@ void SessionWindowTest::aFieldThatNoLongerFitsGoesBackToItsDefault() {
         t.F(field).Value = 4;  // as a data file would leave it
         t.e().RecalculateAll();
     }
-    t.Enter(boundTask, bound, lowered);
-    QCOMPARE(t.F(field).Value, reset);
-    QCOMPARE(t.F(field).Max, lowered);
+    t.Enter(boundTask, bound, newBound);
+    QCOMPARE(t.F(field).Value, result);
+    QCOMPARE(t.F(field).Max, newBound);
     KALMIR_VERIFY_TOTALS(t.e());
     t.window = t.Open(TASK_SESSION);
-    QCOMPARE(t.Spin(field)->currentValue(), reset);
-    QCOMPARE(t.Spin(field)->upperLimit(), lowered);
+    QCOMPARE(t.Spin(field)->currentValue(), result);
+    QCOMPARE(t.Spin(field)->upperLimit(), newBound);
     t.Spin(field)->setFocus();  // its next notification finds nothing more to do
     test::Leave(t.Spin(field));
-    QCOMPARE(t.F(field).Value, reset);
+    QCOMPARE(t.F(field).Value, result);
     KALMIR_VERIFY_TOTALS(t.e());
     QVERIFY2(t.started->boxes.shown.isEmpty(), qPrintable(t.started->boxes.unexpected.join(u'\n')));
 }
