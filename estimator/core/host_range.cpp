@@ -50,9 +50,14 @@ void Estimate::hostrange(const std::function<void(const RangeCorrection&)>& zero
     F(kDefinedLUs).Min = ending(kDependentLUs);
     for (const UpperBound& b : UpperBounds()) F(b.field).Max = ending(b.bound);
 
+    // The number of trace buffers is 0 without a size, and at least its minimum with one
+    // (an earlier size of 0 may have left its minimum at 0).
     for (int size : {17, 19}) {
-        if (ending(size) != 0) continue;
         const int number = TraceBufferNumberField(size);
+        if (ending(size) != 0) {
+            F(number).Min = kTraceBufferMinimum;
+            continue;
+        }
         zero(number, Correction::MainField, size);
         F(number).Min = 0;
     }

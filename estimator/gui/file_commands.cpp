@@ -221,7 +221,7 @@ bool FileCommands::TakeUserData(const QString& path, const UserData& data) {
             return false;
     }
     e.fieldlst = data.fieldlst;
-    for (int n = 0; n < kFieldCount; ++n) program_.PutValue(n, true);
+    program_.PutAllValues([](int) { return true; });
     e.RecalculateAll();
     Take(path, CurrentFile::Taken::Read, true);
     return true;
@@ -343,7 +343,7 @@ bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
     };
     TransferHostData(e, parse.cmdlst, report);
     // Fields 71 and 81 take their new upper limits with the value.
-    for (int n = 0; n < kFieldCount; ++n) program_.PutValue(n, n == 71 || n == 81);
+    program_.PutAllValues([](int n) { return n == 71 || n == 81; });
     e.RecalculateAtStartUp();
     Take(path, CurrentFile::Taken::Read, false);
 

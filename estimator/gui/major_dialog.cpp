@@ -325,7 +325,13 @@ void MajNodeDlgProc::TraceBufferCoupling(int sizeField, std::int32_t oldval, boo
             if (setValue) SetByProgram(n, 0);
             EnableInputField(n, false);
             break;
-        case TraceBufferStep::None: break;
+        case TraceBufferStep::None:
+            // The size was already in the table (a file opened, Set to defaults, Undo
+            // changes): the number is open with its limits, whatever closed it before.
+            number.Min = kTraceBufferMinimum;
+            if (spin) spin->overrideLimits(number.Min, number.Max);
+            EnableInputField(n, true);
+            break;
     }
 }
 

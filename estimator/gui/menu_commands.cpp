@@ -56,6 +56,19 @@ void Program::PutValue(int n, bool limits) {
         spin->setCurrentValue(r.Value);
 }
 
+void Program::PutAllValues(const std::function<bool(int)>& limits) {
+    // Some fields' rules read another field's spin button (Comm. subareas reads Max subarea
+    // number): every spin button shows its new value before the first is notified, so that
+    // none of them reads, and puts back, a value from before the table was replaced.
+    for (int n = 0; n < kFieldCount; ++n) {
+        if (n == kSessionManagerField) continue;
+        const record& r = estimate_.fieldlst[static_cast<std::size_t>(n)];
+        if (TaskDialog* d = SelectDlg(r))
+            if (SpinButton* spin = d->Spin(n)) spin->showValue(r.Value);
+    }
+    for (int n = 0; n < kFieldCount; ++n) PutValue(n, limits(n));
+}
+
 void Program::SyncTaskList() {
     if (main_) main_->SetTaskEntries(TaskList(estimate_.config));
 }

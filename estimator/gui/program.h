@@ -105,6 +105,9 @@ public:
     // Puts field n's value into its spin button (for field 125 the answer into its radio
     // buttons); with `limits` its limits first.
     void PutValue(int n, bool limits = false);
+    // Puts every value of the table, replaced as a whole (a file opened), into the dialogs
+    // that show them; `limits(n)` tells whether field n takes its limits with its value.
+    void PutAllValues(const std::function<bool(int)>& limits);
     // The task list entries of the current node type.
     void SyncTaskList();
     // The main window active with the focus on its task list.

@@ -140,6 +140,16 @@ void SpinButton::setCurrentValue(int v) {
     Put(v, false);
 }
 
+void SpinButton::showValue(int v) {
+    WidenTypingRange(v);
+    hasValue_ = true;
+    programSet_ = true;
+    setValue(v);
+    programSet_ = false;
+    shown_ = value();
+    typedFrom_.reset();
+}
+
 void SpinButton::enterValue(int v) {
     Put(v, true);
 }

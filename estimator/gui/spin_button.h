@@ -32,6 +32,9 @@ public:
 
     // The value set by the program; notifies with Change even when it equals the old value.
     void setCurrentValue(int value);
+    // Shows a value without notifying anyone: for a whole table of values put at once, so
+    // that a dialog reading another field while one is notified finds the new value there.
+    void showValue(int value);
     // A value entered whole from outside (a screen reader's accessible value): notifies with
     // Change as a finished entry, not as typing.
     void enterValue(int value);

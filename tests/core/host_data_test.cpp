@@ -506,6 +506,28 @@ TEST(HostTransfer, DependentLimitsFollowTheirMainFieldsAsTheyEnd) {
     }
 }
 
+// A trace buffer size of 0 leaves the number of buffers 0 with a minimum of 0 (and a user data
+// file keeps that minimum); a capture with a size gives the number its minimum again, as an
+// estimate that never had a size of 0.
+TEST(HostTransfer, ASizeGivesTheNumberOfTraceBuffersItsMinimumAgain) {
+    const HostParse zeroed = ParseHostText(std::string(kHeader3) + "IST1227I 17 0\nIST1227I 19 0\n");
+    const HostParse sized = ParseHostText(std::string(kHeader3) + "IST1227I 17 8192\nIST1227I 19 4096\n");
+    ASSERT_EQ(zeroed.code, KMP_OK);
+    ASSERT_EQ(sized.code, KMP_OK);
+    Estimate e = test::StartedEstimate(2);
+    RunTransfer(e, zeroed.cmdlst);
+    ASSERT_EQ(e.fieldlst[18].Min, 0);
+    ASSERT_EQ(e.fieldlst[20].Value, 0);
+    RunTransfer(e, sized.cmdlst);
+    Estimate fresh = test::StartedEstimate(2);
+    RunTransfer(fresh, sized.cmdlst);
+    for (int n : {18, 20}) {
+        EXPECT_EQ(e.fieldlst[n].Min, 2) << n;
+        EXPECT_EQ(e.fieldlst[n].Value, fresh.fieldlst[n].Value) << n;
+        EXPECT_EQ(e.fieldlst[n].Storage, fresh.fieldlst[n].Storage) << n;
+    }
+}
+
 TEST(HostTransfer, TextValuesAndFieldsTheFileDoesNotMention) {
     Estimate e = test::StartedEstimate(2);
     const HostParse p = ParseHostText(std::string(kHeader3) + "IST1227I 125 MAYBE\nIST1227I 48 NONE\n");

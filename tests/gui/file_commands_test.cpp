@@ -100,6 +100,8 @@ private slots:
     void cancelledOverwriteWritesNothingAndKeepsTheUndoPoint();
     void failedSaveKeepsTheOldFileAndSaysWhy();
     void hostDataIsTakenOverWithItsMessages();
+    void openedFileGivesTheSameValuesWithTheWindowsOpen_data();
+    void openedFileGivesTheSameValuesWithTheWindowsOpen();
     void saveAfterOpenHostDataAsksBeforeOverwritingTheCapture();
     void unusableHostDataFilesChangeNothing_data();
     void unusableHostDataFilesChangeNothing();
@@ -427,6 +429,55 @@ void FileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy() {
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("estimate.dat")});
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+}
+
+void FileCommandsTest::openedFileGivesTheSameValuesWithTheWindowsOpen_data() {
+    QTest::addColumn<bool>("capture");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    // Max subarea number is read by the rule of Comm. subareas, put before it; a trace buffer
+    // size of 0 closes the number of buffers and lowers its minimum.
+    QTest::newRow("user data, Max subarea number shown before") << false << 47 << QStringLiteral("600");
+    QTest::newRow("user data, trace buffers closed before") << false << 17 << QStringLiteral("0");
+    QTest::newRow("capture, Max subarea number shown before") << true << 47 << QStringLiteral("600");
+    QTest::newRow("capture, trace buffers closed before") << true << 17 << QStringLiteral("0");
+}
+
+// A file opened while the task windows show other values gives the values and figures it
+// gives a program that has never opened a window.
+void FileCommandsTest::openedFileGivesTheSameValuesWithTheWindowsOpen() {
+    QFETCH(bool, capture);
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    const QString path = Path(capture ? QStringLiteral("windows.txt") : QStringLiteral("windows.dat"));
+    if (capture) {
+        WriteAll(path, "ISTS01I\nIST097I DISPLAY\nIST350I DISPLAY TYPE\nIST1345I\n"
+                       "IST1227I 99 NN\nIST1227I 17 8192\nIST1227I 19 4096\nIST314I END\n");
+    } else {
+        gt::OpenedTask a(2, TASK_MAJOR);
+        a.TypeAndLeave(47, QStringLiteral("2000"));
+        QVERIFY(WriteUserDataFile(path.toStdString(), a.e()));
+    }
+    auto open = [&](gt::StartedProgram& s) {
+        for (int i = 0; i < 8; ++i) s.boxes.Expect(MBID_OK);  // the range messages of a capture
+        return capture ? s.program->files().OpenHostDataFile(path) : s.program->files().OpenUserDataFile(path);
+    };
+    auto fresh = gt::Start(2);
+    QVERIFY(open(*fresh));
+    const auto expected = Values(*fresh->program);
+
+    gt::OpenedTask m(2, TASK_MAJOR);
+    m.TypeAndLeave(field, typed);
+    QVERIFY(open(*m.started));
+    QCOMPARE(Values(m.program()), expected);
+    QVERIFY(gt::MatchesFullCalculation(m.e()));
+    QCOMPARE(m.e().OverallTotalsLine(), fresh->program->estimate().OverallTotalsLine());
+    for (int n : {47, 17, 18, 19, 20}) QCOMPARE(m.Spin(n)->currentValue(), m.F(n).Value);
+    // A size opens its number of buffers with its limits.
+    for (auto [size, number] : {std::pair{17, 18}, std::pair{19, 20}}) {
+        QCOMPARE(m.Enabled(number), m.F(size).Value != 0);
+        QCOMPARE(m.Spin(number)->lowerLimit(), m.F(number).Min);
+    }
 }
 
 void FileCommandsTest::hostDataIsTakenOverWithItsMessages() {

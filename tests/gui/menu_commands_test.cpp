@@ -86,6 +86,8 @@ private slots:
 
     void setDefaultsThenUndoBringsBackTheValuesFromBefore();
     void cancelledEditCommandsChangeNothing();
+    void aTraceBufferSizeBroughtBackOpensItsNumber_data();
+    void aTraceBufferSizeBroughtBackOpensItsNumber();
     void windowSetDefaultsAndUndoActOnThatWindowOnly();
     void windowUndoToDefaultsDisablesBothEditItems();
     void equationToggleOfTheMainWindowAndOfATaskWindow();
@@ -148,6 +150,39 @@ void MenuCommandsTest::setDefaultsThenUndoBringsBackTheValuesFromBefore() {
         if (MenuSet* m = p.menus(f)) QVERIFY(!m->IsEnabled(10022));
     QVERIFY(p.menus(Frame::Main)->IsEnabled(10021));
     QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void MenuCommandsTest::aTraceBufferSizeBroughtBackOpensItsNumber_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("ofTheWindow");
+    QTest::newRow("Set to defaults") << 10021 << false;
+    QTest::newRow("the window's Set to defaults") << 10021 << true;
+    QTest::newRow("Undo changes") << 10022 << false;
+    QTest::newRow("the window's Undo changes") << 10022 << true;
+    QTest::newRow("another node type") << 10044 << false;
+}
+
+// A size of 0 closes the number of PIU trace buffers; a command that puts a size back opens
+// the number again with its limits, as typing the size would.
+void MenuCommandsTest::aTraceBufferSizeBroughtBackOpensItsNumber() {
+    QFETCH(int, command);
+    QFETCH(bool, ofTheWindow);
+    test::OpenedTask m(2, TASK_MAJOR);
+    MakeUndoPoint(m.program());  // a size other than 0
+    m.TypeAndLeave(17, QStringLiteral("0"));
+    QVERIFY(!m.Enabled(18));
+    m.started->boxes.Expect(MBID_OK);
+    if (ofTheWindow)
+        m.window->ProcessDlgMenuItem(command);
+    else
+        m.program().ProcessMenuItem(command);
+    m.Open(TASK_MAJOR);
+    QVERIFY(m.F(17).Value != 0);
+    QVERIFY(m.Enabled(18));
+    QCOMPARE(m.F(18).Min, 2);
+    QCOMPARE(m.Spin(18)->lowerLimit(), 2);
+    QCOMPARE(m.Spin(18)->currentValue(), m.F(18).Value);
+    QVERIFY(test::MatchesFullCalculation(m.e()));
 }
 
 void MenuCommandsTest::cancelledEditCommandsChangeNothing() {
