@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -75,6 +76,9 @@ public:
     // Starts the thread (once).
     void PMGPrintOpen();
     // Posts the end: requests posted before it are still printed; then waits for the thread.
+    // Once the print service lets a wait run out after the end was posted, the requests still
+    // queued are refused instead (each reported), so that the end waits for the service once
+    // at most, not once for every request.
     void PMGClosePrinter();
     // Opens `path` and posts a request to print it as the job `jobName`. False, with nothing
     // posted, when no thread is there to take it (it could not start, found no printer or has
@@ -101,7 +105,9 @@ private:
     void PMGPrintThread();
     void Settle(const PrinterStatus& status);
     void PrintFile(PrintService& service, Message& m);
-    void RefuseQueued(const std::string& reason);
+    // Reports every request still queued as not printed, each with `why` it was refused.
+    void RefuseQueued(const std::function<std::string(const Message&)>& why);
+    bool Closing() const;
 
     PrintEvents& events_;
     std::chrono::milliseconds timeout_;
