@@ -430,6 +430,28 @@ TEST(PrintThread, RequestPostedBeforeNoPrinterWasFoundIsReported) {
     }
 }
 
+// A queue that refuses text (its driver takes raw data only) gets the report as raw data,
+// unchanged.
+TEST(PrintThread, QueueThatRefusesTextGetsTheReportRaw) {
+    SKIP_WITHOUT_PRINT_SERVER();
+    PrintServer server;
+    ASSERT_EQ(server.problem(), "");
+    CaptureListener listener;
+    std::string why;
+    ASSERT_TRUE(server.AddRawOnlyQueue("raw1", listener.port(), &why)) << why;
+    ASSERT_TRUE(server.SetServerDefault("raw1", &why)) << why;
+    Recorder events;
+    PrintThread thread(events);
+    thread.PMGPrintOpen();
+    ASSERT_EQ(thread.WaitSettled(kLimit).state, PrinterStatus::State::Ready);
+    const std::string bytes = SummaryAndBreakdown();
+    ASSERT_TRUE(thread.PMGPrintFile(WriteFile(server.folder() + "/report", bytes), "$$both99.dat"));
+    const std::vector<DoneEvent> done = events.WaitDone(1);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_TRUE(done[0].printed) << (events.errors().empty() ? "" : events.errors()[0]);
+    EXPECT_EQ(listener.WaitFor(1, kLimit), std::vector<std::string>{bytes});
+}
+
 TEST(PrintThread, FileThatCannotBeOpenedIsReportedAndTheNextOnePrints) {
     SKIP_WITHOUT_PRINT_SERVER();
     OnePrinter p;
