@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -325,6 +326,31 @@ TEST(PrintThread, SettlesTheDefaultPrinterOrWhyThereIsNone) {
         ASSERT_EQ(events.settled().size(), 1u);
         EXPECT_EQ(events.settled().front().state, step.state);
     }
+}
+
+// A printing thread that cannot be started says so and why, once, and takes no request
+// that would be lost. The system refuses the thread: in a child process, as a user that
+// may run no more processes.
+TEST(PrintThread, ThreadThatCannotStartSaysWhyAndTakesNoRequest) {
+    const auto child = [] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+        const rlimit none{0, 0};
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0) std::_Exit(3);
+        Recorder events;
+        PrintThread thread(events);
+        thread.PMGPrintOpen();
+        const PrinterStatus s = thread.Status();
+        const std::vector<PrinterStatus> settled = events.settled();
+        const bool told = s.state == PrinterStatus::State::NoThread && !s.reason.empty() &&
+                          settled.size() == 1 && settled[0].state == PrinterStatus::State::NoThread &&
+                          settled[0].reason == s.reason;
+        const bool refused = !thread.PMGPrintFile("/dev/null", "$$sum99.dat") && events.errors().empty();
+        thread.PMGClosePrinter();
+        std::fprintf(stderr, "state %d, reason \"%s\"\n", static_cast<int>(s.state), s.reason.c_str());
+        std::_Exit(told && refused ? 0 : 1);
+    };
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "state 4, reason \".+\"");
 }
 
 // Sets an environment variable while the object lives.
