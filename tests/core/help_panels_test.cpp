@@ -417,15 +417,18 @@ TEST(HelpPanels, RangeAndDefaultFollowTheRulesBetweenFields) {
 }
 
 // The panels tell when a field's limits are checked from the table the window acts on: each
-// field that checks both limits on leaving says so, the window's panel names it, and no field
-// panel says so of a field that checks its upper limit at once.
+// field that checks both limits on leaving says so, the window's panel and the keys help name
+// it, and no field panel says so of a field that checks its upper limit at once.
 TEST(HelpPanels, PanelsSayWhenTheLimitsAreChecked) {
     ASSERT_FALSE(LimitsCheckedOnLeaving().empty());
     EXPECT_NE(CheckingText(LimitsCheckedOnLeaving()[0]), CheckingText(5));
-    const PanelSource* window = Sources().Find("11000");
-    ASSERT_TRUE(window);
     std::vector<SourceError> errors;
-    const std::string windowBody = RenderBody(*window, errors);
+    std::map<std::string, std::string> naming;  // the window's panel and the keys help
+    for (const char* name : {"11000", "7003"}) {
+        const PanelSource* p = Sources().Find(name);
+        ASSERT_TRUE(p) << name;
+        naming[name] = RenderBody(*p, errors);
+    }
     for (const FieldDef& d : FieldDefs()) {
         const PanelSource* p = Sources().Find(std::to_string(500 + d.n));
         if (!p) continue;  // reported by EveryPanelTheProgramCanAskForIsWritten
@@ -433,11 +436,10 @@ TEST(HelpPanels, PanelsSayWhenTheLimitsAreChecked) {
         const bool says =
             body.find(EscapeHtml(CheckingText(LimitsCheckedOnLeaving()[0]))) != std::string::npos;
         EXPECT_EQ(says, ChecksLimitsOnLeaving(d.n)) << p->file;
-        if (ChecksLimitsOnLeaving(d.n)) {
-            EXPECT_NE(windowBody.find(EscapeHtml(std::string(LoadString(kLabelBase + d.n)))),
-                      std::string::npos)
-                << "11000 names field " << d.n;
-        }
+        if (!ChecksLimitsOnLeaving(d.n)) continue;
+        for (const auto& [name, text] : naming)
+            EXPECT_NE(text.find(EscapeHtml(std::string(LoadString(kLabelBase + d.n)))), std::string::npos)
+                << name << " names field " << d.n;
     }
     EXPECT_TRUE(errors.empty());
 }
