@@ -148,8 +148,9 @@ void RunSweepCommand(const Estimate& base, const std::vector<FieldSetting>& sett
             out << TableHead(e, o.field);
         }
     };
-    auto settingMoved = [&](const Estimate& e, const RangeCorrection& c) { warn(RangeMessage(e, c)); };
-    RunSweep(base, settings, o.field, values, settingMoved, [&](const SweepRow& row) {
+    // A value moved alike in every row is also told once, as --set tells of it elsewhere.
+    auto movedAlike = [&](const Estimate& e, const RangeCorrection& c) { warn(RangeMessage(e, c)); };
+    RunSweep(base, settings, o.field, values, movedAlike, [&](const SweepRow& row) {
         if (first) head(row.estimate);
         if (json) {
             if (!first) out << ",\n";

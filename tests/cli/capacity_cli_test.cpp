@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "run_process.h"
 
@@ -141,7 +142,7 @@ TEST(CliSweep, RowsEqualSeparateTotalsRunsForTheSameValues) {
 
 TEST(CliSweep, MovedValuesAreShownInEveryForm) {
     // Defined PUs 0 on a Subarea node also pulls Activated PUs (49) down with it; the setting
-    // of Trace table size is out of range once, reported once on standard error.
+    // of Trace table size is out of range in every row, and so also told once on standard error.
     const Args args = {"sweep", "--config", "subarea", "--set", "2=10", "--field",
                        "48",    "--from",   "0",       "--to",  "1"};
     const auto table = Cli(args);
@@ -151,16 +152,41 @@ TEST(CliSweep, MovedValuesAreShownInEveryForm) {
         "kalmir-cli: warning: The value you entered for Trace table size (10) is out of range.  It has been "
         "changed to the nearest valid number.  You can change the value to a number from 50 to 9999.\n");
     EXPECT_NE(table.out.find("Sweep of field 48, Defined PUs (Subarea), storage in MB\n"), std::string::npos);
-    EXPECT_NE(table.out.find("  field 49 moved from 1 to 0 (limits 0 to 0)\n"), std::string::npos)
+    EXPECT_NE(table.out.find("  field 2 moved from 10 to 50 (limits 50 to 9999); field 49 moved from 1 to 0 "
+                             "(limits 0 to 0)\n"),
+              std::string::npos)
         << table.out;
     EXPECT_EQ(table.out.find("moved to"), std::string::npos) << table.out;
 
     const auto csv = Cli(Join(args, {"--csv"}));
     ASSERT_EQ(csv.status, 0);
     EXPECT_EQ(csv.out.rfind("requested,value,moved,total_common_k,total_private_k,major_common_k,", 0), 0u);
-    EXPECT_NE(csv.out.find("\r\n0,0,49:1->0:limits,"), std::string::npos) << csv.out;
-    EXPECT_NE(csv.out.find("\r\n1,1,,"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\r\n0,0,2:10->50:limits 49:1->0:limits,"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\r\n1,1,2:10->50:limits,"), std::string::npos) << csv.out;
     EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 3);
+
+    // Activated PUs 5 are moved at every value below 5, with limits that follow the swept
+    // Defined PUs, the estimate's own 1 included; at 5 and 6 they hold. Each row says so, and
+    // standard error says nothing that holds for only some rows.
+    const Args pus = {"sweep", "--config", "nn", "--set", "49=5", "--field",
+                      "48",    "--from",   "0",  "--to",  "6"};
+    const auto pusCsv = Cli(Join(pus, {"--csv"}));
+    ASSERT_EQ(pusCsv.status, 0) << pusCsv.err;
+    EXPECT_EQ(pusCsv.err, "");
+    std::istringstream lines(pusCsv.out);
+    std::string line;
+    std::getline(lines, line);
+    for (int i = 0; i <= 6; ++i) {
+        ASSERT_TRUE(std::getline(lines, line));
+        const std::string moved = i < 5 ? "49:5->" + std::to_string(i) + ":limits" : "";
+        EXPECT_EQ(line.rfind(std::to_string(i) + "," + std::to_string(i) + "," + moved + ",", 0), 0u) << line;
+    }
+    const auto pusJson = Cli(Join(pus, {"--json"}));
+    EXPECT_EQ(pusJson.err, "");
+    const json pusRows = json::parse(pusJson.out)["rows"];
+    ASSERT_EQ(pusRows.size(), 7u);
+    EXPECT_EQ(pusRows[1]["moved"].size(), 1u);
+    EXPECT_EQ(pusRows[1]["moved"][0]["corrected"], 1);
     EXPECT_EQ(csv.out.find("appn"), std::string::npos);  // a Subarea node has no APPN task
 
     const auto top = Cli({"sweep", "--config", "nn", "--field", "2", "--from", "9999", "--to", "10000"});
