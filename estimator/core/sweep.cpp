@@ -67,10 +67,18 @@ void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int fi
     std::vector<FieldValue> given;
     for (const FieldValue& s : settings)
         if (s.field != field) given.push_back(s);
-    given.push_back({field, 0});
 
-    // The moves of other fields that every row so far has made alike, with the limits their
-    // message names. Only those hold whatever the swept value; any other depends on it.
+    // Copies that reach no window: the sweep must not show in the estimate's windows.
+    Estimate work = base;
+    work.SetDisplay(nullptr);
+    // What the other values move with the estimate's own value of the swept field, and of
+    // those the moves that every row so far has made alike, with the limits their message
+    // names. Only these are moved whatever the swept value; any other depends on it.
+    std::vector<RangeCorrection> own;
+    if (movedAlike)
+        ApplyOutsideValues(work, given, [&](const RangeCorrection& c) {
+            if (c.field != field) own.push_back(c);
+        });
     struct Alike {
         RangeCorrection c;
         std::int32_t min, max;
@@ -81,8 +89,7 @@ void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int fi
         return std::pair(r.Min, r.Max);
     };
 
-    // Copies that reach no window: the sweep must not show in the estimate's windows.
-    Estimate work = base;
+    given.push_back({field, 0});
     std::vector<RangeCorrection> moved;
     for (std::int64_t i = 0; i < values.size(); ++i) {
         work = base;
@@ -92,7 +99,7 @@ void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int fi
         ApplyOutsideValues(work, given, [&](const RangeCorrection& c) { moved.push_back(c); });
         if (i == 0) {
             for (const RangeCorrection& c : moved)
-                if (c.field != field) {
+                if (std::ranges::find(own, c) != own.end()) {
                     const auto [min, max] = limits(work, c);
                     alike.push_back({c, min, max});
                 }
@@ -123,6 +130,10 @@ std::string SweepCsvHead(const Estimate& e) {
         const std::string_view key = ct::kCsvTaskKey[static_cast<std::size_t>(t.task)];
         add(std::string(key) + std::string(ct::kCsvCommonSuffix));
         add(std::string(key) + std::string(ct::kCsvPrivateSuffix));
+    }
+    if (IsSubareaNode(e.config)) {
+        add(std::string(ct::kFixedKey) + std::string(ct::kCsvCommonSuffix));
+        add(std::string(ct::kFixedKey) + std::string(ct::kCsvPrivateSuffix));
     }
     add(ct::kCsvCommonAbove);
     add(ct::kCsvPrivateAbove);

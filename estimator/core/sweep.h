@@ -68,17 +68,19 @@ struct SweepRow {
 
 // Runs the sweep. `base` is the estimate as it stands before `settings` (other given values;
 // any for the swept field are replaced by the swept value). After the last row `movedAlike`
-// hears each correction of another field that every row made alike (the same value given and
-// used, the same reason, the same limits), with the last row's estimate: what is moved
-// whatever the swept value. A move that differs between rows, or that some rows do not make,
-// is heard only through the rows.
+// hears, with the last row's estimate, each correction of another field that `settings` make
+// with the estimate's own value of the swept field and that every row makes alike (the same
+// value given and used, the same reason, the same limits): what is moved whatever the swept
+// value. A move that differs between rows, that some rows do not make, or that comes with
+// the swept value only, is heard only through the rows.
 using MovedAlikeFunction = std::function<void(const Estimate&, const RangeCorrection&)>;
 void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int field,
               const SweepValues& values, const MovedAlikeFunction& movedAlike,
               const std::function<void(const SweepRow&)>& row);
 
 // The amounts of a sweep row in column order, kilobytes: total common and private, each
-// task's common and private, common and private above the 16 MB line, then below it.
+// task's common and private, a Subarea node's fixed amounts (common, private), common and
+// private above the 16 MB line, then below it.
 template <typename Each>
 void ForEachRowAmount(const Estimate& e, Each&& each);
 
@@ -94,6 +96,7 @@ std::string SweepCsvLine(const SweepRow& row);
 }  // namespace kalmir
 
 #include "breakdown.h"
+#include "node_type.h"
 
 namespace kalmir {
 
@@ -104,6 +107,11 @@ void ForEachRowAmount(const Estimate& e, Each&& each) {
     for (const TaskStorage& t : TasksOfNodeType(e)) {
         each(t.common);
         each(t.priv);
+    }
+    if (IsSubareaNode(e.config)) {
+        const FixedAmounts fixed = FixedAmountsOf(e);
+        each(fixed.common);
+        each(fixed.priv);
     }
     const StorageBreakdown b = BreakdownOf(e);
     each(b.common.aboveTotal);

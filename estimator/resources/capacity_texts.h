@@ -31,6 +31,8 @@ inline constexpr std::string_view kCsvTotalCommon = "total_common_k";
 inline constexpr std::string_view kCsvTotalPrivate = "total_private_k";
 inline constexpr std::array<std::string_view, 5> kCsvTaskKey = {"major", "network", "session", "dynamic",
                                                                 "appn"};
+// The name of a Subarea node's fixed amounts in CSV column names and JSON.
+inline constexpr std::string_view kFixedKey = "fixed";
 inline constexpr std::string_view kCsvCommonSuffix = "_common_k";
 inline constexpr std::string_view kCsvPrivateSuffix = "_private_k";
 inline constexpr std::string_view kCsvCommonAbove = "common_above_16mb_k";

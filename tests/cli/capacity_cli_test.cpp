@@ -28,11 +28,19 @@ Args Join(Args a, const Args& b) {
     return a;
 }
 
-// Every amount of a sweep row against the same amount of a `totals --json` run.
+// Every amount of a sweep row against the same amount of a `totals --json` run; the tasks
+// and fixed amounts of both are what their totals are made of.
 void ExpectSameTotals(const json& row, const json& totals, const std::string& where) {
     EXPECT_EQ(row["total"], totals["total"]) << where;
-    for (const auto& [task, figures] : row["tasks"].items()) {
-        EXPECT_EQ(figures, totals["tasks"][task]) << where << " " << task;
+    EXPECT_EQ(row["tasks"], totals["tasks"]) << where;
+    EXPECT_EQ(row.contains("fixed"), totals.contains("fixed")) << where;
+    if (row.contains("fixed")) {
+        EXPECT_EQ(row["fixed"], totals["fixed"]) << where;
+    }
+    for (const char* kind : {"common", "private"}) {
+        double sum = row.contains("fixed") ? row["fixed"][kind].get<double>() : 0.0;
+        for (const auto& [task, figures] : row["tasks"].items()) sum += figures[kind].get<double>();
+        EXPECT_NEAR(sum, row["total"][kind].get<double>(), 1e-9) << where << " " << kind;
     }
     for (const char* key : {"common_above", "common_below", "private_above", "private_below"}) {
         EXPECT_EQ(row["breakdown"][key], totals["breakdown"][key]) << where << " " << key;
@@ -187,7 +195,18 @@ TEST(CliSweep, MovedValuesAreShownInEveryForm) {
     ASSERT_EQ(pusRows.size(), 7u);
     EXPECT_EQ(pusRows[1]["moved"].size(), 1u);
     EXPECT_EQ(pusRows[1]["moved"][0]["corrected"], 1);
-    EXPECT_EQ(csv.out.find("appn"), std::string::npos);  // a Subarea node has no APPN task
+    // A Subarea node has no APPN task; its fixed amounts have columns of their own.
+    EXPECT_EQ(csv.out.find("appn"), std::string::npos);
+    EXPECT_NE(csv.out.find(",dynamic_private_k,fixed_common_k,fixed_private_k,common_above_16mb_k,"),
+              std::string::npos)
+        << csv.out;
+    EXPECT_NE(csv.out.find(",2392,3580,"), std::string::npos) << csv.out;
+    EXPECT_NE(table.out.find("  Dynamic               Fixed amounts         Above 16 MB"), std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("      2.336      3.496      2.368"), std::string::npos) << table.out;
+    const auto nnCsv = Cli({"sweep", "--config", "nn", "--field", "48", "--from", "1", "--to", "1", "--csv"});
+    EXPECT_NE(nnCsv.out.find(",appn_private_k,common_above_16mb_k,"), std::string::npos) << nnCsv.out;
+    EXPECT_EQ(nnCsv.out.find("fixed"), std::string::npos) << nnCsv.out;
 
     const auto top = Cli({"sweep", "--config", "nn", "--field", "2", "--from", "9999", "--to", "10000"});
     EXPECT_NE(top.out.find("      10000       9999 "), std::string::npos) << top.out;

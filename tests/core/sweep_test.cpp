@@ -94,9 +94,10 @@ TEST(Sweep, RowsComeFromCopiesThatReachNoWindow) {
     EXPECT_EQ(e.totalprivate, before.totalprivate);
 }
 
-// A value moved the same way in every row (same value given and used, same reason, same
-// limits) is named once, after the rows; every row lists it all the same. The swept field's
-// own moves are never named: the value column shows them.
+// A value that the other values move with the estimate's own value of the swept field, and
+// the same way in every row (same value given and used, same reason, same limits), is named
+// once, after the rows; every row lists it all the same. The swept field's own moves are never
+// named: the value column shows them.
 TEST(Sweep, OnlyMovesAlikeInEveryRowAreNamedOnce) {
     struct Case {
         std::vector<FieldValue> settings;
@@ -111,8 +112,13 @@ TEST(Sweep, OnlyMovesAlikeInEveryRowAreNamedOnce) {
         // Activated PUs -3 end at 0 in every row, but the limits they are told of follow
         // Defined PUs.
         {{{49, -3}}, 48, SweepValues::ByStep(1, 3, 1), {}},
-        // A sweep of one value moves Activated PUs alike in every row.
-        {{{49, 5}}, 48, SweepValues::ByStep(2, 2, 1), {49}},
+        // Activated PUs 5 are moved alike in every row of a sweep of one value: named only
+        // when that value is the estimate's own Defined PUs (1), with which the setting is
+        // moved the same way.
+        {{{49, 5}}, 48, SweepValues::ByStep(1, 1, 1), {49}},
+        {{{49, 5}}, 48, SweepValues::ByStep(2, 2, 1), {}},
+        // The swept value alone moves the estimate's own Activated PUs (1).
+        {{}, 48, SweepValues::ByStep(0, 0, 1), {}},
         {{{2, 10}}, 2, SweepValues::ByStep(10, 20, 5), {}},
     };
     const Estimate base = test::StartedEstimate(2);
