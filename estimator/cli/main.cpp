@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 
-#include "capacity_texts.h"
 #include "cli_inputs.h"
 #include "cli_load.h"
 #include "cli_output.h"
@@ -126,6 +125,10 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     try {
         std::optional<std::uint16_t> config;
         if (configOption->count() > 0) config = cli::ParseConfig(configText);
+        // Before the --set values are read: after diff they may hold its file names.
+        if (diff->parsed())
+            cli::CheckDiffOptions(diffOptions,
+                                  userOption->count() > 0 || hostOption->count() > 0 || !setTexts.empty());
         std::vector<cli::FieldSetting> settings;
         for (const auto& s : setTexts) settings.push_back(cli::ParseSetting(s));
         if (report->parsed()) {
@@ -143,8 +146,6 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
         const cli::WarnFunction warn = [&](const std::string& message) { print.Warning(message); };
 
         if (diff->parsed()) {
-            if (userOption->count() > 0 || hostOption->count() > 0 || !settings.empty())
-                throw cli::UsageError(std::string(capacity_text::kDiffNoInputs));
             const int status = cli::RunDiffCommand(diffOptions, config, json, print.Out(), warn);
             // Output that cannot be written is trouble, not "different" (said by Finish).
             return print.Flush() ? status : kExitUsage;

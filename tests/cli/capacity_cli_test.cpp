@@ -397,8 +397,28 @@ TEST_F(CliDiff, BadFilesAreRefusedWithTheReadersMessages) {
     const auto noType = Cli({"diff", Fixture("host_data/no_node_type.txt"), good});
     EXPECT_EQ(noType.status, 2);
     EXPECT_NE(noType.err.find("names no node type"), std::string::npos) << noType.err;
-    for (const Args& usage : {Args{"diff", good}, Args{"diff", good, good, "--set", "2=60"}}) {
-        EXPECT_EQ(Cli(usage).status, 2);
+    // Usage errors name the real problem, wherever --set stands: it takes no file names.
+    const std::string noInputs =
+        "kalmir-cli: diff compares the two files it is given; --user-data, --host-data and --set do not "
+        "apply\n";
+    struct Usage {
+        Args args;
+        std::string err;
+    };
+    const Usage usages[] = {
+        {{"diff", good}, "kalmir-cli: B is required\n"},
+        {{"diff"}, "kalmir-cli: A is required\n"},
+        {{"diff", good, good, "--set", "2=60"}, noInputs},
+        {{"diff", "--set", "48=3", good, good}, noInputs},
+        {{"diff", "--set", good, good}, noInputs},
+        {{"diff", "--set", "48=x", good}, noInputs},
+        {{"diff", "--user-data", good, good, good}, noInputs},
+    };
+    for (const Usage& u : usages) {
+        const auto r = Cli(u.args);
+        EXPECT_EQ(r.status, 2) << u.err;
+        EXPECT_EQ(r.err, u.err);
+        EXPECT_EQ(r.out, "");
     }
     // Standard input cannot give both sides; its one read is refused before anything is read.
     const auto twice = Cli({"diff", "-", "-"});
