@@ -158,18 +158,10 @@ std::string JsonText(const Side& a, const Side& b, const std::vector<FieldChange
 
 CLI::App* AddDiffCommand(CLI::App& app, DiffOptions& o) {
     CLI::App* c = app.add_subcommand("diff", std::string(ct::kDiffHelp));
-    // Checked by CheckDiffOptions rather than here: --set takes every word that follows it,
-    // and a missing file would then hide that diff takes no --set.
-    c->add_option("A", o.a, std::string(ct::kDiffAHelp));
-    c->add_option("B", o.b, std::string(ct::kDiffBHelp));
+    c->add_option("A", o.a, std::string(ct::kDiffAHelp))->required();
+    c->add_option("B", o.b, std::string(ct::kDiffBHelp))->required();
     o.command = c;
     return c;
-}
-
-void CheckDiffOptions(const DiffOptions& o, bool otherInputs) {
-    if (otherInputs) throw UsageError(std::string(ct::kDiffNoInputs));
-    for (const char* name : {"A", "B"})
-        if (o.command->count(name) == 0) throw UsageError(Format(ct::kDiffFileRequired, name));
 }
 
 int RunDiffCommand(const DiffOptions& o, std::optional<std::uint16_t> config, bool json, std::ostream& out,

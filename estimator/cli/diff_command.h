@@ -18,10 +18,6 @@ struct DiffOptions {
 
 CLI::App* AddDiffCommand(CLI::App& app, DiffOptions& options);
 
-// Usage errors before anything is read: other inputs given (`otherInputs`: --user-data,
-// --host-data or --set, which diff does not take), or a file missing.
-void CheckDiffOptions(const DiffOptions& options, bool otherInputs);
-
 // Reads both files and writes the comparison; 0 same, 1 different. Throws FileFailure or
 // UsageError for a file that cannot be used.
 int RunDiffCommand(const DiffOptions& options, std::optional<std::uint16_t> config, bool json,

@@ -118,7 +118,6 @@ inline constexpr std::string_view kDiffAHelp = "First estimate";
 inline constexpr std::string_view kDiffBHelp = "Second estimate";
 inline constexpr std::string_view kDiffNoInputs =
     "diff compares the two files it is given; --user-data, --host-data and --set do not apply";
-inline constexpr std::string_view kDiffFileRequired = "%s is required";
 inline constexpr std::string_view kDiffStandardInputTwice =
     "diff - -: standard input can be only one of the two estimates (./- names a file called -)";
 
