@@ -213,6 +213,8 @@ void StartFileTest::captureBringsItsNodeTypeOrTheQuestionIsAsked_data() {
     QVERIFY(noType.open(QIODevice::ReadOnly));
     QTest::newRow("network node capture")
         << kCapture << 0 << 2 << 15 << QStringList{"Host Data Lines Not Used"};
+    QTest::newRow("capture with blanks before its first message")
+        << QByteArray(" \t" + kCapture) << 0 << 2 << 15 << QStringList{"Host Data Lines Not Used"};
     QTest::newRow("capture without a node type")
         << noType.readAll() << 1 << 1 << 200
         << QStringList{"Warning: Data out of Range", "Warning: Data out of Range"};
