@@ -20,7 +20,8 @@ std::unique_ptr<QSettings> UserSettings();
 // place is shown and then placed by `place`.
 void ShowInRememberedPlace(QWidget* w, const QString& key, bool sizable, const std::function<void()>& place);
 
-// Remembers the position of `w`, and its size when it is sizable.
+// Remembers the position of `w`, and its size when it is sizable, if `w` was shown with
+// ShowInRememberedPlace in this run; a window never shown leaves what is stored as it is.
 void SaveWindowGeometry(const QWidget* w, const QString& key, bool sizable);
 
 }  // namespace kalmir::gui

@@ -10,6 +10,7 @@
 
 #include "config_texts.h"
 #include "gui_fixture.h"
+#include "help_library.h"
 #include "main_window.h"
 #include "message_box.h"
 #include "task_texts.h"
@@ -51,6 +52,7 @@ private slots:
     void clampKeepsTheFrameOnAScreen();
     void placesAndSizesComeBackOnTheNextRun();
     void aPlaceOffTodaysScreensIsBroughtBack();
+    void aWindowNeverShownKeepsItsPlace();
 };
 
 void WindowGeometryTest::clampKeepsTheFrameOnAScreen_data() {
@@ -149,6 +151,33 @@ void WindowGeometryTest::aPlaceOffTodaysScreensIsBroughtBack() {
     const CharMetrics& m = p.metrics();
     QCOMPARE(network->size(), QSize(LayoutOf(Frame::Network).widthCells * m.cxChar,
                                     LayoutOf(Frame::Network).heightCells * m.cyChar));  // fixed size kept
+}
+
+// The program ended at the configuration question never showed its main window: the place
+// the last run left stays.
+void WindowGeometryTest::aWindowNeverShownKeepsItsPlace() {
+    UserSettings()->clear();
+    const QString key = QStringLiteral("windows/Mainwin/position");
+    UserSettings()->setValue(key, QPoint(700, 300));
+    gui::test::RecordingResponder boxes;
+    gui::test::ModalDriver modals;
+    modals.Expect(QStringLiteral("product_info"), [](QDialog* d) { d->accept(); });
+    modals.Expect(QStringLiteral("dialog_19000"), [&boxes](QDialog* d) {
+        boxes.Expect(MBID_YES);  // Exit
+        d->close();
+    });
+    SetHelpLibraryPath(QStringLiteral(KALMIR_TEST_HELP_LIBRARY));
+    int exits = 0;
+    {
+        Program p;
+        p.SetExitHandler([&exits] { ++exits; });
+        QVERIFY(!p.StartUp());
+    }
+    QCOMPARE(exits, 1);
+    QVERIFY(modals.allSeen());
+    QVERIFY(modals.unexpected.isEmpty());
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(UserSettings()->value(key).toPoint(), QPoint(700, 300));
 }
 
 QTEST_MAIN(WindowGeometryTest)
