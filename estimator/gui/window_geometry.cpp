@@ -33,7 +33,9 @@ void ShowInRememberedPlace(QWidget* w, const QString& key, bool sizable, const s
     const QVariant size = settings->value(SizeKey(key));
     // Sized before it is shown: a window manager that is still framing the window may give
     // it back the size it was shown in.
-    if (sizable && size.canConvert<QSize>() && size.toSize().isValid()) w->resize(size.toSize());
+    // Never smaller than the least the window shows whole, whatever the settings say.
+    if (sizable && size.canConvert<QSize>() && size.toSize().isValid())
+        w->resize(size.toSize().expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize()));
     w->show();
     w->setProperty(kShownProperty, true);
     if (!settings->contains(PositionKey(key)) || !position.canConvert<QPoint>()) {
