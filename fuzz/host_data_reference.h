@@ -15,7 +15,7 @@
 namespace kalmir::fuzz {
 
 // `endless`: the text comes from input with no known end (a pipe, a device), which must
-// have all four header lines.
+// have all four header lines, also when it ends before them.
 inline HostParse ReferenceHostParse(std::string_view text, bool endless = false) {
     HostParse out;
     for (int n = 0; n < kFieldCount; ++n) out.cmdlst[static_cast<std::size_t>(n)].index = n;
@@ -127,6 +127,12 @@ inline HostParse ReferenceHostParse(std::string_view text, bool endless = false)
             c.result.fill('\0');
             std::copy(value.begin(), value.end(), c.result.begin());
         }
+    }
+    // Endless input that ends before its four header lines (an empty pipe) is no capture.
+    if (endless && (out.lines < 4 || blankHeader != 0)) {
+        const long long missing = blankHeader != 0 ? blankHeader : out.lines + 1;
+        out.code = static_cast<std::uint16_t>(KMP_NOT_ISTS01I + (missing - 1));
+        return out;
     }
     for (int n = 0; n < kFieldCount; ++n)
         out.cmdlst[static_cast<std::size_t>(n)].accu = static_cast<std::int32_t>(std::clamp<std::int64_t>(

@@ -27,7 +27,9 @@
 //   setgid or sticky bit. A new file gets 0666 less the umask. Extended attributes and ACLs
 //   of the old file are not carried over, and other hard links to it keep the old contents.
 // - The contents go to an unnamed temporary file in the target's folder (O_TMPFILE), so a
-//   killed write leaves nothing behind. Where the file system has no unnamed files, they go
+//   killed write leaves nothing behind (except when an old file is replaced: the unnamed file
+//   takes a short name just before the rename, and a kill in that moment leaves it). Where
+//   the file system has no unnamed files, they go
 //   to a short named one (".kalmir-" and six characters, removed on failure, left behind
 //   only by a killed write), which works for target names of the full 255 bytes too. The
 //   file is flushed to disk (fsync), given the target's name (a rename over an old file; a

@@ -196,14 +196,23 @@ public:
         return true;
     }
 
-    // The last read of a file that does not end with a line end.
+    // The last read of a file that does not end with a line end, and the end of the input.
     bool End() {
-        if (carryLen_ == 0) return true;
-        LineTokens t;
-        std::size_t len = 0;
-        ScanRead(carry_, carryLen_, t, len);
-        carryLen_ = 0;
-        return Line(t);
+        if (carryLen_ != 0) {
+            LineTokens t;
+            std::size_t len = 0;
+            ScanRead(carry_, carryLen_, t, len);
+            carryLen_ = 0;
+            if (!Line(t)) return false;
+        }
+        // Input with no known end has all four header lines even when it ends early: an
+        // empty or cut-short pipe (the command before it failed) is no capture.
+        if (endless_ && (out_.lines < 4 || blankHeader_ != 0)) {
+            const long long missing = blankHeader_ != 0 ? blankHeader_ : out_.lines + 1;
+            out_.code = static_cast<std::uint16_t>(KMP_NOT_ISTS01I + (missing - 1));
+            return false;
+        }
+        return true;
     }
 
     // Whether a header line has been read that is the message expected in its place.

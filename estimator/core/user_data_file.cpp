@@ -144,10 +144,13 @@ std::optional<UserData> DecodeUserData(std::span<const std::uint8_t> bytes, cons
     UserData data;
     data.config = bytes[4];
     for (int n = 0; n < kFieldCount; ++n) {
-        const record r =
-            GetRecord(bytes.data() + kRecordsOffset + static_cast<std::size_t>(n) * kUserRecordSize);
+        record r = GetRecord(bytes.data() + kRecordsOffset + static_cast<std::size_t>(n) * kUserRecordSize);
         std::string p = RecordProblem(name, n, r);
         if (!p.empty()) return refuse(std::move(p));
+        // Every figure is calculated again from the values. A field without a calculation of
+        // its own would otherwise show whatever a damaged file holds as its figure, outside
+        // every total; a file the program wrote holds "no figure" there.
+        r.Storage = kNoStorage;
         data.fieldlst[static_cast<std::size_t>(n)] = r;
     }
     return data;

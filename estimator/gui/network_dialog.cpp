@@ -37,6 +37,13 @@ void NetActDlgProc::Control(int id, Notify code) {
     }
 }
 
+// The spin buttons tell the limits the check applies: the defined counts bound the activated
+// ones from the start, not only once they have been edited.
+void NetActDlgProc::AfterFieldsLoaded() {
+    for (auto [activated, defined] : {std::pair{kActivatedPUs, kDefinedPUs}, std::pair{kActivatedLUs, kDefinedLUs}})
+        if (SpinButton* spin = Spin(activated)) spin->overrideLimits(F(activated).Min, F(defined).Value);
+}
+
 void NetActDlgProc::FollowWithoutWindow(Program& program, int n, std::int32_t oldval) {
     Follow(program, nullptr, n, Notify::Change, oldval);
 }
@@ -57,6 +64,7 @@ void NetActDlgProc::Follow(Program& program, NetActDlgProc* window, int n, Notif
         }
     };
     F(n).Max = F(n == kActivatedPUs ? kDefinedPUs : kDefinedLUs).Value;
+    if (SpinButton* spin = window ? window->Spin(n) : nullptr) spin->overrideLimits(F(n).Min, F(n).Max);
     if (window) window->Read(n);
     if (n == kActivatedLUs) {
         record& dependent = F(kActivatedDependentLUs);

@@ -46,6 +46,7 @@ public:
 
 protected:
     void Control(int id, Notify code) override;
+    void AfterFieldsLoaded() override;
     int FocusAtOpen() const override { return 549; }
     int EquationAtOpen() const override { return 49; }
     bool SwallowsSpace() const override { return true; }

@@ -310,13 +310,19 @@ TEST(AtomicFile, AFileTheUserMayNotWriteIsRefused) {
 TEST(AtomicFile, AFolderTheUserMayNotWriteIsNamedAsTheReason) {
     test::ScratchDir dir;
     const bool root = ::geteuid() == 0;
-    ::chmod(dir.path().c_str(), 0755);
     fs::create_directory(dir / "open");
     ::chmod((dir / "open").c_str(), 0777);
     const std::string target = dir / "theirs.dat", link = dir / "open/link.dat";
     WriteFileBytes(target, "old");
     ::chmod(target.c_str(), 0666);
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    // Root writes as another user, whom 0755 keeps out; any other user is kept out of a
+    // folder of their own by 0555.
+    ::chmod(dir.path().c_str(), root ? 0755 : 0555);
+    struct Restore {
+        std::string folder;
+        ~Restore() { ::chmod(folder.c_str(), 0755); }  // so that the scratch folder can go
+    } restore{dir.path()};
     const std::string folder = fs::canonical(dir.path()).string();
     auto run = [&](const std::function<int()>& body) { return root ? AsNobody(body) : InChild(body); };
     for (const std::string& name : {target, link}) {

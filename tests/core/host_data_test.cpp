@@ -80,7 +80,8 @@ TEST(HostParser, ShortFilesPassWhenTheLinesTheyHaveAreRight) {
 
 // A header line without tokens is ignored in a file, wherever it stands. Input with no known
 // end (a pipe, a device) must have all four header lines, so an endless stream of blank
-// lines or NUL bytes is refused within its first five reads. The rule is the oracle's too.
+// lines or NUL bytes is refused within its first five reads, and a pipe that ends early is
+// refused at its end. The rule is the oracle's too.
 TEST(HostParser, EndlessInputNeedsAllFourHeaderLines) {
     using namespace std::string_literals;
     const std::string data = "IST1227I 48 5\n";
@@ -90,9 +91,14 @@ TEST(HostParser, EndlessInputNeedsAllFourHeaderLines) {
         std::uint16_t endless;  // read from a pipe
     };
     const Case cases[] = {
-        {"\n\n\n\n", KMP_OK, KMP_OK},
-        {std::string(4 * 89, '\0'), KMP_OK, KMP_OK},
-        {"ISTS01I\n\nIST350I DISPLAY\n\n", KMP_OK, KMP_OK},
+        // A pipe that ends before its header is complete (the command before it failed) is
+        // no capture; a short file passes with the lines it has.
+        {"", KMP_OK, KMP_NOT_ISTS01I},
+        {"ISTS01I\nIST097I\n", KMP_OK, KMP_NOT_IST350I},
+        {"\n\n\n\n", KMP_OK, KMP_NOT_ISTS01I},
+        {std::string(4 * 89, '\0'), KMP_OK, KMP_NOT_ISTS01I},
+        {"ISTS01I\n\nIST350I DISPLAY\n\n", KMP_OK, KMP_NOT_IST097I},
+        {std::string(kHeader3), KMP_OK, KMP_OK},
         {std::string(kHeader3) + "\n\n" + data, KMP_OK, KMP_OK},  // blank lines after the header
         {"\n\n\n\n\n", KMP_OK, KMP_NOT_ISTS01I},
         {std::string(5 * 89, '\0'), KMP_OK, KMP_NOT_ISTS01I},

@@ -161,6 +161,20 @@ TEST(UserData, TheFixtureReadsAndItsLeftoversDoNotMatter) {
     UserData data;
     ASSERT_TRUE(ReadUserDataFile(dir / "odd.dat", data).ok);
     EXPECT_STREQ(data.fieldlst[2].Equation.data(), "x");
+
+    // The storage figures are calculated again from the values; the figure of a field
+    // without a calculation of its own (IOBUF size, Recovered sessions) is not taken from
+    // the file, where a damaged one would be shown outside every total.
+    std::string figures = good;
+    PutDouble(figures, RecordAt(3) + 20, 1e308);
+    PutDouble(figures, RecordAt(63) + 20, -123456.5);
+    PutDouble(figures, RecordAt(48) + 20, 777.0);
+    WriteFileBytes(dir / "figures.dat", figures);
+    Estimate fromFigures = test::StartedEstimate(2);
+    ASSERT_TRUE(LoadUserData(dir / "figures.dat", fromFigures).ok);
+    for (int n : {3, 63}) EXPECT_EQ(fromFigures.fieldlst[n].Storage, kNoStorage) << n;
+    ExpectSameRecords(fromFigures, e);
+    EXPECT_EQ(fromFigures.totalcommon, e.totalcommon);
 }
 
 TEST(UserData, RefusedFilesLeaveTheEstimateUntouched) {

@@ -21,6 +21,7 @@ private slots:
     void initTestCase() { test::PinFont(); }
 
     void definedPUsLimitActivatedPUs();
+    void activatedCountsTellTheirLimitsFromTheStart();
     void loweringActivatedLUsResetsActivatedDependentLUs();
     void raisingActivatedLUsKeepsActivatedDependentLUs();
     void activatedLUsOfZeroAreNotChecked();
@@ -66,6 +67,21 @@ void NetworkWindowTest::definedPUsLimitActivatedPUs() {
                  "The value you entered for Activated PUs (20) is out of range.  It has been changed to "
                  "the nearest valid number.  You can change the value to a number from 0 to 10."));
     QCOMPARE(t.window->infoLine()->text(), QStringLiteral("Equation: (Activated PUs * 6) / 1024 = 0.06 K"));
+    KALMIR_VERIFY_TOTALS(t.e());
+}
+
+// Opened before Defined PUs or LUs were ever edited, the window tells a screen reader the
+// limits the check applies.
+void NetworkWindowTest::activatedCountsTellTheirLimitsFromTheStart() {
+    test::OpenedTask t(CONFIG_NN, TASK_NETWORK);
+    for (auto [activated, defined] : {std::pair{49, 48}, std::pair{51, 50}}) {
+        SpinButton* spin = t.Spin(activated);
+        QCOMPARE(spin->upperLimit(), t.F(defined).Value);
+        QCOMPARE(spin->accessibleDescription(), QStringLiteral("From 0 to %1").arg(t.F(defined).Value));
+        spin->stepBy(5);  // an arrow step stops at the limit, with no message
+        QCOMPARE(t.F(activated).Value, t.F(defined).Value);
+    }
+    QVERIFY(t.started->boxes.shown.isEmpty());
     KALMIR_VERIFY_TOTALS(t.e());
 }
 
