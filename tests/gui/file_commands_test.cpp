@@ -102,6 +102,7 @@ private slots:
     void hostDataIsTakenOverWithItsMessages();
     void openedFileGivesTheSameValuesWithTheWindowsOpen_data();
     void openedFileGivesTheSameValuesWithTheWindowsOpen();
+    void saveAfterOpenHostDataAsksBeforeOverwritingTheCapture_data();
     void saveAfterOpenHostDataAsksBeforeOverwritingTheCapture();
     void unusableHostDataFilesChangeNothing_data();
     void unusableHostDataFilesChangeNothing();
@@ -451,8 +452,9 @@ void FileCommandsTest::openedFileGivesTheSameValuesWithTheWindowsOpen() {
     QFETCH(QString, typed);
     const QString path = Path(capture ? QStringLiteral("windows.txt") : QStringLiteral("windows.dat"));
     if (capture) {
-        WriteAll(path, "ISTS01I\nIST097I DISPLAY\nIST350I DISPLAY TYPE\nIST1345I\n"
-                       "IST1227I 99 NN\nIST1227I 17 8192\nIST1227I 19 4096\nIST314I END\n");
+        WriteAll(path,
+                 "ISTS01I\nIST097I DISPLAY\nIST350I DISPLAY TYPE\nIST1345I\n"
+                 "IST1227I 99 NN\nIST1227I 17 8192\nIST1227I 19 4096\nIST314I END\n");
     } else {
         gt::OpenedTask a(2, TASK_MAJOR);
         a.TypeAndLeave(47, QStringLiteral("2000"));
@@ -460,7 +462,8 @@ void FileCommandsTest::openedFileGivesTheSameValuesWithTheWindowsOpen() {
     }
     auto open = [&](gt::StartedProgram& s) {
         for (int i = 0; i < 8; ++i) s.boxes.Expect(MBID_OK);  // the range messages of a capture
-        return capture ? s.program->files().OpenHostDataFile(path) : s.program->files().OpenUserDataFile(path);
+        return capture ? s.program->files().OpenHostDataFile(path)
+                       : s.program->files().OpenUserDataFile(path);
     };
     auto fresh = gt::Start(2);
     QVERIFY(open(*fresh));
@@ -540,12 +543,19 @@ void FileCommandsTest::hostDataIsTakenOverWithItsMessages() {
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
 }
 
+void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture_data() {
+    QTest::addColumn<QByteArray>("capture");
+    QTest::newRow("capture") << kCapture;
+    QTest::newRow("blanks before the first message") << QByteArray("  " + kCapture);
+}
+
 void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture() {
+    QFETCH(QByteArray, capture);
     auto s = gt::Start(2);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     const QString path = Path(QStringLiteral("capture-save.txt"));
-    WriteAll(path, kCapture);
+    WriteAll(path, capture);
     s->boxes.Expect(MBID_OK);  // the range message of field 18
     s->boxes.Expect(MBID_OK);  // the lines not used
     QVERIFY(p.files().OpenHostDataFile(path));
@@ -563,7 +573,7 @@ void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture() {
                             "to download the file again."));
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Save to Host Data File"));
     QCOMPARE(s->boxes.shown[0].id, 5007);
-    QCOMPARE(ReadAll(path), kCapture);
+    QCOMPARE(ReadAll(path), capture);
     QVERIFY(Oldvals(p) == undoPoint);
 
     s->boxes.Expect(MBID_OK);
