@@ -105,6 +105,7 @@ private slots:
     void hostDataIsTakenOverWithItsMessages();
     void openedFileGivesTheSameValuesWithTheWindowsOpen_data();
     void openedFileGivesTheSameValuesWithTheWindowsOpen();
+    void saveAfterOpenHostDataAsksBeforeOverwritingTheCapture_data();
     void saveAfterOpenHostDataAsksBeforeOverwritingTheCapture();
     void unusableHostDataFilesChangeNothing_data();
     void unusableHostDataFilesChangeNothing();
@@ -548,12 +549,19 @@ void FileCommandsTest::hostDataIsTakenOverWithItsMessages() {
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
 }
 
+void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture_data() {
+    QTest::addColumn<QByteArray>("capture");
+    QTest::newRow("capture") << kCapture;
+    QTest::newRow("blanks before the first message") << QByteArray("  " + kCapture);
+}
+
 void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture() {
+    QFETCH(QByteArray, capture);
     auto s = gt::Start(2);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     const QString path = Path(QStringLiteral("capture-save.txt"));
-    WriteAll(path, kCapture);
+    WriteAll(path, capture);
     s->boxes.Expect(MBID_OK);  // the range message of field 18
     s->boxes.Expect(MBID_OK);  // the lines not used
     QVERIFY(p.files().OpenHostDataFile(path));
@@ -571,7 +579,7 @@ void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture() {
                             "to download the file again."));
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Save to Host Data File"));
     QCOMPARE(s->boxes.shown[0].id, 5007);
-    QCOMPARE(ReadAll(path), kCapture);
+    QCOMPARE(ReadAll(path), capture);
     QVERIFY(Oldvals(p) == undoPoint);
 
     s->boxes.Expect(MBID_OK);
