@@ -25,12 +25,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "breakdown.h"
+#include "capacity_texts.h"
 #include "command_fixture.h"
 #include "config_texts.h"
 #include "gui_fixture.h"
 #include "main_window.h"
 #include "menus.h"
 #include "run_process.h"
+#include "sweep.h"
 #include "task_dialog.h"
 #include "task_texts.h"
 #include "task_window.h"
@@ -228,15 +231,18 @@ void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures() {
     QCOMPARE(run.status, 0);
     const auto j = nlohmann::json::parse(run.out);
     const Estimate& e = p.estimate();
-    const std::pair<const char*, std::pair<double, double>> tasks[] = {
-        {"major", {e.majcommon, e.majprivate}},
-        {"network", {e.netcommon, e.netprivate}},
-        {"session", {e.sesscommon, e.sessprivate}},
-        {"dynamic", {e.dyncommon, e.dynprivate}},
-        {"appn", {e.appncommon, e.appnprivate}}};
-    for (const auto& [key, figures] : tasks) {
-        QCOMPARE(j["tasks"][key]["common"].get<double>(), figures.first);
-        QCOMPARE(j["tasks"][key]["private"].get<double>(), figures.second);
+    // The node type's tasks, and a Subarea node's fixed amounts in the APPN task's place.
+    const std::vector<TaskStorage> tasks = TasksOfNodeType(e);
+    QCOMPARE(j["tasks"].size(), tasks.size());
+    for (const TaskStorage& t : tasks) {
+        const std::string key(capacity_text::kCsvTaskKey[static_cast<std::size_t>(t.task)]);
+        QCOMPARE(j["tasks"][key]["common"].get<double>(), t.common);
+        QCOMPARE(j["tasks"][key]["private"].get<double>(), t.priv);
+    }
+    QCOMPARE(j.contains("fixed"), saved == CONFIG_SUBAREA);
+    if (saved == CONFIG_SUBAREA) {
+        QCOMPARE(j["fixed"]["common"].get<double>(), FixedAmountsOf(e).common);
+        QCOMPARE(j["fixed"]["private"].get<double>(), FixedAmountsOf(e).priv);
     }
     QCOMPARE(j["total"]["common"].get<double>(), e.totalcommon);
     QCOMPARE(j["total"]["private"].get<double>(), e.totalprivate);
