@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "breakdown.h"
+#include "capacity_texts.h"
 #include "config_texts.h"
 #include "format.h"
 #include "node_type.h"
@@ -12,21 +13,8 @@
 namespace kalmir::cli {
 namespace {
 
+namespace ct = capacity_text;
 using Json = nlohmann::ordered_json;
-
-struct TaskTotals {
-    const char* key;
-    int task;
-    double common, priv;
-};
-
-std::vector<TaskTotals> TasksOf(const Estimate& e) {
-    return {{"major", TASK_MAJOR, e.majcommon, e.majprivate},
-            {"network", TASK_NETWORK, e.netcommon, e.netprivate},
-            {"session", TASK_SESSION, e.sesscommon, e.sessprivate},
-            {"dynamic", TASK_DYNAMIC, e.dyncommon, e.dynprivate},
-            {"appn", TASK_APPN, e.appncommon, e.appnprivate}};
-}
 
 }  // namespace
 
@@ -46,9 +34,8 @@ std::string TotalsText(const Estimate& e) {
     namespace bt = breakdown_text;
     std::string out = e.OverallTotalsLine() + "\n";
     out += std::string(FindConfigText(e.config)->configLine) + "\n\n";
-    for (const auto& t : TasksOf(e)) {
-        // A Subarea node has no APPN task: its totals hold fixed amounts instead.
-        if (t.task == TASK_APPN && !HasAPPNTask(e.config)) continue;
+    // A Subarea node has no APPN task: its totals hold fixed amounts instead.
+    for (const TaskStorage& t : TasksOfNodeType(e)) {
         out += Pad(kTaskNames[static_cast<std::size_t>(t.task)], 24) +
                Estimate::TaskTotalsLine(t.common, t.priv) + "\n";
     }
@@ -92,8 +79,14 @@ std::string TotalsJson(const Estimate& e) {
     j["using_defaults"] = e.UsingDefaults == 1;
     j["totals_line"] = e.OverallTotalsLine();
     Json tasks = Json::object();
-    for (const auto& t : TasksOf(e)) tasks[t.key] = {{"common", t.common}, {"private", t.priv}};
+    for (const TaskStorage& t : TasksOfNodeType(e))
+        tasks[ct::kCsvTaskKey[static_cast<std::size_t>(t.task)]] = {{"common", t.common},
+                                                                    {"private", t.priv}};
     j["tasks"] = tasks;
+    if (IsSubareaNode(e.config)) {
+        const FixedAmounts fixed = FixedAmountsOf(e);
+        j[ct::kFixedKey] = {{"common", fixed.common}, {"private", fixed.priv}};
+    }
     j["total"] = {{"common", e.totalcommon}, {"private", e.totalprivate}};
     const StorageBreakdown b = BreakdownOf(e);
     j["breakdown"] = {{"common_above", b.common.aboveTotal},

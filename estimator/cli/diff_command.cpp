@@ -63,7 +63,8 @@ std::vector<AmountChange> AmountChanges(const Estimate& a, const Estimate& b) {
             return common ? f.common : f.priv;
         };
         for (bool common : {true, false})
-            out.push_back({ct::kFixedAmounts, "fixed", common, fixed(a, common), fixed(b, common)});
+            out.push_back(
+                {ct::kFixedAmounts, std::string(ct::kFixedKey), common, fixed(a, common), fixed(b, common)});
     }
     out.push_back({ct::kTotal, "total", true, a.totalcommon, b.totalcommon});
     out.push_back({ct::kTotal, "total", false, a.totalprivate, b.totalprivate});

@@ -112,13 +112,19 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     save->add_option("-o,--output", savePath, "User data file to write; replaced only once complete")
         ->required();
 
+    // diff takes its two estimates from its files alone. --set takes every word that follows
+    // it, so after diff it may have taken the file names too: that is the problem to name,
+    // not a missing file or a --set value that is a file name.
+    auto diffGivenInputs = [&] {
+        return diff->parsed() && (userOption->count() > 0 || hostOption->count() > 0 || !setTexts.empty());
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         print.Print(app.help());
         return kExitOk;
     } catch (const CLI::ParseError& e) {
-        print.Error(e.what());
+        print.Error(diffGivenInputs() ? std::string(capacity_text::kDiffNoInputs) : e.what());
         return kExitUsage;
     }
 
@@ -126,6 +132,7 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     try {
         std::optional<std::uint16_t> config;
         if (configOption->count() > 0) config = cli::ParseConfig(configText);
+        if (diffGivenInputs()) throw cli::UsageError(std::string(capacity_text::kDiffNoInputs));
         std::vector<cli::FieldSetting> settings;
         for (const auto& s : setTexts) settings.push_back(cli::ParseSetting(s));
         if (report->parsed()) {
@@ -143,8 +150,6 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
         const cli::WarnFunction warn = [&](const std::string& message) { print.Warning(message); };
 
         if (diff->parsed()) {
-            if (userOption->count() > 0 || hostOption->count() > 0 || !settings.empty())
-                throw cli::UsageError(std::string(capacity_text::kDiffNoInputs));
             const int status = cli::RunDiffCommand(diffOptions, config, json, print.Out(), warn);
             // Output that cannot be written is trouble, not "different" (said by Finish).
             return print.Flush() ? status : kExitUsage;

@@ -8,6 +8,7 @@
 #include "config_texts.h"
 #include "field_table.h"
 #include "format.h"
+#include "node_type.h"
 #include "string_table.h"
 #include "sweep.h"
 #include "validation.h"
@@ -36,6 +37,7 @@ std::string TableHead(const Estimate& e, int field) {
     };
     group(ct::kTotal);
     for (const TaskStorage& t : TasksOfNodeType(e)) group(ct::kTaskShort[static_cast<std::size_t>(t.task)]);
+    if (IsSubareaNode(e.config)) group(ct::kFixedAmounts);
     group(ct::kAbove16);
     group(ct::kBelow16);
     while (!groups.empty() && groups.back() == ' ') groups.pop_back();
@@ -94,8 +96,13 @@ std::string JsonRow(const SweepRow& row) {
         firstTask = false;
         out += pair(ct::kCsvTaskKey[static_cast<std::size_t>(t.task)], t.common, t.priv);
     }
+    out += '}';
+    if (IsSubareaNode(e.config)) {
+        const FixedAmounts fixed = FixedAmountsOf(e);
+        out += ',' + pair(ct::kFixedKey, fixed.common, fixed.priv);
+    }
     const StorageBreakdown b = BreakdownOf(e);
-    out += "},\"breakdown\":{\"common_above\":" + ShortestRoundTrip(b.common.aboveTotal) +
+    out += ",\"breakdown\":{\"common_above\":" + ShortestRoundTrip(b.common.aboveTotal) +
            ",\"common_below\":" + ShortestRoundTrip(b.common.belowTotal) +
            ",\"private_above\":" + ShortestRoundTrip(b.priv.aboveTotal) +
            ",\"private_below\":" + ShortestRoundTrip(b.priv.belowTotal) + "}}";
@@ -148,8 +155,9 @@ void RunSweepCommand(const Estimate& base, const std::vector<FieldSetting>& sett
             out << TableHead(e, o.field);
         }
     };
-    auto settingMoved = [&](const Estimate& e, const RangeCorrection& c) { warn(RangeMessage(e, c)); };
-    RunSweep(base, settings, o.field, values, settingMoved, [&](const SweepRow& row) {
+    // A value moved alike in every row is also told once, as --set tells of it elsewhere.
+    auto movedAlike = [&](const Estimate& e, const RangeCorrection& c) { warn(RangeMessage(e, c)); };
+    RunSweep(base, settings, o.field, values, movedAlike, [&](const SweepRow& row) {
         if (first) head(row.estimate);
         if (json) {
             if (!first) out << ",\n";

@@ -30,6 +30,8 @@ constexpr std::int16_t kZeroedMPC[] = {123, 124, 121, 122};
 
 constexpr std::int16_t kSwitchedNodeDependants[] = {67, 68, 69, 70};
 
+constexpr std::int16_t kLimitsCheckedOnLeaving[] = {2, 3, 47};
+
 constexpr UpperBound kUpperBounds[] = {
     {22, 47}, {49, 48}, {51, 50}, {52, 51}, {71, 51}, {81, 48},
 };
@@ -81,6 +83,14 @@ const UpperBound* UpperBoundOf(int field) {
     for (const UpperBound& b : kUpperBounds)
         if (b.field == field) return &b;
     return nullptr;
+}
+
+std::span<const std::int16_t> LimitsCheckedOnLeaving() {
+    return kLimitsCheckedOnLeaving;
+}
+
+bool ChecksLimitsOnLeaving(int field) {
+    return std::ranges::find(kLimitsCheckedOnLeaving, field) != std::end(kLimitsCheckedOnLeaving);
 }
 
 std::int32_t ResetWithin(std::int32_t def, std::int32_t min, std::int32_t max) {

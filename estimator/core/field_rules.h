@@ -76,6 +76,13 @@ TraceBufferStep TraceBufferCoupling(std::int32_t oldSize, std::int32_t newSize);
 // The number field of a trace-buffer size field (17 -> 18, 19 -> 20), 0 for other fields.
 int TraceBufferNumberField(int sizeField);
 
+// Trace table size, IOBUF size and Max subarea number check both of their limits only when
+// the user leaves the field (or enters a value whole from outside); every other field checks
+// its upper limit at once. The Major Node Activation window and the help panels both take
+// the fields from here.
+std::span<const std::int16_t> LimitsCheckedOnLeaving();
+bool ChecksLimitsOnLeaving(int field);
+
 // DIRSIZE is 0 or at least 1000; the arrows step over the gap. The value an arrow step from
 // `before` to `after` turns into, if the rule changes it: up to or from 1 gives 1000 (so up
 // from 0 gives 1000), up into 2 to 998 gives 0, up to 999 stays; down into 2 to 999 gives 0.

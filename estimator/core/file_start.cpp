@@ -12,19 +12,25 @@ bool HeadBeginsWith(std::string_view head, std::string_view prefix) {
     return head == prefix;
 }
 
-std::optional<bool> FirstLineBeginsWith(const std::string& path, std::string_view prefix,
-                                        std::string* problem) {
+std::optional<std::string> ReadFileHead(const std::string& path, std::size_t size, std::string* problem) {
     FileResult opened;
     const int fd = OpenFileForReading(path, opened);
     if (fd < 0) {
         if (problem) *problem = opened.message;
         return std::nullopt;
     }
-    std::string head(prefix.size(), '\0');
+    std::string head(size, '\0');
     const ssize_t got = ReadFully(fd, head.data(), head.size());
     ::close(fd);
     head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return HeadBeginsWith(head, prefix);
+    return head;
+}
+
+std::optional<bool> FirstLineBeginsWith(const std::string& path, std::string_view prefix,
+                                        std::string* problem) {
+    const std::optional<std::string> head = ReadFileHead(path, prefix.size(), problem);
+    if (!head) return std::nullopt;
+    return HeadBeginsWith(*head, prefix);
 }
 
 }  // namespace kalmir

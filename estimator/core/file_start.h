@@ -14,6 +14,12 @@ namespace kalmir {
 // bytes unless the file is shorter.
 bool HeadBeginsWith(std::string_view head, std::string_view prefix);
 
+// The first `size` bytes of the file (all of it when it is shorter), read without waiting.
+// Empty when the file cannot be opened or is no regular file (see OpenFileForReading); the
+// message is then in *problem.
+std::optional<std::string> ReadFileHead(const std::string& path, std::size_t size,
+                                        std::string* problem = nullptr);
+
 // Whether the file's first line begins with `prefix` (never reading past the first line
 // end). Empty when the file cannot be opened or is no regular file (see OpenFileForReading);
 // the message is then in *problem.

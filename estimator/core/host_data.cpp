@@ -215,6 +215,9 @@ public:
         return true;
     }
 
+    // Whether a header line has been read that is the message expected in its place.
+    bool HeaderSeen() const { return headerSeen_; }
+
     void Finish() {
         for (std::size_t n = 0; n < sums_.size(); ++n) out_.cmdlst[n].accu = To32(sums_[n]);
     }
@@ -280,6 +283,7 @@ private:
     std::size_t carryLen_ = 0;
     bool fourTokens_ = false;
     bool endless_ = false;
+    bool headerSeen_ = false;
     long long blankHeader_ = 0;             // the first of lines 1 to 4 without tokens, 0 while there is none
     std::array<bool, kFieldCount> used_{};  // the fields the program uses, by number
     std::array<std::int64_t, kFieldCount> sums_{};
@@ -310,6 +314,7 @@ bool HostParser::Line(const LineTokens& t) {
             return false;
         }
         if (lineNo == 3) fourTokens_ = !(t.count > 1 && t.tok[1] == "DISPLAY");
+        headerSeen_ = true;
         return true;
     }
     if (id != kDataId) {
@@ -430,6 +435,18 @@ HostParse ParseHostText(std::string_view text, bool endless) {
         out.code = KMP_OK;
     }
     return out;
+}
+
+bool IsHostDataFile(const std::string& path) {
+    // The four header reads take at most this many bytes.
+    constexpr std::size_t kHeaderBytes = 4 * kReadLimit;
+    const std::optional<std::string> head = ReadFileHead(path, kHeaderBytes);
+    if (!head) return false;
+    HostParse out;
+    HostParser parser(out);
+    // A shorter head is the whole file: its last read ends there.
+    if (parser.Feed(head->data(), head->size()) && head->size() < kHeaderBytes) parser.End();
+    return parser.HeaderSeen();
 }
 
 std::optional<std::uint16_t> HostNodeType(const CommandTable& cmdlst) {

@@ -84,6 +84,13 @@ std::uint16_t kmparser(int fd, HostParse& out, std::size_t blockSize = kHostRead
 // have all four header lines.
 HostParse ParseHostText(std::string_view text, bool endless = false);
 
+// True when the file exists, is a regular file, and begins as the host data reader takes a
+// capture to begin: the first of its header lines that has tokens is the message expected in
+// that place ("ISTS01I" on line 1, after any blanks). Saving over such a file would lose the
+// capture; it is known as one even when a later header line is damaged. Only the header
+// lines are read, and a FIFO or a device is never opened for this in a way that waits.
+bool IsHostDataFile(const std::string& path);
+
 // The node type that entry 99 names (ICN, MDH, NN, EN, SUBAREA), if any.
 std::optional<std::uint16_t> HostNodeType(const CommandTable& cmdlst);
 

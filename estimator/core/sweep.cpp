@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "breakdown.h"
 #include "capacity_texts.h"
@@ -61,26 +62,31 @@ std::vector<TaskStorage> TasksOfNodeType(const Estimate& e) {
 }
 
 void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int field,
-              const SweepValues& values, const SettingMovedFunction& settingMoved,
+              const SweepValues& values, const MovedAlikeFunction& movedAlike,
               const std::function<void(const SweepRow&)>& row) {
     std::vector<FieldValue> given;
     for (const FieldValue& s : settings)
         if (s.field != field) given.push_back(s);
 
-    // A copy that reaches no window: the sweep must not show in the estimate's windows.
+    // Copies that reach no window: the sweep must not show in the estimate's windows.
     Estimate work = base;
     work.SetDisplay(nullptr);
-    std::vector<RangeCorrection> fromSettings;
-    ApplyOutsideValues(work, given, [&](const RangeCorrection& c) {
-        fromSettings.push_back(c);
-        // The swept field's own value here is the estimate's, which the sweep replaces.
-        if (settingMoved && c.field != field) settingMoved(work, c);
-    });
-    auto causedBySettings = [&](const RangeCorrection& c) {
-        return std::any_of(fromSettings.begin(), fromSettings.end(), [&](const RangeCorrection& s) {
-            return s.field == c.field && s.entered == c.entered && s.corrected == c.corrected &&
-                   s.cause == c.cause;
+    // What the other values move with the estimate's own value of the swept field, and of
+    // those the moves that every row so far has made alike, with the limits their message
+    // names. Only these are moved whatever the swept value; any other depends on it.
+    std::vector<RangeCorrection> own;
+    if (movedAlike)
+        ApplyOutsideValues(work, given, [&](const RangeCorrection& c) {
+            if (c.field != field) own.push_back(c);
         });
+    struct Alike {
+        RangeCorrection c;
+        std::int32_t min, max;
+    };
+    std::vector<Alike> alike;
+    auto limits = [](const Estimate& e, const RangeCorrection& c) {
+        const record& r = e.fieldlst[static_cast<std::size_t>(c.field)];
+        return std::pair(r.Min, r.Max);
     };
 
     given.push_back({field, 0});
@@ -90,11 +96,23 @@ void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int fi
         work.SetDisplay(nullptr);
         given.back().value = values[i];
         moved.clear();
-        ApplyOutsideValues(work, given, [&](const RangeCorrection& c) {
-            if (c.field == field || !causedBySettings(c)) moved.push_back(c);
-        });
+        ApplyOutsideValues(work, given, [&](const RangeCorrection& c) { moved.push_back(c); });
+        if (i == 0) {
+            for (const RangeCorrection& c : moved)
+                if (std::ranges::find(own, c) != own.end()) {
+                    const auto [min, max] = limits(work, c);
+                    alike.push_back({c, min, max});
+                }
+        } else {
+            std::erase_if(alike, [&](const Alike& a) {
+                return std::ranges::find(moved, a.c) == moved.end() ||
+                       limits(work, a.c) != std::pair(a.min, a.max);
+            });
+        }
         row(SweepRow{values[i], work.fieldlst[static_cast<std::size_t>(field)].Value, moved, work});
     }
+    if (movedAlike)
+        for (const Alike& a : alike) movedAlike(work, a.c);
 }
 
 std::string SweepCsvHead(const Estimate& e) {
@@ -112,6 +130,10 @@ std::string SweepCsvHead(const Estimate& e) {
         const std::string_view key = ct::kCsvTaskKey[static_cast<std::size_t>(t.task)];
         add(std::string(key) + std::string(ct::kCsvCommonSuffix));
         add(std::string(key) + std::string(ct::kCsvPrivateSuffix));
+    }
+    if (IsSubareaNode(e.config)) {
+        add(std::string(ct::kFixedKey) + std::string(ct::kCsvCommonSuffix));
+        add(std::string(ct::kFixedKey) + std::string(ct::kCsvPrivateSuffix));
     }
     add(ct::kCsvCommonAbove);
     add(ct::kCsvPrivateAbove);

@@ -55,11 +55,10 @@ struct TaskStorage {
 // The tasks that the node type has, in task order (a Subarea node has no APPN task).
 std::vector<TaskStorage> TasksOfNodeType(const Estimate& e);
 
-// One result of a sweep. `moved` holds the corrections of this value's range check (and the
-// values set to 0 by the node type or a main field at 0) that the other given values alone do
-// not cause: always those of the swept field, and those of the fields whose dependent limits
-// or main field the swept value moves. A row whose `value` differs from `requested` has one
-// for the swept field.
+// One result of a sweep. `moved` holds every correction of this value's range check (and
+// the values set to 0 by the node type or a main field at 0), each against the value asked
+// for (by the other given values, by the sweep or, for a field given neither way, the
+// estimate's own). A row whose `value` differs from `requested` has one for the swept field.
 struct SweepRow {
     std::int32_t requested;
     std::int32_t value;  // the swept field's value after the range check
@@ -68,15 +67,20 @@ struct SweepRow {
 };
 
 // Runs the sweep. `base` is the estimate as it stands before `settings` (other given values;
-// any for the swept field are replaced by the swept value). `settingMoved` hears, before any
-// row, each correction that `settings` alone cause, with the estimate they were made in.
-using SettingMovedFunction = std::function<void(const Estimate&, const RangeCorrection&)>;
+// any for the swept field are replaced by the swept value). After the last row `movedAlike`
+// hears, with the last row's estimate, each correction of another field that `settings` make
+// with the estimate's own value of the swept field and that every row makes alike (the same
+// value given and used, the same reason, the same limits): what is moved whatever the swept
+// value. A move that differs between rows, that some rows do not make, or that comes with
+// the swept value only, is heard only through the rows.
+using MovedAlikeFunction = std::function<void(const Estimate&, const RangeCorrection&)>;
 void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int field,
-              const SweepValues& values, const SettingMovedFunction& settingMoved,
+              const SweepValues& values, const MovedAlikeFunction& movedAlike,
               const std::function<void(const SweepRow&)>& row);
 
 // The amounts of a sweep row in column order, kilobytes: total common and private, each
-// task's common and private, common and private above the 16 MB line, then below it.
+// task's common and private, a Subarea node's fixed amounts (common, private), common and
+// private above the 16 MB line, then below it.
 template <typename Each>
 void ForEachRowAmount(const Estimate& e, Each&& each);
 
@@ -92,6 +96,7 @@ std::string SweepCsvLine(const SweepRow& row);
 }  // namespace kalmir
 
 #include "breakdown.h"
+#include "node_type.h"
 
 namespace kalmir {
 
@@ -102,6 +107,11 @@ void ForEachRowAmount(const Estimate& e, Each&& each) {
     for (const TaskStorage& t : TasksOfNodeType(e)) {
         each(t.common);
         each(t.priv);
+    }
+    if (IsSubareaNode(e.config)) {
+        const FixedAmounts fixed = FixedAmountsOf(e);
+        each(fixed.common);
+        each(fixed.priv);
     }
     const StorageBreakdown b = BreakdownOf(e);
     each(b.common.aboveTotal);

@@ -204,10 +204,6 @@ void MarkSaved(Estimate& e) {
     for (auto& r : e.fieldlst) r.Oldval = r.Value;
 }
 
-bool IsHostDataFile(const std::string& path) {
-    return FirstLineBeginsWith(path, "ISTS01I").value_or(false);
-}
-
 bool IsUserDataFile(const std::string& path) {
     return FirstLineBeginsWith(path, "DATA").value_or(false);
 }

@@ -63,11 +63,6 @@ FileResult WriteUserDataFile(const std::string& path, const Estimate& e);
 // Copies `Value` into `Oldval` for all 150 fields, as after a successful save.
 void MarkSaved(Estimate& e);
 
-// True when the file exists, is a regular file, and its first 7 characters (not past a line
-// end) are "ISTS01I", the first message of a host data capture, which saving would
-// overwrite. A FIFO or a device is never opened for this in a way that waits.
-bool IsHostDataFile(const std::string& path);
-
 // True when the file exists, is a regular file, and begins with "DATA" (not past a line
 // end), as Open user data tells a user data file before reading it.
 bool IsUserDataFile(const std::string& path);

@@ -24,6 +24,7 @@ struct RangeCorrection {
     std::int32_t corrected;
     Correction cause;
     int mainField;  // for Correction::MainField; else -1
+    friend bool operator==(const RangeCorrection&, const RangeCorrection&) = default;
 };
 
 // A value outside [Min, Max] becomes the nearest limit.

@@ -104,6 +104,8 @@ HelpWindow::HelpWindow(const HelpLibrary& library, const QString& title) : libra
     split->setObjectName(QStringLiteral("help_split"));
     side_ = new QTabWidget(split);
     side_->setObjectName(QStringLiteral("help_side"));
+    // The tab widget passes its focus on to its tabs, and so is announced as focused too.
+    side_->setAccessibleName(ToQString(help_text::kSidePages));
 
     auto* indexPage = new QWidget(side_);
     auto* indexLayout = new QVBoxLayout(indexPage);

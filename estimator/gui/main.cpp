@@ -35,6 +35,13 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
+int UsageError(const kalmir::gui::StartArguments& args) {
+    namespace dt = kalmir::desktop_text;
+    PrintLine(stderr, kalmir::Format(dt::kUsageError, args.error));
+    PrintLine(stderr, dt::kUsageHint);
+    return kExitUsage;
+}
+
 int PrintHelp() {
     const std::string_view text = kalmir::desktop_text::kUsageHelp;
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
@@ -44,11 +51,14 @@ int PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    namespace dt = kalmir::desktop_text;
     using Action = kalmir::gui::StartArguments::Action;
     // The help needs no display.
     if (kalmir::gui::AsksForHelp(Arguments(argc, argv))) return PrintHelp();
     if (!HaveDisplay()) {
+        // A command line that is wrong says so first, as it does with a display.
+        const kalmir::gui::StartArguments args =
+            kalmir::gui::ParseStartArguments(kalmir::gui::WithoutToolkitOptions(Arguments(argc, argv)));
+        if (args.action == Action::UsageError) return UsageError(args);
         PrintLine(stderr, kalmir::gui_text::kNoDisplay);
         return kExitUnusable;
     }
@@ -56,11 +66,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const kalmir::gui::StartArguments args = kalmir::gui::ParseStartArguments(Arguments(argc, argv));
     if (args.action == Action::Help) return PrintHelp();
-    if (args.action == Action::UsageError) {
-        PrintLine(stderr, kalmir::Format(dt::kUsageError, args.error));
-        PrintLine(stderr, dt::kUsageHint);
-        return kExitUsage;
-    }
+    if (args.action == Action::UsageError) return UsageError(args);
     QApplication::setApplicationName(QStringLiteral("kalmir"));
     QApplication::setDesktopFileName(QStringLiteral("kalmir"));
     // The exit is confirmed by the main window; hiding the last task window ends nothing.

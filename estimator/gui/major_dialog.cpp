@@ -100,17 +100,16 @@ void MajNodeDlgProc::Control(int id, Notify code) {
         return;
     }
     const int n = id - 500;
+    if (ChecksLimitsOnLeaving(n)) {
+        Read(n);
+        CheckOnLeaving(n, code);
+        Calc(n);
+        if (n == kMaxSubarea) CommSubareasFollow(code);
+        Equation(n);
+        return;
+    }
     const bool subarea = HasSubareaSupport(estimate().config);
     switch (n) {
-        case kTraceTableSize:
-        case kIOBUF:
-        case kMaxSubarea:
-            Read(n);
-            CheckOnLeaving(n, code);
-            Calc(n);
-            if (n == kMaxSubarea) CommSubareasFollow(code);
-            Equation(n);
-            break;
         case 5:
         case 11:
         case kMPC:

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "format.h"
+#include "host_data.h"
 #include "main_window.h"
 #include "message_box.h"
 #include "print_texts.h"

@@ -1,5 +1,7 @@
 #include "start_arguments.h"
 
+#include <string_view>
+
 #include "desktop_texts.h"
 #include "format.h"
 
@@ -17,7 +19,48 @@ std::string Quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
+// The toolkit's documented options (-display and -geometry are those of its X11 platform,
+// the one it starts when none is named). It takes them with one dash or two, wherever they
+// stand (a "--" ends none of them), and "-style=fusion" as well as "-style fusion" where it
+// says so.
+struct ToolkitOption {
+    std::string_view name;
+    bool value;   // the next argument is its value
+    bool joined;  // the value may follow an '=' instead
+};
+constexpr ToolkitOption kToolkitOptions[] = {
+    {"platform", true, false},     {"platformpluginpath", true, false}, {"platformtheme", true, false},
+    {"plugin", true, false},       {"qmljsdebugger", true, true},       {"qwindowgeometry", true, false},
+    {"qwindowicon", true, false},  {"qwindowtitle", true, false},       {"session", true, false},
+    {"style", true, true},         {"stylesheet", true, true},          {"reverse", false, false},
+    {"widgetcount", false, false}, {"testability", false, false},       {"display", true, false},
+    {"geometry", true, false},
+};
+
 }  // namespace
+
+std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& args) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view a = args[i];
+        if (a.size() < 2 || a[0] != '-' || a == "--") {
+            rest.push_back(args[i]);
+            continue;
+        }
+        a.remove_prefix(a[1] == '-' ? 2 : 1);
+        const ToolkitOption* taken = nullptr;
+        for (const ToolkitOption& o : kToolkitOptions)
+            if (a == o.name || (o.joined && a.size() > o.name.size() &&
+                                a.substr(0, o.name.size()) == o.name && a[o.name.size()] == '='))
+                taken = &o;
+        if (!taken) {
+            rest.push_back(args[i]);
+            continue;
+        }
+        if (taken->value && a == taken->name && i + 1 < args.size()) ++i;  // its value
+    }
+    return rest;
+}
 
 bool AsksForHelp(const std::vector<std::string>& args) {
     for (const std::string& a : args) {

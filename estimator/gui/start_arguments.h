@@ -17,6 +17,11 @@ struct StartArguments {
 // The arguments after the program's name.
 StartArguments ParseStartArguments(const std::vector<std::string>& args);
 
+// The arguments with the toolkit's own options (-style fusion, -reverse, -platform xcb ...)
+// and their values taken out, as the toolkit takes them when it starts: for reading the
+// command line where the toolkit cannot start, with no display to start on.
+std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& args);
+
 // Whether the arguments ask for the help text (-h or --help before any "--"): answered
 // before the toolkit starts, so that it needs no display.
 bool AsksForHelp(const std::vector<std::string>& args);

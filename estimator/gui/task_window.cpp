@@ -164,6 +164,27 @@ void TaskWindow::LayOutLines() {
     client_->setGeometry(0, top, body_->width(), std::max(0, bottom - top));
 }
 
+QSize TaskWindow::minimumSizeHint() const {
+    const QSize menu = menuBar()->sizeHint();
+    QSize least(menu.width(), menu.height() + 2 * kLineHeight);
+    if (!dialog_) return least.expandedTo(QMainWindow::minimumSizeHint());
+    // The first row is the one of the field nearest the top; it shows whole up to that
+    // field's right edge.
+    QRect first;
+    for (const SpinButton* spin : dialog_->findChildren<SpinButton*>()) {
+        if (spin->isHidden()) continue;
+        const QRect at(spin->mapTo(dialog_, QPoint(0, 0)), spin->size());
+        if (first.isNull() || at.top() < first.top() || (at.top() == first.top() && at.left() < first.left()))
+            first = at;
+    }
+    if (first.isNull()) return least.expandedTo(QMainWindow::minimumSizeHint());
+    const int vbar = client_->verticalScrollBar()->sizeHint().width();
+    const int hbar = client_->horizontalScrollBar()->sizeHint().height();
+    least = least.expandedTo(QSize(first.right() + 1 + vbar, 0));
+    least.rheight() += first.bottom() + 1 + hbar;
+    return least.expandedTo(QMainWindow::minimumSizeHint());
+}
+
 bool TaskWindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == body_ && e->type() == QEvent::Resize) LayOutLines();
     return QMainWindow::eventFilter(watched, e);

@@ -112,6 +112,11 @@ public:
     // The dialog's height of frame lines: a line shows only while the client is taller.
     static constexpr int kLineHeight = 20;
 
+    // The least the window shows whole: the menu bar on one line, the status line, the first
+    // row of fields (with the scroll bars the client then needs) and the info line. A size
+    // remembered from an earlier run is never restored smaller.
+    QSize minimumSizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;

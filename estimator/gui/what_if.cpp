@@ -219,6 +219,8 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter*
         if (estimate_.config != config_ || sweptCount_ > kFollowValues) {
             if (stale_) return;
             stale_ = true;
+            // The CSV would carry figures of an estimate that is gone; Run makes it current.
+            export_->setEnabled(false);
             summary_->setText(summary_->text() + QLatin1Char(' ') + Text(ct::kWhatIfStale));
             view_->setAccessibleDescription(summary_->text());
             return;
@@ -403,7 +405,7 @@ bool WhatIfWindow::Run() {
 }
 
 bool WhatIfWindow::ExportCsv() {
-    if (csv_.empty()) return false;
+    if (csv_.empty() || stale_) return false;
     const QString path = chooser_(this, Text(ct::kWhatIfExportTitle), Text(ct::kWhatIfCsvFilter));
     if (path.isEmpty()) return false;
     const std::string name = path.toStdString();

@@ -48,7 +48,8 @@ public:
     // holds more values than the window takes.
     bool Run();
     // Asks for a file (through the chooser) and writes the last sweep as CSV to it; a file
-    // that exists is replaced only when the user agrees.
+    // that exists is replaced only when the user agrees. Nothing while the sweep shown is out
+    // of date.
     bool ExportCsv();
     // The estimate has changed: once the change is complete (the calculations of one edit
     // report several times), a small sweep is run again and a large one is marked stale.
@@ -73,6 +74,7 @@ public:
     QScatterSeries* movedMarkers() const { return moved_; }
     QValueAxis* xAxis() const { return xAxis_; }
     QLabel* summary() const { return summary_; }
+    QPushButton* exportButton() const { return export_; }
     const std::string& csv() const { return csv_; }
     int sweptField() const { return sweptField_; }
 

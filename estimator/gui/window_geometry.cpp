@@ -15,6 +15,11 @@ QString SizeKey(const QString& key) {
     return QStringLiteral("windows/%1/size").arg(key);
 }
 
+// Set on a window once it has been shown in its remembered place in this run: only such a
+// window has a place of its own to remember. One that was never shown (the main window when
+// the program ends at the configuration question) keeps the place stored last time.
+constexpr char kShownProperty[] = "kalmirShownInRun";
+
 }  // namespace
 
 std::unique_ptr<QSettings> UserSettings() {
@@ -28,8 +33,11 @@ void ShowInRememberedPlace(QWidget* w, const QString& key, bool sizable, const s
     const QVariant size = settings->value(SizeKey(key));
     // Sized before it is shown: a window manager that is still framing the window may give
     // it back the size it was shown in.
-    if (sizable && size.canConvert<QSize>() && size.toSize().isValid()) w->resize(size.toSize());
+    // Never smaller than the least the window shows whole, whatever the settings say.
+    if (sizable && size.canConvert<QSize>() && size.toSize().isValid())
+        w->resize(size.toSize().expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize()));
     w->show();
+    w->setProperty(kShownProperty, true);
     if (!settings->contains(PositionKey(key)) || !position.canConvert<QPoint>()) {
         place();
         return;
@@ -39,6 +47,7 @@ void ShowInRememberedPlace(QWidget* w, const QString& key, bool sizable, const s
 }
 
 void SaveWindowGeometry(const QWidget* w, const QString& key, bool sizable) {
+    if (!w->property(kShownProperty).toBool()) return;
     const auto settings = UserSettings();
     settings->setValue(PositionKey(key), w->frameGeometry().topLeft());
     if (sizable) settings->setValue(SizeKey(key), w->size());

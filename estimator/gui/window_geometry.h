@@ -16,11 +16,12 @@ namespace kalmir::gui {
 std::unique_ptr<QSettings> UserSettings();
 
 // Shows the window `w` where it stood when the program last ended (in the size it had then
-// when it is sizable), but wholly on one of today's screens; a window with no remembered
-// place is shown and then placed by `place`.
+// when it is sizable, never below its minimum size hint), but wholly on one of today's
+// screens; a window with no remembered place is shown and then placed by `place`.
 void ShowInRememberedPlace(QWidget* w, const QString& key, bool sizable, const std::function<void()>& place);
 
-// Remembers the position of `w`, and its size when it is sizable.
+// Remembers the position of `w`, and its size when it is sizable, if `w` was shown with
+// ShowInRememberedPlace in this run; a window never shown leaves what is stored as it is.
 void SaveWindowGeometry(const QWidget* w, const QString& key, bool sizable);
 
 }  // namespace kalmir::gui

@@ -31,6 +31,8 @@ inline constexpr std::string_view kCsvTotalCommon = "total_common_k";
 inline constexpr std::string_view kCsvTotalPrivate = "total_private_k";
 inline constexpr std::array<std::string_view, 5> kCsvTaskKey = {"major", "network", "session", "dynamic",
                                                                 "appn"};
+// The name of a Subarea node's fixed amounts in CSV column names and JSON.
+inline constexpr std::string_view kFixedKey = "fixed";
 inline constexpr std::string_view kCsvCommonSuffix = "_common_k";
 inline constexpr std::string_view kCsvPrivateSuffix = "_private_k";
 inline constexpr std::string_view kCsvCommonAbove = "common_above_16mb_k";
@@ -82,12 +84,12 @@ inline constexpr std::string_view kDiffNoPercent = "-";
 inline constexpr std::string_view kSweepHelp =
     "Run one field through a range of values and print, for each value, the\n"
     "main totals of the full calculation: total common and private storage,\n"
-    "each task's storage, and the storage above and below the 16 MB line. Each\n"
-    "value goes through the same range rules as --set; a value that is not used\n"
-    "as asked (moved into the limits, or 0 because the node type has no such\n"
-    "resource or its main field is 0) is shown as moved, with why. The other\n"
-    "options (--config, --set, --user-data, --host-data) set up the estimate\n"
-    "that is swept";
+    "each task's storage (and a Subarea node's fixed amounts), and the storage\n"
+    "above and below the 16 MB line. Each value goes through the same range\n"
+    "rules as --set; every value that is not used as asked (moved into the\n"
+    "limits, or 0 because the node type has no such resource or its main field\n"
+    "is 0) is shown as moved in its row, with why. The other options (--config,\n"
+    "--set, --user-data, --host-data) set up the estimate that is swept";
 inline constexpr std::string_view kSweepFieldHelp = "Number of the field to sweep (as in --set)";
 inline constexpr std::string_view kSweepFromHelp = "First value";
 inline constexpr std::string_view kSweepToHelp = "Last value (reached when the steps reach it)";

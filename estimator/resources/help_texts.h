@@ -30,6 +30,7 @@ inline constexpr std::string_view kPanel = "Help panel";
 // The pages beside the panel; the Index and Search commands lead to them.
 inline constexpr std::string_view kIndexPage = "Index";
 inline constexpr std::string_view kSearchPage = "Search";
+inline constexpr std::string_view kSidePages = "Index and search";
 inline constexpr std::string_view kIndexFilter = "~Look for:";
 inline constexpr std::string_view kIndexList = "Index entries";
 inline constexpr std::string_view kSearchFor = "Search ~words:";

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "run_process.h"
 
@@ -27,11 +28,19 @@ Args Join(Args a, const Args& b) {
     return a;
 }
 
-// Every amount of a sweep row against the same amount of a `totals --json` run.
+// Every amount of a sweep row against the same amount of a `totals --json` run; the tasks
+// and fixed amounts of both are what their totals are made of.
 void ExpectSameTotals(const json& row, const json& totals, const std::string& where) {
     EXPECT_EQ(row["total"], totals["total"]) << where;
-    for (const auto& [task, figures] : row["tasks"].items()) {
-        EXPECT_EQ(figures, totals["tasks"][task]) << where << " " << task;
+    EXPECT_EQ(row["tasks"], totals["tasks"]) << where;
+    EXPECT_EQ(row.contains("fixed"), totals.contains("fixed")) << where;
+    if (row.contains("fixed")) {
+        EXPECT_EQ(row["fixed"], totals["fixed"]) << where;
+    }
+    for (const char* kind : {"common", "private"}) {
+        double sum = row.contains("fixed") ? row["fixed"][kind].get<double>() : 0.0;
+        for (const auto& [task, figures] : row["tasks"].items()) sum += figures[kind].get<double>();
+        EXPECT_NEAR(sum, row["total"][kind].get<double>(), 1e-9) << where << " " << kind;
     }
     for (const char* key : {"common_above", "common_below", "private_above", "private_below"}) {
         EXPECT_EQ(row["breakdown"][key], totals["breakdown"][key]) << where << " " << key;
@@ -141,7 +150,7 @@ TEST(CliSweep, RowsEqualSeparateTotalsRunsForTheSameValues) {
 
 TEST(CliSweep, MovedValuesAreShownInEveryForm) {
     // Defined PUs 0 on a Subarea node also pulls Activated PUs (49) down with it; the setting
-    // of Trace table size is out of range once, reported once on standard error.
+    // of Trace table size is out of range in every row, and so also told once on standard error.
     const Args args = {"sweep", "--config", "subarea", "--set", "2=10", "--field",
                        "48",    "--from",   "0",       "--to",  "1"};
     const auto table = Cli(args);
@@ -151,17 +160,53 @@ TEST(CliSweep, MovedValuesAreShownInEveryForm) {
         "kalmir-cli: warning: The value you entered for Trace table size (10) is out of range.  It has been "
         "changed to the nearest valid number.  You can change the value to a number from 50 to 9999.\n");
     EXPECT_NE(table.out.find("Sweep of field 48, Defined PUs (Subarea), storage in MB\n"), std::string::npos);
-    EXPECT_NE(table.out.find("  field 49 moved from 1 to 0 (limits 0 to 0)\n"), std::string::npos)
+    EXPECT_NE(table.out.find("  field 2 moved from 10 to 50 (limits 50 to 9999); field 49 moved from 1 to 0 "
+                             "(limits 0 to 0)\n"),
+              std::string::npos)
         << table.out;
     EXPECT_EQ(table.out.find("moved to"), std::string::npos) << table.out;
 
     const auto csv = Cli(Join(args, {"--csv"}));
     ASSERT_EQ(csv.status, 0);
     EXPECT_EQ(csv.out.rfind("requested,value,moved,total_common_k,total_private_k,major_common_k,", 0), 0u);
-    EXPECT_NE(csv.out.find("\r\n0,0,49:1->0:limits,"), std::string::npos) << csv.out;
-    EXPECT_NE(csv.out.find("\r\n1,1,,"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\r\n0,0,2:10->50:limits 49:1->0:limits,"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\r\n1,1,2:10->50:limits,"), std::string::npos) << csv.out;
     EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 3);
-    EXPECT_EQ(csv.out.find("appn"), std::string::npos);  // a Subarea node has no APPN task
+
+    // Activated PUs 5 are moved at every value below 5, with limits that follow the swept
+    // Defined PUs, the estimate's own 1 included; at 5 and 6 they hold. Each row says so, and
+    // standard error says nothing that holds for only some rows.
+    const Args pus = {"sweep", "--config", "nn", "--set", "49=5", "--field",
+                      "48",    "--from",   "0",  "--to",  "6"};
+    const auto pusCsv = Cli(Join(pus, {"--csv"}));
+    ASSERT_EQ(pusCsv.status, 0) << pusCsv.err;
+    EXPECT_EQ(pusCsv.err, "");
+    std::istringstream lines(pusCsv.out);
+    std::string line;
+    std::getline(lines, line);
+    for (int i = 0; i <= 6; ++i) {
+        ASSERT_TRUE(std::getline(lines, line));
+        const std::string moved = i < 5 ? "49:5->" + std::to_string(i) + ":limits" : "";
+        EXPECT_EQ(line.rfind(std::to_string(i) + "," + std::to_string(i) + "," + moved + ",", 0), 0u) << line;
+    }
+    const auto pusJson = Cli(Join(pus, {"--json"}));
+    EXPECT_EQ(pusJson.err, "");
+    const json pusRows = json::parse(pusJson.out)["rows"];
+    ASSERT_EQ(pusRows.size(), 7u);
+    EXPECT_EQ(pusRows[1]["moved"].size(), 1u);
+    EXPECT_EQ(pusRows[1]["moved"][0]["corrected"], 1);
+    // A Subarea node has no APPN task; its fixed amounts have columns of their own.
+    EXPECT_EQ(csv.out.find("appn"), std::string::npos);
+    EXPECT_NE(csv.out.find(",dynamic_private_k,fixed_common_k,fixed_private_k,common_above_16mb_k,"),
+              std::string::npos)
+        << csv.out;
+    EXPECT_NE(csv.out.find(",2392,3580,"), std::string::npos) << csv.out;
+    EXPECT_NE(table.out.find("  Dynamic               Fixed amounts         Above 16 MB"), std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("      2.336      3.496      2.368"), std::string::npos) << table.out;
+    const auto nnCsv = Cli({"sweep", "--config", "nn", "--field", "48", "--from", "1", "--to", "1", "--csv"});
+    EXPECT_NE(nnCsv.out.find(",appn_private_k,common_above_16mb_k,"), std::string::npos) << nnCsv.out;
+    EXPECT_EQ(nnCsv.out.find("fixed"), std::string::npos) << nnCsv.out;
 
     const auto top = Cli({"sweep", "--config", "nn", "--field", "2", "--from", "9999", "--to", "10000"});
     EXPECT_NE(top.out.find("      10000       9999 "), std::string::npos) << top.out;
@@ -352,8 +397,28 @@ TEST_F(CliDiff, BadFilesAreRefusedWithTheReadersMessages) {
     const auto noType = Cli({"diff", Fixture("host_data/no_node_type.txt"), good});
     EXPECT_EQ(noType.status, 2);
     EXPECT_NE(noType.err.find("names no node type"), std::string::npos) << noType.err;
-    for (const Args& usage : {Args{"diff", good}, Args{"diff", good, good, "--set", "2=60"}}) {
-        EXPECT_EQ(Cli(usage).status, 2);
+    // Usage errors name the real problem, wherever --set stands: it takes no file names.
+    const std::string noInputs =
+        "kalmir-cli: diff compares the two files it is given; --user-data, --host-data and --set do not "
+        "apply\n";
+    struct Usage {
+        Args args;
+        std::string err;
+    };
+    const Usage usages[] = {
+        {{"diff", good}, "kalmir-cli: B is required\n"},
+        {{"diff"}, "kalmir-cli: A is required\n"},
+        {{"diff", good, good, "--set", "2=60"}, noInputs},
+        {{"diff", "--set", "48=3", good, good}, noInputs},
+        {{"diff", "--set", good, good}, noInputs},
+        {{"diff", "--set", "48=x", good}, noInputs},
+        {{"diff", "--user-data", good, good, good}, noInputs},
+    };
+    for (const Usage& u : usages) {
+        const auto r = Cli(u.args);
+        EXPECT_EQ(r.status, 2) << u.err;
+        EXPECT_EQ(r.err, u.err);
+        EXPECT_EQ(r.out, "");
     }
     // Standard input cannot give both sides; its one read is refused before anything is read.
     const auto twice = Cli({"diff", "-", "-"});

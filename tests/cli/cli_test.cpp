@@ -9,7 +9,9 @@ namespace {
 
 using nlohmann::json;
 
-ProcessResult Cli(const std::vector<std::string>& args) { return RunProcess(KALMIR_CLI, args); }
+ProcessResult Cli(const std::vector<std::string>& args) {
+    return RunProcess(KALMIR_CLI, args);
+}
 
 json CliJson(const std::vector<std::string>& args) {
     auto r = Cli(args);
@@ -28,7 +30,8 @@ TEST(CliTotals, TextShowsTheTotalsLinesBreakdownAndBlocks) {
         << r.out;
     EXPECT_NE(r.out.find("Major Node Activation   Common Storage = 0.236 MB    Private Storage = 0.293 MB\n"),
               std::string::npos);
-    EXPECT_NE(r.out.find("Below 16 MB:  Constant            0.231 MB          0.063 MB\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Below 16 MB:  Constant            0.231 MB          0.063 MB\n"),
+              std::string::npos);
     EXPECT_NE(r.out.find("TRSDB          FB     1000   6000     1\n"), std::string::npos);
 
     r = Cli({"totals", "--config", "subarea"});
@@ -44,8 +47,10 @@ TEST(CliTotals, JsonCarriesExactKilobytesForEveryNodeType) {
         double majcommon, majprivate;
         std::int64_t blocks;
     };
-    for (const Case c : {Case{"en", 1, 242.0860234375, 299.640625, 1}, {"2", 2, 242.0860234375, 299.640625, 1},
-                         {"subarea", 3, 253.3301640625, 303.9765625, 0}, {"icn", 4, 253.3301640625, 303.9765625, 1},
+    for (const Case c : {Case{"en", 1, 242.0860234375, 299.640625, 1},
+                         {"2", 2, 242.0860234375, 299.640625, 1},
+                         {"subarea", 3, 253.3301640625, 303.9765625, 0},
+                         {"icn", 4, 253.3301640625, 303.9765625, 1},
                          {"mdh", 5, 242.0860234375, 299.640625, 1}}) {
         const json j = CliJson({"totals", "--config", c.config, "--json"});
         EXPECT_EQ(j["config"], c.code);
@@ -55,7 +60,18 @@ TEST(CliTotals, JsonCarriesExactKilobytesForEveryNodeType) {
         EXPECT_EQ(j["breakdown"]["dsdb_blocks"], c.blocks);
         EXPECT_EQ(j["breakdown"]["private_below"].get<double>(), 64.0);
         const double total = j["total"]["common"].get<double>();
-        EXPECT_EQ(j["breakdown"]["common_above"].get<double>() + j["breakdown"]["common_below"].get<double>(), total);
+        EXPECT_EQ(j["breakdown"]["common_above"].get<double>() + j["breakdown"]["common_below"].get<double>(),
+                  total);
+        // Only the node type's tasks are listed, with a Subarea node's fixed amounts in the
+        // APPN task's place: together they make up the totals.
+        const bool subarea = c.code == 3;
+        EXPECT_EQ(j["tasks"].contains("appn"), !subarea) << c.config;
+        ASSERT_EQ(j.contains("fixed"), subarea) << c.config;
+        for (const char* kind : {"common", "private"}) {
+            double sum = subarea ? j["fixed"][kind].get<double>() : 0.0;
+            for (const auto& [task, figures] : j["tasks"].items()) sum += figures[kind].get<double>();
+            EXPECT_NEAR(sum, j["total"][kind].get<double>(), 1e-9) << c.config << " " << kind;
+        }
     }
     const json nn = CliJson({"totals", "--config", "nn", "--json"});
     EXPECT_EQ(nn["node_type"], "Network Node");
@@ -63,13 +79,15 @@ TEST(CliTotals, JsonCarriesExactKilobytesForEveryNodeType) {
 }
 
 TEST(CliTotals, SettingsAreCheckedLikeValuesFromOutside) {
-    auto r = Cli({"totals", "--config", "nn", "--json", "--set", "140=999", "--set", "2=10", "--set", "48=7"});
+    auto r =
+        Cli({"totals", "--config", "nn", "--json", "--set", "140=999", "--set", "2=10", "--set", "48=7"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err,
-              "kalmir-cli: warning: The value you entered for Trace table size (10) is out of range.  It has been "
-              "changed to the nearest valid number.  You can change the value to a number from 50 to 9999.\n"
-              "kalmir-cli: warning: The value you entered for DIRSIZE (999) is out of range.  It has been changed "
-              "to the default.  You can change the value to a number from 1000 to 2147483647.\n");
+    EXPECT_EQ(
+        r.err,
+        "kalmir-cli: warning: The value you entered for Trace table size (10) is out of range.  It has been "
+        "changed to the nearest valid number.  You can change the value to a number from 50 to 9999.\n"
+        "kalmir-cli: warning: The value you entered for DIRSIZE (999) is out of range.  It has been changed "
+        "to the default.  You can change the value to a number from 1000 to 2147483647.\n");
     const json j = json::parse(r.out);
     EXPECT_EQ(j["using_defaults"], false);
     EXPECT_EQ(j["totals_line"].get<std::string>().rfind("Total Common Storage = ", 0), 0u);
@@ -118,10 +136,12 @@ TEST(CliUsage, BadArgumentsAreNamedAndExitWithTwo) {
     const Case cases[] = {
         {{"totals", "--config", "xx"}, "kalmir-cli: --config xx: unknown node type"},
         {{"totals", "--config", "6"}, "kalmir-cli: --config 6: unknown node type"},
-        {{"totals", "--config", "nn", "--set", "23=4"}, "kalmir-cli: --set 23=4: 23 is not the number of an input field"},
+        {{"totals", "--config", "nn", "--set", "23=4"},
+         "kalmir-cli: --set 23=4: 23 is not the number of an input field"},
         {{"totals", "--config", "nn", "--set", "150=4"}, "kalmir-cli: --set 150=4: 150"},
         {{"totals", "--config", "nn", "--set", "2=abc"}, "kalmir-cli: --set 2=abc: 'abc' is not an integer"},
-        {{"totals", "--config", "nn", "--set", "2=2147483648"}, "kalmir-cli: --set 2=2147483648: '2147483648'"},
+        {{"totals", "--config", "nn", "--set", "2=2147483648"},
+         "kalmir-cli: --set 2=2147483648: '2147483648'"},
         {{"totals", "--config", "nn", "--set", "2"}, "kalmir-cli: --set 2: expected FIELD=VALUE"},
         {{"totals", "--config", "nn", "--set", "125=2"}, "kalmir-cli: --set 125=2: field 125"},
         {{"totals"}, "kalmir-cli: --config is required"},

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "estimate.h"
+#include "field_rules.h"
 #include "field_table.h"
 #include "help_tables.h"
 #include "panel_source.h"
@@ -412,6 +413,54 @@ TEST(HelpPanels, RangeAndDefaultFollowTheRulesBetweenFields) {
     for (const Case& c : cases) {
         EXPECT_EQ(RangeText(c.n), c.range) << "field " << c.n;
         EXPECT_EQ(DefaultText(c.n), c.def) << "field " << c.n;
+    }
+}
+
+// The panels tell when a field's limits are checked from the table the window acts on: each
+// field that checks both limits on leaving says so, the window's panel and the keys help name
+// it, and no field panel says so of a field that checks its upper limit at once.
+TEST(HelpPanels, PanelsSayWhenTheLimitsAreChecked) {
+    ASSERT_FALSE(LimitsCheckedOnLeaving().empty());
+    EXPECT_NE(CheckingText(LimitsCheckedOnLeaving()[0]), CheckingText(5));
+    std::vector<SourceError> errors;
+    std::map<std::string, std::string> naming;  // the window's panel and the keys help
+    for (const char* name : {"11000", "7003"}) {
+        const PanelSource* p = Sources().Find(name);
+        ASSERT_TRUE(p) << name;
+        naming[name] = RenderBody(*p, errors);
+    }
+    for (const FieldDef& d : FieldDefs()) {
+        const PanelSource* p = Sources().Find(std::to_string(500 + d.n));
+        if (!p) continue;  // reported by EveryPanelTheProgramCanAskForIsWritten
+        const std::string body = RenderBody(*p, errors);
+        const bool says =
+            body.find(EscapeHtml(CheckingText(LimitsCheckedOnLeaving()[0]))) != std::string::npos;
+        EXPECT_EQ(says, ChecksLimitsOnLeaving(d.n)) << p->file;
+        if (!ChecksLimitsOnLeaving(d.n)) continue;
+        for (const auto& [name, text] : naming)
+            EXPECT_NE(text.find(EscapeHtml(std::string(LoadString(kLabelBase + d.n)))), std::string::npos)
+                << name << " names field " << d.n;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The index leads to a panel once under each wording: entries alike but for punctuation, case
+// or the word "message" are refused, except the same words in another case, which the index
+// lists once anyway.
+TEST(HelpPanels, IndexEntriesOfAPanelReadDifferently) {
+    using Alike = std::optional<std::pair<std::string, std::string>>;
+    EXPECT_EQ(AlikeIndexEntries("Set to Default", {"Set to Default message"}),
+              (Alike{{"Set to Default", "Set to Default message"}}));
+    EXPECT_EQ(AlikeIndexEntries("OK (Report Type)", {"report", "OK: report type"}),
+              (Alike{{"OK (Report Type)", "OK: report type"}}));
+    EXPECT_EQ(AlikeIndexEntries("T", {"MAXBFRU PUs", "MAXBFRU, PUs"}),
+              (Alike{{"MAXBFRU PUs", "MAXBFRU, PUs"}}));
+    EXPECT_EQ(AlikeIndexEntries("Lines", {"lines", "line speed"}), std::nullopt);
+    EXPECT_EQ(AlikeIndexEntries("Cancel (Report Type)", {"Cancel, report dialog", "messages"}), std::nullopt);
+    for (const PanelSource& p : Sources().panels) {
+        std::vector<SourceError> errors;
+        const Alike alike = AlikeIndexEntries(RenderTitle(p, errors), p.indexTerms);
+        EXPECT_FALSE(alike) << p.file << ": " << alike->first << " / " << alike->second;
     }
 }
 

@@ -4,13 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "estimate_fixture.h"
 
 namespace kalmir {
+
+void PrintTo(const RangeCorrection& c, std::ostream* os) {
+    *os << c.field << ":" << c.entered << "->" << c.corrected << " cause " << static_cast<int>(c.cause)
+        << " main " << c.mainField;
+}
+
 namespace {
 
 std::vector<std::int32_t> All(const SweepValues& v) {
@@ -62,25 +70,76 @@ TEST(Sweep, RowsComeFromCopiesThatReachNoWindow) {
     const Estimate before = e;
     const FieldValue setting{49, 5};  // above Defined PUs (1) until the sweep raises them
     std::vector<std::int32_t> used;
-    std::vector<std::size_t> moved;
-    int settingMoved = 0;
+    std::vector<std::vector<RangeCorrection>> moved;
+    int named = 0;
     RunSweep(
-        e, std::span(&setting, 1), 48, SweepValues::ByStep(0, 10, 5),
-        [&](const Estimate&, const RangeCorrection& c) {
-            ++settingMoved;
-            EXPECT_EQ(c.field, 49);
-        },
+        e, std::span(&setting, 1), 48, SweepValues::ByStep(0, 6, 1),
+        [&](const Estimate&, const RangeCorrection&) { ++named; },
         [&](const SweepRow& row) {
             used.push_back(row.estimate.fieldlst[49].Value);
-            moved.push_back(row.moved.size());
+            moved.emplace_back(row.moved.begin(), row.moved.end());
         });
     EXPECT_EQ(display.refreshed, 0);
-    EXPECT_EQ(settingMoved, 1);
-    EXPECT_EQ(used, (std::vector<std::int32_t>{0, 5, 5}));
-    // At 0 the setting is moved further than the settings alone move it; at 5 and 10 it holds.
-    EXPECT_EQ(moved, (std::vector<std::size_t>{1, 0, 0}));
+    EXPECT_EQ(used, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 5}));
+    // Each row names the move of its own: at 1, the estimate's own Defined PUs, as well.
+    for (std::int32_t i = 0; i < 7; ++i) {
+        const std::vector<RangeCorrection> expected =
+            i < 5 ? std::vector<RangeCorrection>{{49, 5, i, Correction::Limit, -1}}
+                  : std::vector<RangeCorrection>{};
+        EXPECT_EQ(moved[static_cast<std::size_t>(i)], expected) << i;
+    }
+    // The move follows the swept value, and at 5 and 6 there is none: nothing is named once.
+    EXPECT_EQ(named, 0);
     for (int n = 0; n < kFieldCount; ++n) EXPECT_EQ(e.fieldlst[n].Value, before.fieldlst[n].Value);
     EXPECT_EQ(e.totalprivate, before.totalprivate);
+}
+
+// A value that the other values move with the estimate's own value of the swept field, and
+// the same way in every row (same value given and used, same reason, same limits), is named
+// once, after the rows; every row lists it all the same. The swept field's own moves are never
+// named: the value column shows them.
+TEST(Sweep, OnlyMovesAlikeInEveryRowAreNamedOnce) {
+    struct Case {
+        std::vector<FieldValue> settings;
+        int field;
+        SweepValues values;
+        std::vector<int> named;  // the fields named once
+    };
+    const Case cases[] = {
+        // Trace table size 10 is below its limits whatever Defined PUs are; Activated PUs 5
+        // are moved only at 0 and 3.
+        {{{2, 10}, {49, 5}}, 48, SweepValues::ByStep(0, 6, 3), {2}},
+        // Activated PUs -3 end at 0 in every row, but the limits they are told of follow
+        // Defined PUs.
+        {{{49, -3}}, 48, SweepValues::ByStep(1, 3, 1), {}},
+        // Activated PUs 5 are moved alike in every row of a sweep of one value: named only
+        // when that value is the estimate's own Defined PUs (1), with which the setting is
+        // moved the same way.
+        {{{49, 5}}, 48, SweepValues::ByStep(1, 1, 1), {49}},
+        {{{49, 5}}, 48, SweepValues::ByStep(2, 2, 1), {}},
+        // The swept value alone moves the estimate's own Activated PUs (1).
+        {{}, 48, SweepValues::ByStep(0, 0, 1), {}},
+        {{{2, 10}}, 2, SweepValues::ByStep(10, 20, 5), {}},
+    };
+    const Estimate base = test::StartedEstimate(2);
+    for (const Case& c : cases) {
+        const std::string where = "field " + std::to_string(c.field) + " from " + std::to_string(c.values[0]);
+        std::vector<RangeCorrection> named;
+        std::vector<std::vector<RangeCorrection>> rows;
+        RunSweep(
+            base, c.settings, c.field, c.values,
+            [&](const Estimate& e, const RangeCorrection& m) {
+                EXPECT_FALSE(RangeMessage(e, m).empty());
+                named.push_back(m);
+            },
+            [&](const SweepRow& row) { rows.emplace_back(row.moved.begin(), row.moved.end()); });
+        std::vector<int> fields;
+        for (const RangeCorrection& m : named) {
+            fields.push_back(m.field);
+            for (const auto& row : rows) EXPECT_TRUE(std::ranges::find(row, m) != row.end()) << where;
+        }
+        EXPECT_EQ(fields, c.named) << where;
+    }
 }
 
 // A value given from outside that the estimate does not use as given is always reported, with

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "estimate_fixture.h"
+#include "host_data.h"
 #include "scratch_dir.h"
 #include "user_data_file.h"
 
@@ -321,13 +322,43 @@ TEST(UserData, ReadingRefusesWhatIsNoRegularFile) {
     }
 }
 
+// A capture is known as the host data reader knows it: by the first header line that has
+// tokens being the message expected in its place, whatever blanks come before it. A file
+// whose start has a capture's first message stays known as one even when a later header line
+// is damaged, so that saving over it still asks.
 TEST(UserData, HostDataFilesAreRecognised) {
     EXPECT_TRUE(IsHostDataFile(Fixture("host_data/three_tokens.txt")));
     EXPECT_FALSE(IsHostDataFile(Fixture("user_data/subarea.dat")));
     EXPECT_FALSE(IsHostDataFile(Fixture("host_data/missing.txt")));
+    const std::string header = "IST097I DISPLAY\nIST350I DISPLAY TYPE\nIST1345I\nIST1227I 2 60\n";
+    struct Case {
+        std::string bytes;
+        bool capture;
+    };
+    const Case cases[] = {
+        {"ISTS01I\n" + header, true},
+        {"   ISTS01I\n" + header, true},
+        {"\t \r\v\fISTS01I NETVIEW\n" + header, true},
+        {"\n \n\t\nIST1345I\nIST1227I 2 60\n", true},  // blank header lines pass over
+        {"ISTS01I", true},                             // the whole file, no line end
+        {"ISTS01I\nIST097X\n", true},
+        {std::string(89, ' ') + "ISTS01I\n" + header, false},  // a second read: line 2
+        {"ISTS0\n1I", false},
+        {"ISTS01IX\n" + header, false},
+        {"DATA ISTS01I\n", false},
+        {"\n\n\n\nISTS01I\n", false},  // no header line at all
+        {"", false},
+    };
     test::ScratchDir dir;
-    WriteFileBytes(dir / "short", "ISTS0\n1I");
-    EXPECT_FALSE(IsHostDataFile(dir / "short"));
+    for (const Case& c : cases) {
+        WriteFileBytes(dir / "file", c.bytes);
+        EXPECT_EQ(IsHostDataFile(dir / "file"), c.capture) << c.bytes;
+        // The reader takes what the check takes, header and all.
+        if (c.capture && c.bytes.find("IST1227I") != std::string::npos) {
+            HostParse parse;
+            EXPECT_TRUE(ReadHostData(dir / "file", parse)) << c.bytes;
+        }
+    }
 }
 
 }  // namespace

@@ -437,6 +437,35 @@ void CapacityTest::whatIfFollowsEditsOfTheEstimate() {
     QTRY_VERIFY(w->summary()->text().endsWith(
         QStringLiteral("The estimate has changed since this sweep: run it again.")));
     QCOMPARE(w->privateSeries()->at(0).y(), longBefore);
+    // Nor can the sweep of an estimate that is gone be exported; Run makes it current again.
+    int asked = 0;
+    w->SetPathChooser([&](QWidget*, const QString&, const QString&) {
+        ++asked;
+        return QString();
+    });
+    QVERIFY(!w->exportButton()->isEnabled());
+    QVERIFY(!w->ExportCsv());
+    QCOMPARE(asked, 0);
+    QVERIFY(w->Run());
+    QVERIFY(w->exportButton()->isEnabled());
+
+    // A sweep of another node type's estimate is out of date however short it is.
+    w->toBox()->setValue(150);
+    w->stepBox()->setValue(50);
+    QVERIFY(w->Run());
+    s->boxes.Expect(MBID_OK);
+    p.ProcessMenuItem(10045);
+    QCOMPARE(p.estimate().config, 3);
+    QTRY_VERIFY(w->summary()->text().endsWith(
+        QStringLiteral("The estimate has changed since this sweep: run it again.")));
+    QVERIFY(!w->exportButton()->isEnabled());
+    QVERIFY(!w->ExportCsv());
+    QCOMPARE(asked, 0);
+    QVERIFY(w->Run());
+    QVERIFY(w->exportButton()->isEnabled());
+    QVERIFY(w->csv().starts_with("requested,value,moved,") &&
+            w->csv().find("fixed_common_k") != std::string::npos);
+    QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
 void CapacityTest::whatIfOffersOnlyFieldsTheNodeTypeCanCost() {

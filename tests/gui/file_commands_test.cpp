@@ -25,12 +25,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "breakdown.h"
+#include "capacity_texts.h"
 #include "command_fixture.h"
 #include "config_texts.h"
 #include "gui_fixture.h"
 #include "main_window.h"
 #include "menus.h"
 #include "run_process.h"
+#include "sweep.h"
 #include "task_dialog.h"
 #include "task_texts.h"
 #include "task_window.h"
@@ -102,6 +105,7 @@ private slots:
     void hostDataIsTakenOverWithItsMessages();
     void openedFileGivesTheSameValuesWithTheWindowsOpen_data();
     void openedFileGivesTheSameValuesWithTheWindowsOpen();
+    void saveAfterOpenHostDataAsksBeforeOverwritingTheCapture_data();
     void saveAfterOpenHostDataAsksBeforeOverwritingTheCapture();
     void unusableHostDataFilesChangeNothing_data();
     void unusableHostDataFilesChangeNothing();
@@ -227,15 +231,18 @@ void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures() {
     QCOMPARE(run.status, 0);
     const auto j = nlohmann::json::parse(run.out);
     const Estimate& e = p.estimate();
-    const std::pair<const char*, std::pair<double, double>> tasks[] = {
-        {"major", {e.majcommon, e.majprivate}},
-        {"network", {e.netcommon, e.netprivate}},
-        {"session", {e.sesscommon, e.sessprivate}},
-        {"dynamic", {e.dyncommon, e.dynprivate}},
-        {"appn", {e.appncommon, e.appnprivate}}};
-    for (const auto& [key, figures] : tasks) {
-        QCOMPARE(j["tasks"][key]["common"].get<double>(), figures.first);
-        QCOMPARE(j["tasks"][key]["private"].get<double>(), figures.second);
+    // The node type's tasks, and a Subarea node's fixed amounts in the APPN task's place.
+    const std::vector<TaskStorage> tasks = TasksOfNodeType(e);
+    QCOMPARE(j["tasks"].size(), tasks.size());
+    for (const TaskStorage& t : tasks) {
+        const std::string key(capacity_text::kCsvTaskKey[static_cast<std::size_t>(t.task)]);
+        QCOMPARE(j["tasks"][key]["common"].get<double>(), t.common);
+        QCOMPARE(j["tasks"][key]["private"].get<double>(), t.priv);
+    }
+    QCOMPARE(j.contains("fixed"), saved == CONFIG_SUBAREA);
+    if (saved == CONFIG_SUBAREA) {
+        QCOMPARE(j["fixed"]["common"].get<double>(), FixedAmountsOf(e).common);
+        QCOMPARE(j["fixed"]["private"].get<double>(), FixedAmountsOf(e).priv);
     }
     QCOMPARE(j["total"]["common"].get<double>(), e.totalcommon);
     QCOMPARE(j["total"]["private"].get<double>(), e.totalprivate);
@@ -451,8 +458,9 @@ void FileCommandsTest::openedFileGivesTheSameValuesWithTheWindowsOpen() {
     QFETCH(QString, typed);
     const QString path = Path(capture ? QStringLiteral("windows.txt") : QStringLiteral("windows.dat"));
     if (capture) {
-        WriteAll(path, "ISTS01I\nIST097I DISPLAY\nIST350I DISPLAY TYPE\nIST1345I\n"
-                       "IST1227I 99 NN\nIST1227I 17 8192\nIST1227I 19 4096\nIST314I END\n");
+        WriteAll(path,
+                 "ISTS01I\nIST097I DISPLAY\nIST350I DISPLAY TYPE\nIST1345I\n"
+                 "IST1227I 99 NN\nIST1227I 17 8192\nIST1227I 19 4096\nIST314I END\n");
     } else {
         gt::OpenedTask a(2, TASK_MAJOR);
         a.TypeAndLeave(47, QStringLiteral("2000"));
@@ -460,7 +468,8 @@ void FileCommandsTest::openedFileGivesTheSameValuesWithTheWindowsOpen() {
     }
     auto open = [&](gt::StartedProgram& s) {
         for (int i = 0; i < 8; ++i) s.boxes.Expect(MBID_OK);  // the range messages of a capture
-        return capture ? s.program->files().OpenHostDataFile(path) : s.program->files().OpenUserDataFile(path);
+        return capture ? s.program->files().OpenHostDataFile(path)
+                       : s.program->files().OpenUserDataFile(path);
     };
     auto fresh = gt::Start(2);
     QVERIFY(open(*fresh));
@@ -540,12 +549,19 @@ void FileCommandsTest::hostDataIsTakenOverWithItsMessages() {
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
 }
 
+void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture_data() {
+    QTest::addColumn<QByteArray>("capture");
+    QTest::newRow("capture") << kCapture;
+    QTest::newRow("blanks before the first message") << QByteArray("  " + kCapture);
+}
+
 void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture() {
+    QFETCH(QByteArray, capture);
     auto s = gt::Start(2);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     const QString path = Path(QStringLiteral("capture-save.txt"));
-    WriteAll(path, kCapture);
+    WriteAll(path, capture);
     s->boxes.Expect(MBID_OK);  // the range message of field 18
     s->boxes.Expect(MBID_OK);  // the lines not used
     QVERIFY(p.files().OpenHostDataFile(path));
@@ -563,7 +579,7 @@ void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture() {
                             "to download the file again."));
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Save to Host Data File"));
     QCOMPARE(s->boxes.shown[0].id, 5007);
-    QCOMPARE(ReadAll(path), kCapture);
+    QCOMPARE(ReadAll(path), capture);
     QVERIFY(Oldvals(p) == undoPoint);
 
     s->boxes.Expect(MBID_OK);

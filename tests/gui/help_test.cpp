@@ -631,12 +631,24 @@ void HelpTest::everyHelpWindowCommandWorksFromTheKeyboard() {
     QStringList reached;
     w->ShowPanel(QStringLiteral("10054"));
     w->indexFilter()->setFocus();
+    // Everything a screen reader is told has the focus, as Tab reaches it, has a name: the
+    // widget itself, and a widget that passes its focus on to it (a tab widget to its tabs).
+    QStringList unnamed;
     for (int i = 0; i < 100 && reached.size() < 9; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (QWidget* focus = QApplication::focusWidget(); focus && focus->hasFocus();
+             focus = focus->parentWidget()) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(focus);
+            if (a && a->state().focused && a->text(QAccessible::Name).isEmpty())
+                unnamed << QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') +
+                               focus->objectName();
+        }
         if (auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget()))
             if (QAction* a = button->defaultAction(); a && !reached.contains(a->objectName()))
                 reached << a->objectName();
     }
+    unnamed.removeDuplicates();
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
     reached.sort();
     QCOMPARE(reached, (QStringList{QStringLiteral("help_back"), QStringLiteral("help_close"),
                                    QStringLiteral("help_contents"), QStringLiteral("help_general"),

@@ -11,6 +11,7 @@
 
 #include "config_texts.h"
 #include "estimate.h"
+#include "field_rules.h"
 #include "gui_fixture.h"
 #include "main_window.h"
 #include "menus.h"
@@ -45,6 +46,8 @@ private slots:
     void loweringDefinedPUsResetsActivatedPUs_data();
     void loweringDefinedPUsResetsActivatedPUs();
     void loweringMaxSubareaNumberCorrectsCommSubareas();
+    void aboveTheUpperLimitWaitsForLeavingOnlyWhereTheHelpSaysSo_data();
+    void aboveTheUpperLimitWaitsForLeavingOnlyWhereTheHelpSaysSo();
     void switchedNodesOfZeroCloseTheirFields();
     void mpcMajorNodesOpenTheirAddressesAndBuffers();
     void snaPUsShowTheNetworkTotalsRightAtOnce();
@@ -339,6 +342,34 @@ void MajorWindowTest::loweringMaxSubareaNumberCorrectsCommSubareas() {
     QCOMPARE(m.Spin(22)->upperLimit(), 301);
     QCOMPARE(m.F(22).Value, 300);
     QCOMPARE(m.started->boxes.shown.size(), 1);
+    KALMIR_VERIFY_TOTALS(m.e());
+    QVERIFY(m.started->boxes.unexpected.isEmpty());
+}
+
+// The fields the help panels name as checked only on leaving take a value above their upper
+// limit until the user leaves; any other field corrects it at the keystroke that passes it.
+void MajorWindowTest::aboveTheUpperLimitWaitsForLeavingOnlyWhereTheHelpSaysSo_data() {
+    QTest::addColumn<int>("n");
+    for (int n : LimitsCheckedOnLeaving()) QTest::newRow(qPrintable(QString::number(n))) << n;
+    QTest::newRow("TOLVs, checked as typed") << 5;
+    QTest::newRow("Defined PUs, checked as typed") << 48;
+}
+
+void MajorWindowTest::aboveTheUpperLimitWaitsForLeavingOnlyWhereTheHelpSaysSo() {
+    QFETCH(int, n);
+    MajorWindow m(CONFIG_SUBAREA);
+    QVERIFY(m.window);
+    const std::int32_t max = m.F(n).Max;
+    m.started->boxes.Expect(MBID_OK);
+    m.Type(n, QString::number(max + 1));
+    const bool onLeaving = ChecksLimitsOnLeaving(n);
+    QCOMPARE(m.started->boxes.shown.size(), onLeaving ? 0 : 1);
+    QCOMPARE(m.F(n).Value, onLeaving ? max + 1 : max);
+    test::Leave(m.Spin(n));
+    QCOMPARE(m.started->boxes.shown.size(), 1);
+    QVERIFY(m.started->boxes.shown[0].text.endsWith(QStringLiteral("%1 to %2.").arg(m.F(n).Min).arg(max)));
+    QCOMPARE(m.F(n).Value, max);
+    QCOMPARE(m.Spin(n)->currentValue(), max);
     KALMIR_VERIFY_TOTALS(m.e());
     QVERIFY(m.started->boxes.unexpected.isEmpty());
 }

@@ -15,6 +15,7 @@
 #include "config_texts.h"
 #include "file_commands.h"
 #include "gui_fixture.h"
+#include "gui_texts.h"
 #include "main_window.h"
 #include "menus.h"
 #include "recent_files.h"
@@ -162,6 +163,35 @@ void StartFileTest::programAnswersHelpAndUsageErrorsItself() {
                                                      "Usage: kalmir [FILE]  (kalmir --help tells more)\n")),
                  qPrintable(err));
     }
+
+    // Without a display the arguments are still read first: a usage error says so, with the
+    // toolkit's own options passed over as the toolkit takes them; otherwise the missing
+    // display is the reason.
+    struct NoDisplayCase {
+        std::vector<std::string> args;
+        int status;
+        std::string firstLine;
+    };
+    const std::string noDisplay(gui_text::kNoDisplay);
+    const NoDisplayCase noDisplayCases[] = {
+        {{"a.dat", "b.dat"},
+         2,
+         "kalmir: one file at a time: 2 were given ('a.dat', 'b.dat'); none was opened"},
+        {{"-style", "fusion", "--reverse", "-qwindowtitle", "x", "a.dat", "-style=fusion", "b.dat"},
+         2,
+         "kalmir: one file at a time: 2 were given ('a.dat', 'b.dat'); none was opened"},
+        {{"--open"}, 2, "kalmir: unknown option '--open'"},
+        {{"a.dat"}, 1, noDisplay},
+        {{"-platform", "xcb", "--", "-style", "fusion", "-odd-name"}, 1, noDisplay},
+    };
+    for (const NoDisplayCase& c : noDisplayCases) {
+        const kalmir::test::ProcessResult r =
+            kalmir::test::RunProcessWithEnvironment(KALMIR_GUI, c.args, {"PATH=/usr/bin:/bin"});
+        QCOMPARE(r.status, c.status);
+        QVERIFY(r.out.empty());
+        const QString err = QString::fromStdString(r.err);
+        QVERIFY2(err.startsWith(QString::fromStdString(c.firstLine + "\n")), qPrintable(err));
+    }
 }
 
 void StartFileTest::userDataFileSkipsTheQuestionAndIsTakenOver_data() {
@@ -213,6 +243,8 @@ void StartFileTest::captureBringsItsNodeTypeOrTheQuestionIsAsked_data() {
     QVERIFY(noType.open(QIODevice::ReadOnly));
     QTest::newRow("network node capture")
         << kCapture << 0 << 2 << 15 << QStringList{"Host Data Lines Not Used"};
+    QTest::newRow("capture with blanks before its first message")
+        << QByteArray(" \t" + kCapture) << 0 << 2 << 15 << QStringList{"Host Data Lines Not Used"};
     QTest::newRow("capture without a node type")
         << noType.readAll() << 1 << 1 << 200
         << QStringList{"Warning: Data out of Range", "Warning: Data out of Range"};

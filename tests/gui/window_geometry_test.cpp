@@ -4,14 +4,18 @@
 #include "window_geometry.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
 
 #include "config_texts.h"
 #include "gui_fixture.h"
+#include "help_library.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "spin_button.h"
+#include "task_dialog.h"
 #include "task_texts.h"
 #include "task_window.h"
 #include "window_placement.h"
@@ -51,6 +55,9 @@ private slots:
     void clampKeepsTheFrameOnAScreen();
     void placesAndSizesComeBackOnTheNextRun();
     void aPlaceOffTodaysScreensIsBroughtBack();
+    void aWindowNeverShownKeepsItsPlace();
+    void aTinyRememberedSizeStillShowsTheWindow_data();
+    void aTinyRememberedSizeStillShowsTheWindow();
 };
 
 void WindowGeometryTest::clampKeepsTheFrameOnAScreen_data() {
@@ -149,6 +156,74 @@ void WindowGeometryTest::aPlaceOffTodaysScreensIsBroughtBack() {
     const CharMetrics& m = p.metrics();
     QCOMPARE(network->size(), QSize(LayoutOf(Frame::Network).widthCells * m.cxChar,
                                     LayoutOf(Frame::Network).heightCells * m.cyChar));  // fixed size kept
+}
+
+// The program ended at the configuration question never showed its main window: the place
+// the last run left stays.
+void WindowGeometryTest::aWindowNeverShownKeepsItsPlace() {
+    UserSettings()->clear();
+    const QString key = QStringLiteral("windows/Mainwin/position");
+    UserSettings()->setValue(key, QPoint(700, 300));
+    gui::test::RecordingResponder boxes;
+    gui::test::ModalDriver modals;
+    modals.Expect(QStringLiteral("product_info"), [](QDialog* d) { d->accept(); });
+    modals.Expect(QStringLiteral("dialog_19000"), [&boxes](QDialog* d) {
+        boxes.Expect(MBID_YES);  // Exit
+        d->close();
+    });
+    SetHelpLibraryPath(QStringLiteral(KALMIR_TEST_HELP_LIBRARY));
+    int exits = 0;
+    {
+        Program p;
+        p.SetExitHandler([&exits] { ++exits; });
+        QVERIFY(!p.StartUp());
+    }
+    QCOMPARE(exits, 1);
+    QVERIFY(modals.allSeen());
+    QVERIFY(modals.unexpected.isEmpty());
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(UserSettings()->value(key).toPoint(), QPoint(700, 300));
+}
+
+void WindowGeometryTest::aTinyRememberedSizeStillShowsTheWindow_data() {
+    QTest::addColumn<int>("config");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Major Node Activation") << int(CONFIG_NN) << int(TASK_MAJOR) << QStringLiteral("Major");
+    QTest::newRow("Session Establishment, subarea")
+        << int(CONFIG_SUBAREA) << int(TASK_SESSION) << QStringLiteral("Session");
+    QTest::newRow("Session Establishment, network node")
+        << int(CONFIG_NN) << int(TASK_SESSION) << QStringLiteral("Session2");
+}
+
+// A stored size too small to show anything (a settings file edited by hand) brings the window
+// back with its menu bar, its status and info lines and its first field whole.
+void WindowGeometryTest::aTinyRememberedSizeStillShowsTheWindow() {
+    QFETCH(int, config);
+    QFETCH(int, task);
+    QFETCH(QString, key);
+    UserSettings()->clear();
+    UserSettings()->setValue(QStringLiteral("windows/%1/size").arg(key), QSize(1, 1));
+    auto s = gui::test::Start(config, true);
+    QVERIFY(s);
+    TaskWindow* w = s->program->OpenTask(task);
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), key);
+    QVERIFY(w->statusLine()->isVisible());
+    QVERIFY(w->infoLine()->isVisible());
+    QWidget* viewport = w->client()->viewport();
+    const SpinButton* first = nullptr;
+    for (const SpinButton* spin : w->dialog()->findChildren<SpinButton*>())
+        if (!first || spin->mapTo(w->dialog(), QPoint()).y() < first->mapTo(w->dialog(), QPoint()).y())
+            first = spin;
+    QVERIFY(first);
+    const QRect shown(first->mapTo(viewport, QPoint()), first->size());
+    QVERIFY2(viewport->rect().contains(shown), qPrintable(QStringLiteral("%1x%2 of %3x%4")
+                                                              .arg(shown.right())
+                                                              .arg(shown.bottom())
+                                                              .arg(viewport->width())
+                                                              .arg(viewport->height())));
+    QVERIFY(w->size().width() < 1280 && w->size().height() < 800);  // raised, not to the screen
 }
 
 QTEST_MAIN(WindowGeometryTest)

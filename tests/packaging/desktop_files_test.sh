@@ -42,6 +42,7 @@ cd "$work/files" || exit 1
 "$prefix/bin/kalmir-cli" save --config subarea -o "plan.dat" || fail "kalmir-cli save"
 cp "$fixtures/host_data/three_tokens.txt" capture
 cp "$fixtures/host_data/end_node.txt" "capture.dat"
+{ printf ' \t  '; cat "$fixtures/host_data/three_tokens.txt"; } > padded-capture
 printf 'ISTS01X is not the first message\n' > almost
 printf 'DATA\x09not a node type' > data-word
 printf 'DATA' > short
@@ -52,6 +53,7 @@ cases=(
   "plan.dat application/x-kalmir-user-data"
   "capture text/x-kalmir-host-data"
   "capture.dat text/x-kalmir-host-data"
+  "padded-capture text/x-kalmir-host-data"
   "almost text/plain"
   "data-word text/plain"
   "notes text/plain"

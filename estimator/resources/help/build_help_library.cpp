@@ -156,6 +156,10 @@ int main(int argc, char** argv) {
             errors.push_back({(output / file).string(), 0, "cannot be written"});
         resources.push_back(file);
         panelTable += p.name + "\t" + title + "\n";
+        if (const auto alike = AlikeIndexEntries(title, p.indexTerms))
+            errors.push_back({p.file, 1,
+                              "the index entries \"" + alike->first + "\" and \"" + alike->second +
+                                  "\" lead to this panel under the same words; keep one"});
         // A panel is listed under its title and its own terms, each once.
         std::set<std::string> terms{Lower(title)};
         index.push_back({title, p.name, title, {}});

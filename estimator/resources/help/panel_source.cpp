@@ -491,6 +491,51 @@ std::string RangeText(int n) {
     return Format("%d to %d", f->min, f->max);
 }
 
+std::string CheckingText(int n) {
+    if (ChecksLimitsOnLeaving(n))
+        return "Both limits are checked when you leave the field, so that you can type a number digit by "
+               "digit: a value outside them then becomes the nearest limit, and you are told so.";
+    return "A value above the upper limit becomes that limit at once, and you are told so; a value below "
+           "the lower limit is checked when you leave the field, so that you can type a number digit by "
+           "digit.";
+}
+
+namespace {
+
+std::string IndexWords(std::string_view entry) {
+    std::string words, word;
+    auto endWord = [&] {
+        if (!word.empty() && word != "message") words += (words.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (const char c : entry) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        else
+            endWord();
+    }
+    endWord();
+    return words;
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string, std::string>> AlikeIndexEntries(std::string_view title,
+                                                                     const std::vector<std::string>& terms) {
+    // Entries the same but for case are one entry already: the index lists each once.
+    auto lower = [](std::string_view s) {
+        std::string out(s);
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    std::map<std::string, std::string> seen{{IndexWords(title), std::string(title)}};
+    for (const std::string& term : terms) {
+        const auto [at, added] = seen.emplace(IndexWords(term), term);
+        if (!added && lower(at->second) != lower(term)) return std::pair{at->second, term};
+    }
+    return std::nullopt;
+}
+
 std::string DefaultText(int n) {
     const FieldDef* f = FindFieldDef(n);
     if (!f) return {};
@@ -538,6 +583,13 @@ std::optional<std::string> Placeholder(std::string_view kind, std::string_view a
     }
     if (kind == "label") return Label(*n);
     if (kind == "limits") return Format("%d to %d", f->min, f->max);
+    if (kind == "checking") {
+        if (*n == kDirSizeField) {
+            *error = "DIRSIZE is checked by the rule of its gap, which its panel tells in words";
+            return std::nullopt;
+        }
+        return CheckingText(*n);
+    }
     if (kind == "range") return RangeText(*n);
     if (kind == "default") return DefaultText(*n);
     if (kind == "equation") {

@@ -9,6 +9,8 @@
 //   {{range:N}}       the limits of field N as the windows apply them, with the fields they
 //                     follow ("from TOLVs to 255 × TOLVs; ...")
 //   {{default:N}}     the default of field N (with the node types or the field it follows)
+//   {{checking:N}}    when the window checks the limits of field N: as you type, or only
+//                     when you leave the field
 //   {{string:ID}}     string resource ID (an equation note, a message)
 //   {{equation:N}}    the equation line of field N as the info line shows it, with its
 //   {{equation:N:C}}  constants; C names the node type where the constants depend on it
@@ -30,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kalmir {
@@ -77,6 +80,15 @@ std::string RenderTitle(const PanelSource& panel, std::vector<SourceError>& erro
 // The range and the default of field N, as {{range:N}} and {{default:N}} write them.
 std::string RangeText(int n);
 std::string DefaultText(int n);
+// When the limits of field N are checked, as {{checking:N}} writes it.
+std::string CheckingText(int n);
+
+// Two entries that would lead the index to this panel under the same words: the title and
+// the index terms compared by their letters and digits alone, in any case, with the word
+// "message" left out. Entries the same but for case are not reported: the index lists them
+// once. Nothing when every entry reads differently.
+std::optional<std::pair<std::string, std::string>> AlikeIndexEntries(std::string_view title,
+                                                                     const std::vector<std::string>& terms);
 
 // The whole page of a panel.
 std::string PanelPage(std::string_view title, std::string_view body);
