@@ -180,9 +180,11 @@ bool PrintService::StartDoc(const std::string& jobName, std::string* reason) {
     // The job is held until its end is confirmed: a service that stops answering part way
     // takes what it got as the whole document once it goes on, and would print it, half or
     // after the user was told it failed.
+    // A service that cannot hold jobs prints each one as soon as its end arrives.
+    held_ = cupsCheckDestSupported(http_, dest_, info_, kJobHoldUntil, kHoldIndefinitely) != 0;
     int job = 0;
     cups_option_t* options = nullptr;
-    const int optionCount = cupsAddOption(kJobHoldUntil, kHoldIndefinitely, 0, &options);
+    const int optionCount = held_ ? cupsAddOption(kJobHoldUntil, kHoldIndefinitely, 0, &options) : 0;
     const ipp_status_t created =
         cupsCreateDestJob(http_, dest_, info_, &job, jobName.c_str(), optionCount, options);
     cupsFreeOptions(optionCount, options);
@@ -225,7 +227,7 @@ bool PrintService::EndDoc(std::string* reason) {
     // Without a reply the status is the one of the request before, so the reply must have
     // been read whole: the connection waits for the next request then.
     const bool answered = !Lost(http_) && httpGetState(http_) == HTTP_STATE_WAITING;
-    const bool ok = answered && Succeeded(status) && ReleaseJob();
+    const bool ok = answered && Succeeded(status) && (!held_ || ReleaseJob());
     if (!ok && reason) *reason = Format(print_text::kOnPrinter, printer_, Reason(http_));
     Release();
     return ok;
