@@ -28,6 +28,9 @@ namespace kalmir::print {
 
 class PrintService;
 
+// How long the printing thread waits for an answer of the print service, each time.
+constexpr std::chrono::milliseconds kServiceWait = std::chrono::seconds(10);
+
 // The longest piece of a file sent to the printer at once.
 constexpr std::size_t kPieceMax = 79;
 
@@ -68,7 +71,7 @@ public:
 class PrintThread {
 public:
     // `timeout` bounds every wait on the print service.
-    explicit PrintThread(PrintEvents& events, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    explicit PrintThread(PrintEvents& events, std::chrono::milliseconds timeout = kServiceWait);
     ~PrintThread();  // PMGClosePrinter
     PrintThread(const PrintThread&) = delete;
     PrintThread& operator=(const PrintThread&) = delete;

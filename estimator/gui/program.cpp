@@ -48,11 +48,11 @@ constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE
 
 }  // namespace
 
-Program::Program()
+Program::Program(std::chrono::milliseconds printWait)
     : estimate_(this),
       metrics_(MeasureFont(QApplication::font())),
       files_(std::make_unique<FileCommands>(*this)),
-      printer_(std::make_unique<print::PrintThread>(*this)) {
+      printer_(std::make_unique<print::PrintThread>(*this, printWait)) {
     exitHandler_ = [] { QCoreApplication::quit(); };
 }
 
