@@ -324,8 +324,9 @@ void Program::Shutdown() {
         main_ = nullptr;
     }
     estimate_.SetDisplay(nullptr);
-    // Requests posted before the exit are still printed; their errors can no longer be shown
-    // in a window.
+    // Requests posted before the exit are still printed, unless the print service lets a
+    // wait run out: the rest are then refused rather than each waiting again. Their errors
+    // can no longer be shown in a window; they go to standard error.
     windowsGone_ = true;
     printer_->PMGClosePrinter();
     TempFolder::Instance().RemoveAll();
