@@ -165,8 +165,8 @@ void PrintThread::PMGPrintThread() {
             queue_.pop_front();
         }
         if (m.kind == Message::CLOSE) break;
-        PrintFile(service, m);
-        if (service.timedOut() && Closing()) {
+        const bool unanswered = PrintFile(service, m);
+        if (unanswered && Closing()) {
             // The program is ending and the service does not answer: the rest would each wait
             // for it again.
             RefuseQueued([&service](const Message& q) {
@@ -196,12 +196,12 @@ void PrintThread::RefuseQueued(const std::function<std::string(const Message&)>&
     }
 }
 
-void PrintThread::PrintFile(PrintService& service, Message& m) {
+bool PrintThread::PrintFile(PrintService& service, Message& m) {
     std::FILE* f = m.file.get();
     if (!f) {
         events_.Error(WithReason(Format(print_text::kUnableToOpen, m.path), std::strerror(m.openError)));
         events_.Done(m.jobName, 0, false);
-        return;
+        return false;
     }
     std::string reason;
     bool failed = !service.StartDoc(m.jobName, &reason);  // PMGStartPrinting
@@ -234,6 +234,7 @@ void PrintThread::PrintFile(PrintService& service, Message& m) {
         events_.Error(WithReason(std::string(print_text::kPrinterError), reason));
     }
     events_.Done(m.jobName, job, !failed);
+    return failed && service.timedOut();
 }
 
 }  // namespace kalmir::print

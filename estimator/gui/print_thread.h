@@ -79,9 +79,9 @@ public:
     // Starts the thread (once).
     void PMGPrintOpen();
     // Posts the end: requests posted before it are still printed; then waits for the thread.
-    // Once the print service lets a wait run out after the end was posted, the requests still
-    // queued are refused instead (each reported), so that the end waits for the service once
-    // at most, not once for every request.
+    // When a request fails because the print service did not answer in time and the end is
+    // posted, the requests still queued are refused instead (each reported), so that the end
+    // waits for the service about once, not once for every request.
     void PMGClosePrinter();
     // Opens `path` and posts a request to print it as the job `jobName`. False, with nothing
     // posted, when no thread is there to take it (it could not start, found no printer or has
@@ -107,7 +107,8 @@ private:
 
     void PMGPrintThread();
     void Settle(const PrinterStatus& status);
-    void PrintFile(PrintService& service, Message& m);
+    // True when the request failed because the print service did not answer in time.
+    bool PrintFile(PrintService& service, Message& m);
     // Reports every request still queued as not printed, each with `why` it was refused.
     void RefuseQueued(const std::function<std::string(const Message&)>& why);
     bool Closing() const;
