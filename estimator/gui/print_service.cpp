@@ -179,8 +179,8 @@ bool PrintService::StartDoc(const std::string& jobName, std::string* reason) {
     if (!info_ || Lost(http_)) return fail(http_);
     // The job is held until its end is confirmed: a service that stops answering part way
     // takes what it got as the whole document once it goes on, and would print it, half or
-    // after the user was told it failed.
-    // A service that cannot hold jobs prints each one as soon as its end arrives.
+    // after the user was told it failed. A service that cannot hold jobs prints each one as
+    // soon as its end arrives.
     held_ = cupsCheckDestSupported(http_, dest_, info_, kJobHoldUntil, kHoldIndefinitely) != 0;
     int job = 0;
     cups_option_t* options = nullptr;
@@ -251,7 +251,7 @@ void PrintService::AbortDoc() {
     Release();
     if (job_ <= 0 || !dest_) return;
     // A service that did not answer the job will not answer the cancel soon either, so the
-    // reply is not waited for long: the job is held, and an unanswered cancel leaves it held,
+    // reply is not waited for long: a held job that the cancel does not reach stays held,
     // never printed.
     const bool timedOut = timedOut_;
     const auto wait = timedOut ? std::min(timeout_, kCancelWaitAfterTimeOut) : timeout_;
