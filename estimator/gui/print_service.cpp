@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,9 @@ namespace kalmir::print {
 namespace {
 
 constexpr const char* kDocumentFormat = "document-format";
+constexpr const char* kJobHoldUntil = "job-hold-until";
+constexpr const char* kHoldIndefinitely = "indefinite";
+constexpr std::chrono::milliseconds kCancelWaitAfterTimeOut{250};
 
 bool Succeeded(ipp_status_t status) {
     return status < IPP_STATUS_REDIRECTION_OTHER_SITE;
@@ -65,6 +69,13 @@ std::string Unreachable(const std::string& server, int port) {
                                     : library);
 }
 
+// The print service as the user is told of it: its socket, or its server and port.
+std::string ServiceName() {
+    const std::string server = cupsServer();
+    if (!server.empty() && server[0] == '/') return server;
+    return server + ":" + std::to_string(ippPort());
+}
+
 // A wait on the service that ran out: give up instead of waiting again.
 int GiveUp(http_t* /*http*/, void* user) {
     *static_cast<bool*>(user) = true;
@@ -80,17 +91,23 @@ PrintService::~PrintService() {
     if (dest_) cupsFreeDests(1, dest_);
 }
 
-// One connection to the print service that CUPS_SERVER (or the client configuration) names.
-http_t* PrintService::Connect(std::string* reason) {
-    timedOut_ = false;
+// One connection to the print service that CUPS_SERVER (or the client configuration) names;
+// every wait on it gives up after `wait`.
+http_t* PrintService::Connect(std::string* reason, std::chrono::milliseconds wait) {
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                static_cast<int>(timeout_.count()), nullptr);
+                                static_cast<int>(wait.count()), nullptr);
     if (!http) {
         if (reason) *reason = Unreachable(cupsServer(), ippPort());
         return nullptr;
     }
-    httpSetTimeout(http, static_cast<double>(timeout_.count()) / 1000.0, GiveUp, &timedOut_);
+    httpSetTimeout(http, static_cast<double>(wait.count()) / 1000.0, GiveUp, &timedOut_);
     return http;
+}
+
+// The library returns its last status after a wait that ran out, the success of the call
+// before; only the connection tells.
+bool PrintService::Lost(http_t* http) const {
+    return timedOut_ || (http && httpError(http) != 0);
 }
 
 // Why the last call on `http` failed, in the service's own words where it gave them.
@@ -105,9 +122,14 @@ std::string PrintService::Reason(http_t* http) const {
 
 PrinterLookup PrintService::FindDefault() {
     PrinterLookup found;
-    http_t* http = Connect(&found.reason);
+    timedOut_ = false;
+    http_t* http = Connect(&found.reason, timeout_);
     if (!http) return found;
     dest_ = cupsGetNamedDest(http, nullptr, nullptr);
+    if (dest_ && Lost(http)) {
+        cupsFreeDests(1, dest_);
+        dest_ = nullptr;
+    }
     if (dest_) {
         printer_ = dest_->name;
         if (dest_->instance) printer_ += std::string("/") + dest_->instance;
@@ -117,17 +139,18 @@ PrinterLookup PrintService::FindDefault() {
         return found;
     }
     // No default: either the service has no printer to offer, or it did not answer at all.
-    // Only the list of its destinations tells which.
+    // Only the list of its destinations tells which; a service that let the look-up run out
+    // of time is not asked again.
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http, &dests);
+    const int count = Lost(http) ? 0 : cupsGetDests2(http, &dests);
     const ipp_status_t status = cupsLastError();
     const bool answered =
-        !timedOut_ && (count > 0 || Succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND);
+        !Lost(http) && (count > 0 || Succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND);
     if (answered) {
         found.result = PrinterLookup::Result::NoDefault;
         found.printers = count;
     } else {
-        found.reason = Format(print_text::kOnPrinter, cupsServer(), Reason(http));
+        found.reason = Format(print_text::kOnPrinter, ServiceName(), Reason(http));
     }
     cupsFreeDests(count, dests);
     httpClose(http);
@@ -137,33 +160,44 @@ PrinterLookup PrintService::FindDefault() {
 bool PrintService::StartDoc(const std::string& jobName, std::string* reason) {
     Release();
     job_ = 0;
+    timedOut_ = false;
     auto fail = [&](http_t* http) {
         if (reason) *reason = Format(print_text::kOnPrinter, printer_, Reason(http));
         return false;
     };
     if (!dest_) {
-        if (reason) *reason = Format(print_text::kOnPrinter, cupsServer(), print_text::kServiceGaveNoReason);
+        if (reason) *reason = Format(print_text::kOnPrinter, ServiceName(), print_text::kServiceGaveNoReason);
         return false;
     }
     std::string why;
-    http_ = Connect(&why);
+    http_ = Connect(&why, timeout_);
     if (!http_) {
         if (reason) *reason = why;
         return false;
     }
     info_ = cupsCopyDestInfo(http_, dest_);
-    if (!info_) return fail(http_);
+    if (!info_ || Lost(http_)) return fail(http_);
+    // The job is held until its end is confirmed: a service that stops answering part way
+    // takes what it got as the whole document once it goes on, and would print it, half or
+    // after the user was told it failed. A service that cannot hold jobs prints each one as
+    // soon as its end arrives.
+    held_ = cupsCheckDestSupported(http_, dest_, info_, kJobHoldUntil, kHoldIndefinitely) != 0;
     int job = 0;
-    if (!Succeeded(cupsCreateDestJob(http_, dest_, info_, &job, jobName.c_str(), 0, nullptr)) || job <= 0)
-        return fail(http_);
-    job_ = job;
+    cups_option_t* options = nullptr;
+    const int optionCount = held_ ? cupsAddOption(kJobHoldUntil, kHoldIndefinitely, 0, &options) : 0;
+    const ipp_status_t created =
+        cupsCreateDestJob(http_, dest_, info_, &job, jobName.c_str(), optionCount, options);
+    cupsFreeOptions(optionCount, options);
+    if (job > 0) job_ = job;  // withdrawn by AbortDoc when the rest fails
+    if (!Succeeded(created) || job <= 0 || Lost(http_)) return fail(http_);
     // A printer with a driver renders text (form feeds become page breaks); one without
     // takes the bytes as they are.
     const char* format = cupsCheckDestSupported(http_, dest_, info_, kDocumentFormat, CUPS_FORMAT_TEXT)
                              ? CUPS_FORMAT_TEXT
                              : CUPS_FORMAT_RAW;
     if (cupsStartDestDocument(http_, dest_, info_, job_, jobName.c_str(), format, 0, nullptr, 1) !=
-        HTTP_STATUS_CONTINUE)
+            HTTP_STATUS_CONTINUE ||
+        Lost(http_))
         return fail(http_);
     documentOpen_ = true;
     return true;
@@ -175,7 +209,8 @@ bool PrintService::RawData(std::string_view bytes, std::string* reason) {
         return false;
     }
     if (bytes.empty()) return true;
-    if (cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
+    // A write that ran out of time still answers "continue": the bytes are lost.
+    if (cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE || Lost(http_)) {
         if (reason) *reason = Format(print_text::kOnPrinter, printer_, Reason(http_));
         return false;
     }
@@ -188,9 +223,26 @@ bool PrintService::EndDoc(std::string* reason) {
         return false;
     }
     documentOpen_ = false;
-    const bool ok = Succeeded(cupsFinishDestDocument(http_, dest_, info_));
+    const ipp_status_t status = cupsFinishDestDocument(http_, dest_, info_);
+    // Without a reply the status is the one of the request before, so the reply must have
+    // been read whole: the connection waits for the next request then.
+    const bool answered = !Lost(http_) && httpGetState(http_) == HTTP_STATE_WAITING;
+    const bool ok = answered && Succeeded(status) && (!held_ || ReleaseJob());
     if (!ok && reason) *reason = Format(print_text::kOnPrinter, printer_, Reason(http_));
     Release();
+    return ok;
+}
+
+// Lets the held job print.
+bool PrintService::ReleaseJob() {
+    ipp_t* request = ippNewRequest(IPP_OP_RELEASE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 cupsGetOption("printer-uri-supported", dest_->num_options, dest_->options));
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* response = cupsDoRequest(http_, request, "/jobs/");
+    const bool ok = response && Succeeded(ippGetStatusCode(response)) && !Lost(http_);
+    ippDelete(response);
     return ok;
 }
 
@@ -198,10 +250,16 @@ void PrintService::AbortDoc() {
     // The connection of the failed document may be unusable; a fresh one carries the cancel.
     Release();
     if (job_ <= 0 || !dest_) return;
-    if (http_t* http = Connect(nullptr)) {
+    // A service that did not answer the job will not answer the cancel soon either, so the
+    // reply is not waited for long: a held job that the cancel does not reach stays held,
+    // never printed.
+    const bool timedOut = timedOut_;
+    const auto wait = timedOut ? std::min(timeout_, kCancelWaitAfterTimeOut) : timeout_;
+    if (http_t* http = Connect(nullptr, wait)) {
         cupsCancelDestJob(http, dest_, job_);
         httpClose(http);
     }
+    timedOut_ = timedOut;
 }
 
 void PrintService::Release() {

@@ -38,11 +38,12 @@ public:
     PrinterLookup FindDefault();
     const std::string& printerName() const { return printer_; }
 
-    // One job on the default printer. Each returns false with the reason in `reason`.
-    // StartDoc creates the job named `jobName` and opens its one document: text when the
-    // printer takes text, else raw bytes. RawData sends bytes unchanged; no bytes send
-    // nothing, because an empty write would end the document on the service's side. EndDoc
-    // ends the document, which lets the job print.
+    // One job on the default printer. Each returns false with the reason in `reason`, also
+    // when the service did not answer in time or the connection failed.
+    // StartDoc creates the job named `jobName`, held where the service can hold it, and opens its one
+    // document: text when the printer takes text, else raw bytes. RawData sends bytes unchanged; no bytes
+    // send nothing, because an empty write would end the document on the service's side. EndDoc ends the
+    // document and, once the service has confirmed that, releases the job to print.
     bool StartDoc(const std::string& jobName, std::string* reason);
     bool RawData(std::string_view bytes, std::string* reason);
     bool EndDoc(std::string* reason);
@@ -51,9 +52,14 @@ public:
     void AbortDoc();
     // The service's number of the job started last; 0 before a job was created.
     int jobId() const { return job_; }
+    // The service did not answer in time during the look-up or the job started last.
+    bool timedOut() const { return timedOut_; }
 
 private:
-    http_t* Connect(std::string* reason);
+    http_t* Connect(std::string* reason, std::chrono::milliseconds wait);
+    // The connection cannot be trusted any more: a wait ran out or it failed.
+    bool Lost(http_t* http) const;
+    bool ReleaseJob();
     std::string Reason(http_t* http) const;
     void Release();
 
@@ -64,6 +70,7 @@ private:
     cups_dinfo_t* info_ = nullptr;
     int job_ = 0;
     bool documentOpen_ = false;
+    bool held_ = false;  // the job started last waits for ReleaseJob
     bool timedOut_ = false;
 };
 

@@ -149,7 +149,9 @@ void PrintThread::PMGPrintThread() {
             accepting_ = false;
         }
         Settle(status);
-        RefuseQueued(status.reason);
+        RefuseQueued([&status](const Message& m) {
+            return status.reason.empty() ? Format(print_text::kNoPrinterForRequest, m.path) : status.reason;
+        });
         return;
     }
     Settle(status);
@@ -163,11 +165,25 @@ void PrintThread::PMGPrintThread() {
             queue_.pop_front();
         }
         if (m.kind == Message::CLOSE) break;
-        PrintFile(service, m);
+        const bool unanswered = PrintFile(service, m);
+        if (unanswered && Closing()) {
+            // The program is ending and the service does not answer: the rest would each wait
+            // for it again.
+            RefuseQueued([&service](const Message& q) {
+                return Format(print_text::kOnPrinter, service.printerName(),
+                              Format(print_text::kNotPrintedAfterTimeOut, q.jobName));
+            });
+            break;
+        }
     }
 }
 
-void PrintThread::RefuseQueued(const std::string& reason) {
+bool PrintThread::Closing() const {
+    std::lock_guard lock(mutex_);
+    return !accepting_;
+}
+
+void PrintThread::RefuseQueued(const std::function<std::string(const Message&)>& why) {
     std::deque<Message> left;
     {
         std::lock_guard lock(mutex_);
@@ -175,18 +191,17 @@ void PrintThread::RefuseQueued(const std::string& reason) {
     }
     for (const Message& m : left) {
         if (m.kind != Message::PRINT_FILE) continue;
-        const std::string why = reason.empty() ? Format(print_text::kNoPrinterForRequest, m.path) : reason;
-        events_.Error(WithReason(std::string(print_text::kPrinterError), why));
+        events_.Error(WithReason(std::string(print_text::kPrinterError), why(m)));
         events_.Done(m.jobName, 0, false);
     }
 }
 
-void PrintThread::PrintFile(PrintService& service, Message& m) {
+bool PrintThread::PrintFile(PrintService& service, Message& m) {
     std::FILE* f = m.file.get();
     if (!f) {
         events_.Error(WithReason(Format(print_text::kUnableToOpen, m.path), std::strerror(m.openError)));
         events_.Done(m.jobName, 0, false);
-        return;
+        return false;
     }
     std::string reason;
     bool failed = !service.StartDoc(m.jobName, &reason);  // PMGStartPrinting
@@ -219,6 +234,7 @@ void PrintThread::PrintFile(PrintService& service, Message& m) {
         events_.Error(WithReason(std::string(print_text::kPrinterError), reason));
     }
     events_.Done(m.jobName, job, !failed);
+    return failed && service.timedOut();
 }
 
 }  // namespace kalmir::print

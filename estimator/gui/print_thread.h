@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +27,9 @@
 namespace kalmir::print {
 
 class PrintService;
+
+// How long the printing thread waits for an answer of the print service, each time.
+constexpr std::chrono::milliseconds kServiceWait = std::chrono::seconds(10);
 
 // The longest piece of a file sent to the printer at once.
 constexpr std::size_t kPieceMax = 79;
@@ -67,7 +71,7 @@ public:
 class PrintThread {
 public:
     // `timeout` bounds every wait on the print service.
-    explicit PrintThread(PrintEvents& events, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    explicit PrintThread(PrintEvents& events, std::chrono::milliseconds timeout = kServiceWait);
     ~PrintThread();  // PMGClosePrinter
     PrintThread(const PrintThread&) = delete;
     PrintThread& operator=(const PrintThread&) = delete;
@@ -75,6 +79,9 @@ public:
     // Starts the thread (once).
     void PMGPrintOpen();
     // Posts the end: requests posted before it are still printed; then waits for the thread.
+    // When a request fails because the print service did not answer in time and the end is
+    // posted, the requests still queued are refused instead (each reported), so that the end
+    // waits for the service about once, not once for every request.
     void PMGClosePrinter();
     // Opens `path` and posts a request to print it as the job `jobName`. False, with nothing
     // posted, when no thread is there to take it (it could not start, found no printer or has
@@ -100,8 +107,11 @@ private:
 
     void PMGPrintThread();
     void Settle(const PrinterStatus& status);
-    void PrintFile(PrintService& service, Message& m);
-    void RefuseQueued(const std::string& reason);
+    // True when the request failed because the print service did not answer in time.
+    bool PrintFile(PrintService& service, Message& m);
+    // Reports every request still queued as not printed, each with `why` it was refused.
+    void RefuseQueued(const std::function<std::string(const Message&)>& why);
+    bool Closing() const;
 
     PrintEvents& events_;
     std::chrono::milliseconds timeout_;

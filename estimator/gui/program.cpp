@@ -48,11 +48,11 @@ constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE
 
 }  // namespace
 
-Program::Program()
+Program::Program(std::chrono::milliseconds printWait)
     : estimate_(this),
       metrics_(MeasureFont(QApplication::font())),
       files_(std::make_unique<FileCommands>(*this)),
-      printer_(std::make_unique<print::PrintThread>(*this)) {
+      printer_(std::make_unique<print::PrintThread>(*this, printWait)) {
     exitHandler_ = [] { QCoreApplication::quit(); };
 }
 
@@ -324,8 +324,9 @@ void Program::Shutdown() {
         main_ = nullptr;
     }
     estimate_.SetDisplay(nullptr);
-    // Requests posted before the exit are still printed; their errors can no longer be shown
-    // in a window.
+    // Requests posted before the exit are still printed, unless the print service lets a
+    // wait run out: the rest are then refused rather than each waiting again. Their errors
+    // can no longer be shown in a window; they go to standard error.
     windowsGone_ = true;
     printer_->PMGClosePrinter();
     TempFolder::Instance().RemoveAll();

@@ -34,7 +34,8 @@ class TaskWindow;
 class Program : public QObject, public Display, public print::PrintEvents {
     Q_OBJECT
 public:
-    Program();
+    // `printWait` bounds each wait of the printing thread on the print service.
+    explicit Program(std::chrono::milliseconds printWait = print::kServiceWait);
     ~Program() override;
 
     // Start-up up to the running main window. False when the user left the program from

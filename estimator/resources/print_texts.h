@@ -67,6 +67,10 @@ inline constexpr std::string_view kOnPrinter = "%s: %s";
 // nothing more.
 inline constexpr std::string_view kServiceGaveNoReason = "the print service gave no reason";
 inline constexpr std::string_view kServiceTimedOut = "the print service did not answer in time";
+// The reason for a request refused at the exit because the service did not answer the one
+// before (the job name is filled in).
+inline constexpr std::string_view kNotPrintedAfterTimeOut =
+    "%s was not printed: the print service did not answer in time";
 // Why no connection to the print service could be made: the socket or server, then how it
 // was chosen (kNamedByCupsServer, or nothing for the client configuration's default).
 inline constexpr std::string_view kSocketMissing = "the socket %s%s does not exist";

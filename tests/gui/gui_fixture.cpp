@@ -61,6 +61,16 @@ void Click(QWidget* w, const QString& objectName) {
 
 namespace {
 
+std::chrono::milliseconds printWait = print::kServiceWait;
+
+}  // namespace
+
+void SetPrintWait(std::chrono::milliseconds wait) {
+    printWait = wait;
+}
+
+namespace {
+
 std::unique_ptr<StartedProgram> StartProgram(const QString& file, int config, bool keepSettings,
                                              const std::function<void(QDialog*)>& inConfigDialog,
                                              const QString& helpLibrary,
@@ -78,7 +88,7 @@ std::unique_ptr<StartedProgram> StartProgram(const QString& file, int config, bo
     }
     if (beforeStartUp) beforeStartUp(*s);
     SetHelpLibraryPath(helpLibrary.isEmpty() ? QStringLiteral(KALMIR_TEST_HELP_LIBRARY) : helpLibrary);
-    s->program = std::make_unique<Program>();
+    s->program = std::make_unique<Program>(printWait);
     StartedProgram* raw = s.get();
     s->program->SetExitHandler([raw] { ++raw->exits; });
     if (!s->program->StartUp(file)) return nullptr;

@@ -69,6 +69,10 @@ void Click(QWidget* w, const QString& objectName);
 // earlier run left, or what the test wrote). `inConfigDialog` runs in the configuration
 // dialog before the node type is chosen. The program uses the help library of the build, or
 // `helpLibrary`.
+// How long the printing thread of the programs started from now on waits for the print
+// service each time (the program's own wait unless set).
+void SetPrintWait(std::chrono::milliseconds wait);
+
 struct StartedProgram {
     RecordingResponder boxes;
     ModalDriver modals;

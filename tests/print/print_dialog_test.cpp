@@ -4,6 +4,9 @@
 
 #include "print_dialog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,6 +109,7 @@ private slots:
     void dataFileIsReplacedOnlyWhenTheUserSaysYes_data();
     void dataFileIsReplacedOnlyWhenTheUserSaysYes();
     void serviceStoppedAfterStartUpIsReportedByThePrintingThread();
+    void exitWithAServiceThatDoesNotAnswerTellsStandardErrorWhatWasNotPrinted();
     void escapeDoesNotCloseCancelAndTheCloseButtonDo();
     void helpGoesThroughTheProgramsHelp();
 
@@ -119,6 +124,7 @@ void PrintDialogTest::init() {
     if (!why.empty())
         QSKIP(qPrintable(QStringLiteral("no print service for this test: ") + QString::fromStdString(why)));
     TempFolder::Instance().RemoveAll();
+    ui::SetPrintWait(print::kServiceWait);
 }
 
 void PrintDialogTest::RunDialog(ui::StartedProgram& s, const std::function<void(D*)>& handle) {
@@ -497,6 +503,72 @@ void PrintDialogTest::serviceStoppedAfterStartUpIsReportedByThePrintingThread() 
     QCOMPARE(box.title, QStringLiteral("Error:"));
     QCOMPARE(box.style, std::uint32_t(0x6020));
     QVERIFY(box.alarm);
+}
+
+// What the program writes on standard error while it lives.
+class StandardErrorCapture {
+public:
+    explicit StandardErrorCapture(const std::string& path) : path_(path) {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::dup2(fd, STDERR_FILENO);
+            ::close(fd);
+        }
+    }
+    ~StandardErrorCapture() { Stop(); }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+    QString Stop() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+        return QString::fromStdString(ReadAll(path_));
+    }
+
+private:
+    std::string path_;
+    int saved_ = -1;
+};
+
+// At the exit, with a print service that stopped answering and three requests waiting, the
+// program waits for the service once; its windows are gone by then, so standard error says
+// what became of each request.
+void PrintDialogTest::exitWithAServiceThatDoesNotAnswerTellsStandardErrorWhatWasNotPrinted() {
+    Service service(Service::Ready);
+    QVERIFY(service.ok);
+    ui::SetPrintWait(std::chrono::seconds(1));
+    auto s = ui::Start(2);
+    QVERIFY(s);
+    Program& p = *s->program;
+    QCOMPARE(p.SettledPrinter().state, print::PrinterStatus::State::Ready);
+    const std::string report = service.server.folder() + "/report";
+    std::ofstream(report, std::ios::binary) << "\rstill\n\f";
+    service.server.Pause(true);
+    for (const char* job : {"first", "second", "third"}) QVERIFY(p.printer().PMGPrintFile(report, job));
+    StandardErrorCapture err(service.server.folder() + "/stderr");
+    s->boxes.Expect(MBID_YES);
+    p.mainWindow()->close();
+    const QString text = err.Stop();
+    service.server.Pause(false);
+    QCOMPARE(s->exits, 1);
+    const QString lines[] = {
+        QStringLiteral("kalmir: Printer Error!\n\nq1: the print service did not answer in time\n"),
+        QStringLiteral("kalmir: Printer Error!\n\nq1: second was not printed: the print service did not "
+                       "answer in time\n"),
+        QStringLiteral("kalmir: Printer Error!\n\nq1: third was not printed: the print service did not "
+                       "answer in time\n"),
+    };
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        at = text.indexOf(line, at);
+        QVERIFY2(at >= 0,
+                 qPrintable(QStringLiteral("missing, in order: ") + line + QStringLiteral("\nin: ") + text));
+    }
 }
 
 void PrintDialogTest::escapeDoesNotCloseCancelAndTheCloseButtonDo() {

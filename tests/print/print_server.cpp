@@ -244,6 +244,45 @@ bool PrintServer::AddQueue(const std::string& name, int port, std::string* why) 
     return Run({kLpadmin, "-p", name, "-E", "-v", uri}, why);
 }
 
+bool PrintServer::AddRawOnlyQueue(const std::string& name, int port, std::string* why) {
+    // The smallest driver description the server takes; its one filter line says the
+    // printer takes raw data and nothing the server could convert to it.
+    const std::string ppd = folder_ + "/" + name + ".ppd";
+    const bool written = WriteFile(ppd,
+                                   "*PPD-Adobe: \"4.3\"\n"
+                                   "*FormatVersion: \"4.3\"\n"
+                                   "*FileVersion: \"1.0\"\n"
+                                   "*LanguageVersion: English\n"
+                                   "*LanguageEncoding: ISOLatin1\n"
+                                   "*PCFileName: \"RAWONLY.PPD\"\n"
+                                   "*Manufacturer: \"Test\"\n"
+                                   "*Product: \"(Test)\"\n"
+                                   "*ModelName: \"Raw only\"\n"
+                                   "*ShortNickName: \"Raw only\"\n"
+                                   "*NickName: \"Raw only\"\n"
+                                   "*PSVersion: \"(3010.000) 0\"\n"
+                                   "*LanguageLevel: \"3\"\n"
+                                   "*ColorDevice: False\n"
+                                   "*DefaultColorSpace: Gray\n"
+                                   "*FileSystem: False\n"
+                                   "*Throughput: \"1\"\n"
+                                   "*cupsFilter2: \"application/vnd.cups-raw application/vnd.cups-raw 0 -\"\n"
+                                   "*OpenUI *PageSize: PickOne\n"
+                                   "*DefaultPageSize: A4\n"
+                                   "*PageSize A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                                   "*CloseUI: *PageSize\n"
+                                   "*DefaultImageableArea: A4\n"
+                                   "*ImageableArea A4: \"0 0 595 842\"\n"
+                                   "*DefaultPaperDimension: A4\n"
+                                   "*PaperDimension A4: \"595 842\"\n");
+    if (!written) {
+        if (why) *why = "cannot write " + ppd;
+        return false;
+    }
+    const std::string uri = "socket://127.0.0.1:" + std::to_string(port) + "/?snmp=false";
+    return Run({kLpadmin, "-p", name, "-E", "-v", uri, "-P", ppd}, why);
+}
+
 bool PrintServer::SetServerDefault(const std::string& name, std::string* why) {
     return Run({kLpadmin, "-d", name}, why);
 }

@@ -70,6 +70,8 @@ public:
     // A raw queue `name` whose device is the listener on `port`; false with the output of
     // lpadmin in *why.
     bool AddQueue(const std::string& name, int port, std::string* why = nullptr);
+    // The same with a driver that takes raw print data only: the queue refuses text.
+    bool AddRawOnlyQueue(const std::string& name, int port, std::string* why = nullptr);
     // The server's default destination (lpadmin -d).
     bool SetServerDefault(const std::string& name, std::string* why = nullptr);
     // The user's default destination (lpoptions -d), which wins over the server's.

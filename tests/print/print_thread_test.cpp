@@ -9,11 +9,14 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +26,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
+#include <thread>
 
 #include "print_server.h"
 #include "reports.h"
@@ -323,6 +328,31 @@ TEST(PrintThread, SettlesTheDefaultPrinterOrWhyThereIsNone) {
     }
 }
 
+// A printing thread that cannot be started says so and why, once, and takes no request
+// that would be lost. The system refuses the thread: in a child process, as a user that
+// may run no more processes.
+TEST(PrintThread, ThreadThatCannotStartSaysWhyAndTakesNoRequest) {
+    const auto child = [] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+        const rlimit none{0, 0};
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0) std::_Exit(3);
+        Recorder events;
+        PrintThread thread(events);
+        thread.PMGPrintOpen();
+        const PrinterStatus s = thread.Status();
+        const std::vector<PrinterStatus> settled = events.settled();
+        const bool told = s.state == PrinterStatus::State::NoThread && !s.reason.empty() &&
+                          settled.size() == 1 && settled[0].state == PrinterStatus::State::NoThread &&
+                          settled[0].reason == s.reason;
+        const bool refused = !thread.PMGPrintFile("/dev/null", "$$sum99.dat") && events.errors().empty();
+        thread.PMGClosePrinter();
+        std::fprintf(stderr, "state %d, reason \"%s\"\n", static_cast<int>(s.state), s.reason.c_str());
+        std::_Exit(told && refused ? 0 : 1);
+    };
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "state 4, reason \".+\"");
+}
+
 // Sets an environment variable while the object lives.
 class ScopedEnv {
 public:
@@ -426,6 +456,28 @@ TEST(PrintThread, RequestPostedBeforeNoPrinterWasFoundIsReported) {
     }
 }
 
+// A queue that refuses text (its driver takes raw data only) gets the report as raw data,
+// unchanged.
+TEST(PrintThread, QueueThatRefusesTextGetsTheReportRaw) {
+    SKIP_WITHOUT_PRINT_SERVER();
+    PrintServer server;
+    ASSERT_EQ(server.problem(), "");
+    CaptureListener listener;
+    std::string why;
+    ASSERT_TRUE(server.AddRawOnlyQueue("raw1", listener.port(), &why)) << why;
+    ASSERT_TRUE(server.SetServerDefault("raw1", &why)) << why;
+    Recorder events;
+    PrintThread thread(events);
+    thread.PMGPrintOpen();
+    ASSERT_EQ(thread.WaitSettled(kLimit).state, PrinterStatus::State::Ready);
+    const std::string bytes = SummaryAndBreakdown();
+    ASSERT_TRUE(thread.PMGPrintFile(WriteFile(server.folder() + "/report", bytes), "$$both99.dat"));
+    const std::vector<DoneEvent> done = events.WaitDone(1);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_TRUE(done[0].printed) << (events.errors().empty() ? "" : events.errors()[0]);
+    EXPECT_EQ(listener.WaitFor(1, kLimit), std::vector<std::string>{bytes});
+}
+
 TEST(PrintThread, FileThatCannotBeOpenedIsReportedAndTheNextOnePrints) {
     SKIP_WITHOUT_PRINT_SERVER();
     OnePrinter p;
@@ -466,75 +518,199 @@ struct PipeSignalBlocked {
     }
 };
 
-// Writes to `fd` until the reader goes away, `enough` bytes went, or `stop` says so.
-void FeedPipe(int fd, std::size_t enough, const std::function<bool()>& stop) {
-    const std::string chunk(4096, 'p');
-    std::size_t sent = 0;
-    while (sent < enough && !stop()) {
-        pollfd w{fd, POLLOUT, 0};
-        if (::poll(&w, 1, 50) <= 0) continue;
-        const ssize_t n = ::write(fd, chunk.data(), chunk.size());
-        if (n < 0) break;  // the printing thread closed the file
-        sent += static_cast<std::size_t>(n);
+// A report that the printing thread reads from a pipe the test writes, so that the test
+// chooses the moment of the job at which the print service stops. Hold SIGPIPE back while
+// writing: the printing thread stops reading when the job fails.
+class PipedReport {
+public:
+    explicit PipedReport(const std::string& path) : path_(path) {
+        if (::mkfifo(path.c_str(), 0600) != 0) return;
+        // The request opens the pipe when it is posted; its writer must be there by then, or
+        // the printing thread would read an empty file. A reader of the test's own lets the
+        // writer open without waiting.
+        keeper_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        if (keeper_ >= 0) fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
     }
-}
+    ~PipedReport() {
+        Close();
+        if (keeper_ >= 0) ::close(keeper_);
+    }
+    PipedReport(const PipedReport&) = delete;
+    PipedReport& operator=(const PipedReport&) = delete;
 
-// The report is read from a pipe, so the print service can be stopped while the thread is
-// in the middle of the job. It says so, and the thread stays usable for the exit.
+    bool ok() const { return fd_ >= 0; }
+    bool Post(PrintThread& thread, const std::string& jobName) {
+        const bool taken = thread.PMGPrintFile(path_, jobName);
+        ::close(keeper_);
+        keeper_ = -1;
+        return taken;
+    }
+    // Writes `bytes` whole, unless the reader goes away.
+    bool Write(std::string_view bytes) {
+        while (!bytes.empty()) {
+            pollfd w{fd_, POLLOUT, 0};
+            if (::poll(&w, 1, 50) <= 0) continue;
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    // Writes until the reader goes away, `enough` bytes went, or `stop` says so (at most for
+    // kLimit).
+    void Feed(std::size_t enough, const std::function<bool()>& stop) {
+        const std::string chunk(4096, 'p');
+        std::size_t sent = 0;
+        const auto until = std::chrono::steady_clock::now() + kLimit;
+        while (sent < enough && !stop() && std::chrono::steady_clock::now() < until) {
+            pollfd w{fd_, POLLOUT, 0};
+            if (::poll(&w, 1, 50) <= 0) continue;
+            const ssize_t n = ::write(fd_, chunk.data(), chunk.size());
+            if (n < 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+    }
+    // Waits until the printing thread has read all that was written: it reads only once
+    // the job is started.
+    bool WaitRead(std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        int unread = 0;
+        while (::ioctl(fd_, FIONREAD, &unread) == 0 && unread > 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return unread == 0;
+    }
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    std::string path_;
+    int keeper_ = -1;
+    int fd_ = -1;
+};
+
+// The print service stopped while the thread is in the middle of the job. It says so, and
+// the thread stays usable for the exit.
 TEST(PrintThread, ServiceStoppedWhilePrintingIsReported) {
     SKIP_WITHOUT_PRINT_SERVER();
     OnePrinter p;
     ASSERT_TRUE(p.ready);
     Recorder& events = p.events;
-    PrintThread& thread = *p.thread;
-    // The writes below must not end the test when the printing thread stops reading.
     const PipeSignalBlocked blocked;
-
-    const std::string fifo = p.server.folder() + "/report-pipe";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // The request opens the pipe when it is posted; its writer must be there by then, or the
-    // printing thread would read an empty file. A reader of the test's own lets the writer
-    // open without waiting.
-    const int keeper = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(keeper, 0);
-    const int fd = ::open(fifo.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_TRUE(thread.PMGPrintFile(fifo, "$$brk99.dat"));
-    ::close(keeper);
-    ::fcntl(fd, F_SETFL, O_NONBLOCK);
-    const auto noJobYet = [&] { return p.server.Jobs().empty(); };
-    const auto until = std::chrono::steady_clock::now() + kLimit;
-    while (noJobYet() && std::chrono::steady_clock::now() < until) FeedPipe(fd, 4096, [] { return false; });
-    ASSERT_FALSE(noJobYet());
+    PipedReport report(p.server.folder() + "/report-pipe");
+    ASSERT_TRUE(report.ok());
+    ASSERT_TRUE(report.Post(*p.thread, "$$brk99.dat"));
+    ASSERT_TRUE(report.Write("\rfirst line\n"));
+    ASSERT_TRUE(report.WaitRead(kLimit));
     ASSERT_TRUE(p.server.Stop());
-    const auto finished = [&] { return !events.errors().empty(); };
-    FeedPipe(fd, 64u << 20, finished);
-    ::close(fd);
+    report.Feed(64u << 20, [&] { return !events.errors().empty(); });
+    report.Close();
 
     const std::vector<DoneEvent> done = events.WaitDone(1);
     ASSERT_EQ(done.size(), 1u);
     EXPECT_FALSE(done[0].printed);
     ASSERT_EQ(events.errors().size(), 1u);
     EXPECT_EQ(events.errors()[0].rfind("Printer Error!\n\nq1: ", 0), 0u) << events.errors()[0];
-    thread.PMGClosePrinter();
+    p.thread->PMGClosePrinter();
 }
 
-// A service that stops answering gives an error after the wait, not a hang.
-TEST(PrintThread, ServiceThatStopsAnsweringTimesOut) {
+// A service that stops answering at any moment of a job fails the job with that reason
+// after the wait, never a hang and never "printed"; and once the service goes on, it does
+// not print the failed job, whole or in part: the next request is the first to arrive.
+TEST(PrintThread, ServiceThatStopsAnsweringFailsTheJob) {
     SKIP_WITHOUT_PRINT_SERVER();
-    OnePrinter p(1500ms);
+    const PipeSignalBlocked blocked;
+    enum class When { BeforeTheJob, AtTheEnd, WhileThePiecesGo };
+    const std::pair<const char*, When> cases[] = {
+        {"before the job is created", When::BeforeTheJob},
+        {"when the end of the job goes", When::AtTheEnd},
+        {"while the pieces go, more than the connection holds", When::WhileThePiecesGo},
+    };
+    for (const auto& [name, when] : cases) {
+        SCOPED_TRACE(name);
+        OnePrinter p(1s);
+        ASSERT_TRUE(p.ready);
+        Recorder& events = p.events;
+        PipedReport report(p.server.folder() + "/report-pipe");
+        ASSERT_TRUE(report.ok());
+        if (when == When::BeforeTheJob) p.server.Pause(true);
+        ASSERT_TRUE(report.Post(*p.thread, "$$sum99.dat"));
+        ASSERT_TRUE(report.Write("\rfirst line\n"));
+        if (when != When::BeforeTheJob) {
+            ASSERT_TRUE(report.WaitRead(kLimit));
+            p.server.Pause(true);
+        }
+        if (when == When::WhileThePiecesGo)
+            report.Feed(64u << 20, [&] { return !events.errors().empty(); });
+        else
+            report.Write("\rlast line\n\f");
+        report.Close();
+        const std::vector<DoneEvent> first = events.WaitDone(1);
+        p.server.Pause(false);
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_FALSE(first[0].printed);
+        EXPECT_EQ(events.errors(),
+                  std::vector<std::string>{"Printer Error!\n\nq1: the print service did not answer in time"});
+
+        // The printer takes jobs in the order the service has them.
+        const std::string after = WriteFile(p.server.folder() + "/after", "\rafter\n\f");
+        ASSERT_TRUE(p.thread->PMGPrintFile(after, "after"));
+        const std::vector<DoneEvent> done = events.WaitDone(2);
+        ASSERT_EQ(done.size(), 2u);
+        EXPECT_TRUE(done[1].printed);
+        EXPECT_EQ(p.listener.WaitFor(1, kLimit), std::vector<std::string>{"\rafter\n\f"});
+    }
+}
+
+// At the exit, a service that does not answer holds the end up by one wait, not by one for
+// every request: the request it did not answer fails, and those behind it are refused, each
+// named.
+TEST(PrintThread, ExitWithAServiceThatDoesNotAnswerRefusesTheRestOfTheQueue) {
+    SKIP_WITHOUT_PRINT_SERVER();
+    OnePrinter p(1s);
     ASSERT_TRUE(p.ready);
-    Recorder& events = p.events;
-    PrintThread& thread = *p.thread;
     const std::string report = WriteFile(p.server.folder() + "/report", "\rstill\n\f");
     p.server.Pause(true);
-    ASSERT_TRUE(thread.PMGPrintFile(report, "report"));
-    const std::vector<DoneEvent> done = events.WaitDone(1);
+    for (const char* job : {"first", "second", "third"}) ASSERT_TRUE(p.thread->PMGPrintFile(report, job));
+    p.thread->PMGClosePrinter();
     p.server.Pause(false);
-    ASSERT_EQ(done.size(), 1u);
-    EXPECT_FALSE(done[0].printed);
-    ASSERT_EQ(events.errors().size(), 1u);
-    EXPECT_EQ(events.errors()[0], "Printer Error!\n\nq1: the print service did not answer in time");
+
+    const std::vector<DoneEvent> done = p.events.WaitDone(3);
+    ASSERT_EQ(done.size(), 3u);
+    EXPECT_EQ(done[0].jobName, "first");
+    EXPECT_EQ(done[1].jobName, "second");
+    EXPECT_EQ(done[2].jobName, "third");
+    for (const DoneEvent& d : done) EXPECT_FALSE(d.printed) << d.jobName;
+    EXPECT_EQ(p.events.errors(),
+              (std::vector<std::string>{
+                  "Printer Error!\n\nq1: the print service did not answer in time",
+                  "Printer Error!\n\nq1: second was not printed: the print service did not answer in time",
+                  "Printer Error!\n\nq1: third was not printed: the print service did not answer in time",
+              }));
+}
+
+// A service that takes requests and never answers is asked for the default printer only,
+// not then for its list of printers too: after that wait the answer can only be "no print
+// service".
+TEST(PrintThread, ServiceThatDoesNotAnswerTheLookupIsAskedOnce) {
+    CaptureListener silent;
+    const std::string server = "127.0.0.1:" + std::to_string(silent.port());
+    const ScopedEnv env("CUPS_SERVER", server);
+    Recorder events;
+    PrintThread thread(events, 1s);
+    thread.PMGPrintOpen();
+    const PrinterStatus s = thread.WaitSettled(kLimit);
+    thread.PMGClosePrinter();
+    EXPECT_EQ(s.state, PrinterStatus::State::NoService);
+    EXPECT_EQ(s.reason, server + ": the print service did not answer in time");
+    // The thread's connections have ended with it; a second one would be there within the wait.
+    std::size_t requests = 0;
+    for (const std::string& connection : silent.WaitFor(2, 1s))
+        for (std::size_t at = connection.find("POST "); at != std::string::npos;
+             at = connection.find("POST ", at + 1))
+            ++requests;
+    EXPECT_EQ(requests, 1u);
 }
 
 }  // namespace
