@@ -18,8 +18,6 @@ namespace kalmir::print {
 namespace {
 
 constexpr const char* kDocumentFormat = "document-format";
-constexpr const char* kJobHoldUntil = "job-hold-until";
-constexpr const char* kHoldIndefinitely = "indefinite";
 constexpr std::chrono::milliseconds kCancelWaitAfterTimeOut{250};
 
 bool Succeeded(ipp_status_t status) {
@@ -112,7 +110,9 @@ bool PrintService::Lost(http_t* http) const {
 
 // Why the last call on `http` failed, in the service's own words where it gave them.
 std::string PrintService::Reason(http_t* http) const {
-    if (timedOut_) return std::string(print_text::kServiceTimedOut);
+    // Once a job exists, a service that goes on again takes what it received as the whole
+    // document and may print it, and the cancel may not have reached it.
+    if (timedOut_) return std::string(job_ > 0 ? print_text::kServiceTimedOutWithJob : print_text::kServiceTimedOut);
     const ipp_status_t status = cupsLastError();
     const char* message = cupsLastErrorString();
     if (http && httpError(http) != 0) return std::strerror(httpError(http));
@@ -122,6 +122,7 @@ std::string PrintService::Reason(http_t* http) const {
 
 PrinterLookup PrintService::FindDefault() {
     PrinterLookup found;
+    job_ = 0;  // a look-up belongs to no job
     timedOut_ = false;
     http_t* http = Connect(&found.reason, timeout_);
     if (!http) return found;
@@ -177,17 +178,8 @@ bool PrintService::StartDoc(const std::string& jobName, std::string* reason) {
     }
     info_ = cupsCopyDestInfo(http_, dest_);
     if (!info_ || Lost(http_)) return fail(http_);
-    // The job is held until its end is confirmed: a service that stops answering part way
-    // takes what it got as the whole document once it goes on, and would print it, half or
-    // after the user was told it failed. A service that cannot hold jobs prints each one as
-    // soon as its end arrives.
-    held_ = cupsCheckDestSupported(http_, dest_, info_, kJobHoldUntil, kHoldIndefinitely) != 0;
     int job = 0;
-    cups_option_t* options = nullptr;
-    const int optionCount = held_ ? cupsAddOption(kJobHoldUntil, kHoldIndefinitely, 0, &options) : 0;
-    const ipp_status_t created =
-        cupsCreateDestJob(http_, dest_, info_, &job, jobName.c_str(), optionCount, options);
-    cupsFreeOptions(optionCount, options);
+    const ipp_status_t created = cupsCreateDestJob(http_, dest_, info_, &job, jobName.c_str(), 0, nullptr);
     if (job > 0) job_ = job;  // withdrawn by AbortDoc when the rest fails
     if (!Succeeded(created) || job <= 0 || Lost(http_)) return fail(http_);
     // A printer with a driver renders text (form feeds become page breaks); one without
@@ -227,22 +219,9 @@ bool PrintService::EndDoc(std::string* reason) {
     // Without a reply the status is the one of the request before, so the reply must have
     // been read whole: the connection waits for the next request then.
     const bool answered = !Lost(http_) && httpGetState(http_) == HTTP_STATE_WAITING;
-    const bool ok = answered && Succeeded(status) && (!held_ || ReleaseJob());
+    const bool ok = answered && Succeeded(status);
     if (!ok && reason) *reason = Format(print_text::kOnPrinter, printer_, Reason(http_));
     Release();
-    return ok;
-}
-
-// Lets the held job print.
-bool PrintService::ReleaseJob() {
-    ipp_t* request = ippNewRequest(IPP_OP_RELEASE_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 cupsGetOption("printer-uri-supported", dest_->num_options, dest_->options));
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t* response = cupsDoRequest(http_, request, "/jobs/");
-    const bool ok = response && Succeeded(ippGetStatusCode(response)) && !Lost(http_);
-    ippDelete(response);
     return ok;
 }
 
@@ -251,8 +230,8 @@ void PrintService::AbortDoc() {
     Release();
     if (job_ <= 0 || !dest_) return;
     // A service that did not answer the job will not answer the cancel soon either, so the
-    // reply is not waited for long: a held job that the cancel does not reach stays held,
-    // never printed.
+    // reply is not waited for long. A cancel that does not reach it leaves the job to the
+    // service, which may print what it received once it goes on; the reason says so.
     const bool timedOut = timedOut_;
     const auto wait = timedOut ? std::min(timeout_, kCancelWaitAfterTimeOut) : timeout_;
     if (http_t* http = Connect(nullptr, wait)) {

@@ -59,7 +59,6 @@ private:
     http_t* Connect(std::string* reason, std::chrono::milliseconds wait);
     // The connection cannot be trusted any more: a wait ran out or it failed.
     bool Lost(http_t* http) const;
-    bool ReleaseJob();
     std::string Reason(http_t* http) const;
     void Release();
 
@@ -70,7 +69,6 @@ private:
     cups_dinfo_t* info_ = nullptr;
     int job_ = 0;
     bool documentOpen_ = false;
-    bool held_ = false;  // the job started last waits for ReleaseJob
     bool timedOut_ = false;
 };
 

@@ -67,6 +67,10 @@ inline constexpr std::string_view kOnPrinter = "%s: %s";
 // nothing more.
 inline constexpr std::string_view kServiceGaveNoReason = "the print service gave no reason";
 inline constexpr std::string_view kServiceTimedOut = "the print service did not answer in time";
+// The same once the job exists: the service may print what it received when it goes on.
+inline constexpr std::string_view kServiceTimedOutWithJob =
+    "the print service did not answer in time; once it answers again it may still print what it "
+    "received of this job (lpstat -o shows it, cancel removes it)";
 // The reason for a request refused at the exit because the service did not answer the one
 // before (the job name is filled in).
 inline constexpr std::string_view kNotPrintedAfterTimeOut =

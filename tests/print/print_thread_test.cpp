@@ -616,8 +616,9 @@ TEST(PrintThread, ServiceStoppedWhilePrintingIsReported) {
 }
 
 // A service that stops answering at any moment of a job fails the job with that reason
-// after the wait, never a hang and never "printed"; and once the service goes on, it does
-// not print the failed job, whole or in part: the next request is the first to arrive.
+// after the wait, never a hang and never "printed". Once the job exists, the reason says that
+// the service may still print what it received when it goes on (it takes that as the whole
+// document); the next request prints after it all the same.
 TEST(PrintThread, ServiceThatStopsAnsweringFailsTheJob) {
     SKIP_WITHOUT_PRINT_SERVER();
     const PipeSignalBlocked blocked;
@@ -650,8 +651,12 @@ TEST(PrintThread, ServiceThatStopsAnsweringFailsTheJob) {
         p.server.Pause(false);
         ASSERT_EQ(first.size(), 1u);
         EXPECT_FALSE(first[0].printed);
-        EXPECT_EQ(events.errors(),
-                  std::vector<std::string>{"Printer Error!\n\nq1: the print service did not answer in time"});
+        const std::string why = when == When::BeforeTheJob
+                                    ? "the print service did not answer in time"
+                                    : "the print service did not answer in time; once it answers again it may "
+                                      "still print what it received of this job (lpstat -o shows it, cancel "
+                                      "removes it)";
+        EXPECT_EQ(events.errors(), std::vector<std::string>{"Printer Error!\n\nq1: " + why});
 
         // The printer takes jobs in the order the service has them.
         const std::string after = WriteFile(p.server.folder() + "/after", "\rafter\n\f");
@@ -659,7 +664,15 @@ TEST(PrintThread, ServiceThatStopsAnsweringFailsTheJob) {
         const std::vector<DoneEvent> done = events.WaitDone(2);
         ASSERT_EQ(done.size(), 2u);
         EXPECT_TRUE(done[1].printed);
-        EXPECT_EQ(p.listener.WaitFor(1, kLimit), std::vector<std::string>{"\rafter\n\f"});
+        if (when == When::BeforeTheJob) {
+            EXPECT_EQ(p.listener.WaitFor(1, kLimit), std::vector<std::string>{"\rafter\n\f"});
+        } else {
+            // What the service received of the failed job may come first.
+            std::vector<std::string> got = p.listener.WaitFor(1, kLimit);
+            if (!got.empty() && got.back() != "\rafter\n\f") got = p.listener.WaitFor(2, kLimit);
+            ASSERT_FALSE(got.empty());
+            EXPECT_EQ(got.back(), "\rafter\n\f");
+        }
     }
 }
 
