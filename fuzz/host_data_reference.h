@@ -128,7 +128,11 @@ inline HostParse ReferenceHostParse(std::string_view text, bool endless = false)
             std::copy(value.begin(), value.end(), c.result.begin());
         }
     }
-    // Endless input that ends before its four header lines (an empty pipe) is no capture.
+    // Empty input is no capture, nor is endless input that ends before its four header lines.
+    if (out.lines == 0) {
+        out.code = KMP_NOT_ISTS01I;
+        return out;
+    }
     if (endless && (out.lines < 4 || blankHeader != 0)) {
         const long long missing = blankHeader != 0 ? blankHeader : out.lines + 1;
         out.code = static_cast<std::uint16_t>(KMP_NOT_ISTS01I + (missing - 1));

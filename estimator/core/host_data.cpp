@@ -205,8 +205,13 @@ public:
             carryLen_ = 0;
             if (!Line(t)) return false;
         }
-        // Input with no known end has all four header lines even when it ends early: an
-        // empty or cut-short pipe (the command before it failed) is no capture.
+        // Nothing at all is no capture (a command that failed leaves an empty file). Input
+        // with no known end has all four header lines even when it ends early: a cut-short
+        // pipe is no capture either. A short file passes with the lines it has.
+        if (out_.lines == 0) {
+            out_.code = KMP_NOT_ISTS01I;
+            return false;
+        }
         if (endless_ && (out_.lines < 4 || blankHeader_ != 0)) {
             const long long missing = blankHeader_ != 0 ? blankHeader_ : out_.lines + 1;
             out_.code = static_cast<std::uint16_t>(KMP_NOT_ISTS01I + (missing - 1));
@@ -522,7 +527,9 @@ FileResult ReadHostStream(int fd, const std::string& name, HostParse& parse, con
             return {};
         case KMP_CANCELLED: return {false, {}};
         case KMP_READ_ERROR: return {false, Format(ft::kReadError, name, std::strerror(parse.error))};
-        default: return {false, Format(ft::kHostWrongHeader[parse.code - KMP_NOT_ISTS01I], name)};
+        default:
+            if (parse.lines == 0) return {false, Format(ft::kHostEmpty, name)};
+            return {false, Format(ft::kHostWrongHeader[parse.code - KMP_NOT_ISTS01I], name)};
     }
 }
 

@@ -81,6 +81,8 @@ inline constexpr std::string_view kUserUnterminatedEquation =
 // A host data file that cannot be used; nothing in the estimate changes.
 inline constexpr std::string_view kHostIsUserData = "%s: is a user data file, not a host data file";
 // By the parser's result code 2 to 5.
+inline constexpr std::string_view kHostEmpty =
+    "%s: is not a valid host data file: it is empty (a capture begins with an ISTS01I message)";
 inline constexpr std::array<std::string_view, 4> kHostWrongHeader = {
     "%s: is not a valid host data file: line 1 is not an ISTS01I message",
     "%s: is not a valid host data file: line 2 is not an IST097I message",

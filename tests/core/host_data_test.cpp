@@ -71,9 +71,11 @@ TEST(HostParser, ResultCodesOfTheHeaderAndTheFile) {
 }
 
 TEST(HostParser, ShortFilesPassWhenTheLinesTheyHaveAreRight) {
-    for (const char* text : {"", "ISTS01I\n", "ISTS01I\nIST097I", "\nIST097I\n", "ISTS01I\n\t \nIST350I\n"}) {
+    for (const char* text : {"ISTS01I\n", "ISTS01I\nIST097I", "\nIST097I\n", "ISTS01I\n\t \nIST350I\n"}) {
         EXPECT_EQ(ParseHostText(text).code, KMP_OK) << text;
     }
+    // An empty file holds nothing from the host (a command that failed leaves one).
+    EXPECT_EQ(ParseHostText("").code, KMP_NOT_ISTS01I);
     EXPECT_EQ(ParseHostText("IST097I\n").code, KMP_NOT_ISTS01I);
     EXPECT_EQ(ParseHostText("ISTS01I\nIST097I\nIST1345I\n").code, KMP_NOT_IST350I);
 }
@@ -93,7 +95,7 @@ TEST(HostParser, EndlessInputNeedsAllFourHeaderLines) {
     const Case cases[] = {
         // A pipe that ends before its header is complete (the command before it failed) is
         // no capture; a short file passes with the lines it has.
-        {"", KMP_OK, KMP_NOT_ISTS01I},
+        {"", KMP_NOT_ISTS01I, KMP_NOT_ISTS01I},
         {"ISTS01I\nIST097I\n", KMP_OK, KMP_NOT_IST350I},
         {"\n\n\n\n", KMP_OK, KMP_NOT_ISTS01I},
         {std::string(4 * 89, '\0'), KMP_OK, KMP_NOT_ISTS01I},
@@ -297,6 +299,13 @@ TEST(HostData, ReadHostDataRefusesUnusableFiles) {
         EXPECT_EQ(r.message.rfind(Fixture(c.fixture), 0), 0u) << r.message;
     }
     EXPECT_TRUE(ReadHostData(Fixture("host_data/three_tokens.txt"), p).ok);
+    test::ScratchDir dir;
+    const std::string empty = dir / "empty.txt";
+    test::WriteFileBytes(empty, "");
+    const FileResult r = ReadHostData(empty, p);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message,
+              empty + ": is not a valid host data file: it is empty (a capture begins with an ISTS01I message)");
 }
 
 // The word-wide shortcut for plain data lines and the general way give what the rules
