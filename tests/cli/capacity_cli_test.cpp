@@ -1,12 +1,11 @@
 // kalmir-cli sweep and diff.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "folder_test.h"
 #include "run_process.h"
 
 namespace kalmir::test {
@@ -288,21 +287,14 @@ TEST(CliSweep, BadOptionsAreNamedAndExitWithTwo) {
     }
 }
 
-class CliDiff : public ::testing::Test {
+class CliDiff : public FolderTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kalmir-diff-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Saved(const std::string& name, const Args& inputs) {
-        const std::string path = dir_ + "/" + name;
+        const std::string path = Path(name);
         const auto r = Cli(Join(Join({"save", "-o", path}, inputs), {}));
         EXPECT_EQ(r.status, 0) << r.err;
         return path;
     }
-    std::string dir_;
 };
 
 TEST_F(CliDiff, AFileComparedWithItselfIsTheSame) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 
+#include "folder_test.h"
 #include "run_process.h"
 
 namespace kalmir::test {
@@ -64,17 +65,7 @@ std::set<std::string> Entries(const std::string& dir) {
     return names;
 }
 
-class CliFileSafety : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "kalmir-cli-safety-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string dir_;
-};
+class CliFileSafety : public FolderTest {};
 
 TEST_F(CliFileSafety, OutputThatCannotBeWrittenEndsWithStatusOne) {
     const std::string full = "kalmir-cli: standard output: cannot be written: No space left on device\n";

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "folder_test.h"
 #include "run_process.h"
 
 namespace kalmir::test {
@@ -37,17 +38,7 @@ ProcessResult Cli(const std::vector<std::string>& args, const std::vector<std::s
     return RunProcess(KALMIR_CLI, args, env);
 }
 
-class CliFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kalmir-cli-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string dir_;
-};
+class CliFiles : public FolderTest {};
 
 struct Golden {
     const char* file;

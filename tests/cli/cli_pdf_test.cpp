@@ -1,13 +1,13 @@
 // kalmir-cli report --pdf: the report text as a PDF, checked with the poppler tools.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "folder_test.h"
 #include "pdf_check.h"
 #include "run_process.h"
 
@@ -16,17 +16,7 @@ namespace {
 
 const std::string kEpoch = "SOURCE_DATE_EPOCH=818082420";
 
-class CliPdf : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kalmir-pdf-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string dir_;
-};
+class CliPdf : public FolderTest {};
 
 ProcessResult Cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
     return RunProcess(KALMIR_CLI, args, env);
