@@ -48,13 +48,6 @@ QString Text(std::string_view s) {
     return ToQString(s);
 }
 
-QLabel* BuddyLabel(std::string_view text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(MnemonicText(text), parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(label->text().remove(QLatin1Char('&')));
-    return label;
-}
-
 double Megabytes(double kilobytes) {
     return kilobytes / 1024;
 }
