@@ -42,7 +42,8 @@ namespace kalmir::gui {
 namespace {
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
-constexpr int kMainWindowHelp = 10000, kBreakdownDialog = 18000, kConfigDialog = 19000;  // help windows
+// The help windows of the breakdown and the configuration dialog.
+constexpr int kBreakdownDialog = 18000, kConfigDialog = 19000;
 // No is the default: one stray Enter must not end the program and lose the estimate.
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2;
 
@@ -280,7 +281,7 @@ void Program::ProcessMenuItem(int id) {
 
 // The Help menu of the main window: help is asked from the main window.
 void Program::ProcessHelpItem(int id) {
-    help_.SetActiveWindow(kMainWindowHelp, kMainWindowHelp);
+    help_.SetActiveWindow(MainWindow::kHelpWindow, MainWindow::kHelpWindow);
     switch (id) {
         case IDM_HELP_INDEX: help_.Index(); break;
         case IDM_GENERAL_HELP: help_.Extended(); break;
