@@ -42,8 +42,6 @@ namespace kalmir::gui {
 namespace {
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
-// The help windows of the breakdown and the configuration dialog.
-constexpr int kBreakdownDialog = 18000, kConfigDialog = 19000;
 // No is the default: one stray Enter must not end the program and lose the estimate.
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2;
 
@@ -92,7 +90,7 @@ bool Program::StartUp(const QString& file) {
     } else {
         ConfigDlgProc config(metrics_, [this] { return RequestExit(); });
         config.SetHelp(&help_);
-        if (helpSystem_) helpSystem_->Associate(&config, kConfigDialog);
+        if (helpSystem_) helpSystem_->Associate(&config, ConfigDlgProc::kDialogId);
         config.exec();
         if (config.exitChosen()) return false;
         estimate_.config = config.config();
@@ -163,7 +161,7 @@ void Program::OpenBreakdown() {
         return;
     }
     chart_ = new ChartDlgProc(*this, main_);
-    if (helpSystem_) helpSystem_->Associate(chart_, kBreakdownDialog);
+    if (helpSystem_) helpSystem_->Associate(chart_, ChartDlgProc::kDialogId);
     estimate_.ShowOverallTotals();  // fills the new window
     chart_->show();
     KeepInsideScreen(chart_);
