@@ -11,7 +11,6 @@
 
 namespace kalmir::gui {
 namespace {
-constexpr int kBreakdownDialog = 18000;
 constexpr int kOk = 18455;
 constexpr int kHelp = 18465;
 
@@ -35,10 +34,10 @@ constexpr int kDSDB1Id = 18305, kDSDB2Id = 18315, kTRSDBId = 18435;
 }  // namespace
 
 ChartDlgProc::ChartDlgProc(Program& program, QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("dialog_%1").arg(kBreakdownDialog));
+    setObjectName(QStringLiteral("dialog_%1").arg(kDialogId));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    if (const DialogTemplate* t = FindDialogTemplate(kBreakdownDialog)) {
+    if (const DialogTemplate* t = FindDialogTemplate(kDialogId)) {
         setWindowTitle(ToQString(t->title));
         controls_ = BuildDialog(*t, this, program.metrics());
     }
@@ -48,7 +47,7 @@ ChartDlgProc::ChartDlgProc(Program& program, QWidget* owner) : QDialog(owner) {
     if (auto* help = controls_.as<QPushButton>(kHelp)) {
         help->setFocusPolicy(Qt::NoFocus);
         connect(help, &QPushButton::clicked, this, [&program] {
-            program.help().SetActiveWindow(kBreakdownDialog, kHelp);
+            program.help().SetActiveWindow(kDialogId, kHelp);
             program.help().Extended();
         });
     }

@@ -18,6 +18,9 @@ class Program;
 class ChartDlgProc : public QDialog {
     Q_OBJECT
 public:
+    // The window's dialog template, and its window in the help table.
+    static constexpr int kDialogId = 18000;
+
     ChartDlgProc(Program& program, QWidget* owner);
 
     void Fill(const Estimate& e);

@@ -11,15 +11,14 @@
 
 namespace kalmir::gui {
 namespace {
-constexpr int kConfigDialog = 19000;
 constexpr int kOk = 19075;
 constexpr int kHelp = 19085;
 }  // namespace
 
 ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit)
     : askExit_(std::move(askExit)) {
-    setObjectName(QStringLiteral("dialog_%1").arg(kConfigDialog));
-    const DialogTemplate* t = FindDialogTemplate(kConfigDialog);
+    setObjectName(QStringLiteral("dialog_%1").arg(kDialogId));
+    const DialogTemplate* t = FindDialogTemplate(kDialogId);
     if (t) {
         setWindowTitle(ToQString(t->title));
         controls_ = BuildDialog(*t, this, m);

@@ -16,6 +16,9 @@ namespace kalmir::gui {
 class ConfigDlgProc : public QDialog {
     Q_OBJECT
 public:
+    // The dialog's template, and its window in the help table.
+    static constexpr int kDialogId = 19000;
+
     // `askExit` answers whether the program should end when the dialog is closed.
     ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit);
 

@@ -70,6 +70,15 @@ QString MnemonicText(std::string_view text) {
     return out;
 }
 
+QLabel* BuddyLabel(std::string_view text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(MnemonicText(text), parent);
+    label->setBuddy(buddy);
+    QString spoken = ToQString(text);
+    spoken.remove(QLatin1Char('~'));
+    buddy->setAccessibleName(spoken);
+    return label;
+}
+
 DialogExtent TemplateSize(const DialogTemplate& t) {
     if (t.cx > 0 && t.cy > 0) return {t.cx, t.cy};
     DialogExtent e = ControlsExtent(t);

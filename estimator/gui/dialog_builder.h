@@ -13,6 +13,7 @@
 #include "char_metrics.h"
 #include "dialog_template.h"
 
+class QLabel;
 class QWidget;
 
 namespace kalmir::gui {
@@ -40,6 +41,10 @@ private:
 
 // The text of a template entry for the toolkit: "~" marks the mnemonic.
 QString MnemonicText(std::string_view text);
+
+// A label of template text `text` for `buddy`, whose mnemonic moves the focus to it; the
+// buddy's accessible name is the label's text as a screen reader says it.
+QLabel* BuddyLabel(std::string_view text, QWidget* buddy, QWidget* parent);
 
 // The size of a template in dialog units: its own, or for the task dialogs, which the
 // task window sizes, the extent of their controls with a margin.

@@ -29,20 +29,6 @@ namespace {
 
 namespace et = export_text;
 
-// The label's text as a screen reader says it: without the mnemonic marker.
-QString Spoken(std::string_view text) {
-    QString s = ToQString(text);
-    s.remove(QLatin1Char('~'));
-    return s;
-}
-
-QLabel* BuddyLabel(std::string_view text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(MnemonicText(text), parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(Spoken(text));
-    return label;
-}
-
 }  // namespace
 
 ExportPdfDialog::ExportPdfDialog(Program& program, QWidget* owner) : QDialog(owner), program_(program) {

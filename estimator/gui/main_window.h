@@ -30,6 +30,8 @@ public:
 
     // Geometry of the main frame in character cells.
     static constexpr int kWidthCells = 90, kHeightCells = 14;
+    // The main window's identifier in the help table.
+    static constexpr int kHelpWindow = 10000;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -42,7 +42,6 @@ namespace kalmir::gui {
 namespace {
 
 constexpr int kMainX = 12, kMainY = 243;  // desktop pixels from the lower left corner
-constexpr int kMainWindowHelp = 10000, kBreakdownDialog = 18000, kConfigDialog = 19000;  // help windows
 // No is the default: one stray Enter must not end the program and lose the estimate.
 constexpr std::uint32_t kExitBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2;
 
@@ -91,7 +90,7 @@ bool Program::StartUp(const QString& file) {
     } else {
         ConfigDlgProc config(metrics_, [this] { return RequestExit(); });
         config.SetHelp(&help_);
-        if (helpSystem_) helpSystem_->Associate(&config, kConfigDialog);
+        if (helpSystem_) helpSystem_->Associate(&config, ConfigDlgProc::kDialogId);
         config.exec();
         if (config.exitChosen()) return false;
         estimate_.config = config.config();
@@ -162,7 +161,7 @@ void Program::OpenBreakdown() {
         return;
     }
     chart_ = new ChartDlgProc(*this, main_);
-    if (helpSystem_) helpSystem_->Associate(chart_, kBreakdownDialog);
+    if (helpSystem_) helpSystem_->Associate(chart_, ChartDlgProc::kDialogId);
     estimate_.ShowOverallTotals();  // fills the new window
     chart_->show();
     KeepInsideScreen(chart_);
@@ -280,7 +279,7 @@ void Program::ProcessMenuItem(int id) {
 
 // The Help menu of the main window: help is asked from the main window.
 void Program::ProcessHelpItem(int id) {
-    help_.SetActiveWindow(kMainWindowHelp, kMainWindowHelp);
+    help_.SetActiveWindow(MainWindow::kHelpWindow, MainWindow::kHelpWindow);
     switch (id) {
         case IDM_HELP_INDEX: help_.Index(); break;
         case IDM_GENERAL_HELP: help_.Extended(); break;

@@ -140,12 +140,17 @@ void SpinButton::setCurrentValue(int v) {
     Put(v, false);
 }
 
-void SpinButton::showValue(int v) {
+// The value into the box, without the toolkit's change signal counting as the user's edit.
+void SpinButton::SetValueQuietly(int v) {
     WidenTypingRange(v);
     hasValue_ = true;
     programSet_ = true;
     setValue(v);
     programSet_ = false;
+}
+
+void SpinButton::showValue(int v) {
+    SetValueQuietly(v);
     shown_ = value();
     typedFrom_.reset();
 }
@@ -157,11 +162,7 @@ void SpinButton::enterValue(int v) {
 // A whole value, the program's or one from outside: notified once, changed or not, and never
 // as the user's typing.
 void SpinButton::Put(int v, bool fromOutside) {
-    WidenTypingRange(v);
-    hasValue_ = true;
-    programSet_ = true;
-    setValue(v);
-    programSet_ = false;
+    SetValueQuietly(v);
     const bool typing = std::exchange(typing_, false);
     const bool entering = std::exchange(entering_, fromOutside);
     NotifyFinished(Notify::Change);

@@ -76,6 +76,7 @@ protected:
 private:
     void OnValueChanged(int);
     void WidenTypingRange(int lower);
+    void SetValueQuietly(int value);
     void Put(int value, bool fromOutside);
     // Notifies the dialog of anything but a keystroke of typing, which that notification
     // finishes.

@@ -28,10 +28,6 @@ namespace kalmir::gui {
 namespace {
 namespace ct = capacity_text;
 
-QString Text(std::string_view s) {
-    return ToQString(s);
-}
-
 }  // namespace
 
 SegmentChart::SegmentChart(const QString& title, const QStringList& parts, QWidget* parent)
@@ -63,7 +59,7 @@ SegmentChart::SegmentChart(const QString& title, const QStringList& parts, QWidg
     for (QBarSet* set : sets_) set->setSelectedColor(set->color().darker(170));
     xAxis_ = new QBarCategoryAxis;
     yAxis_ = new QValueAxis;
-    yAxis_->setTitleText(Text(ct::kMegabytes));
+    yAxis_->setTitleText(ToQString(ct::kMegabytes));
     yAxis_->setLabelFormat(QStringLiteral("%.1f"));
     chart->addAxis(xAxis_, Qt::AlignBottom);
     chart->addAxis(yAxis_, Qt::AlignLeft);
@@ -194,22 +190,24 @@ StorageChartWindow::StorageChartWindow(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("storage_chart"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(Text(ct::kChartTitle));
+    setWindowTitle(ToQString(ct::kChartTitle));
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("chart_views"));
-    byTask_ = new SegmentChart(Text(ct::kChartByTaskTitle), {Text(ct::kCommon), Text(ct::kPrivate)});
+    byTask_ =
+        new SegmentChart(ToQString(ct::kChartByTaskTitle), {ToQString(ct::kCommon), ToQString(ct::kPrivate)});
     byTask_->setObjectName(QStringLiteral("chart_by_task"));
-    byLine_ = new SegmentChart(Text(ct::kChartByLineTitle), {Text(ct::kConstant), Text(ct::kDynamic)});
+    byLine_ = new SegmentChart(ToQString(ct::kChartByLineTitle),
+                               {ToQString(ct::kConstant), ToQString(ct::kDynamic)});
     byLine_->setObjectName(QStringLiteral("chart_by_line"));
     tabs_->addTab(byTask_, MnemonicText(ct::kChartByTask));
     tabs_->addTab(byLine_, MnemonicText(ct::kChartByLine));
 
-    segment_ = new QLabel(Text(ct::kChartKeysHint), this);
+    segment_ = new QLabel(ToQString(ct::kChartKeysHint), this);
     segment_->setObjectName(QStringLiteral("chart_segment"));
     for (SegmentChart* c : {byTask_, byLine_})
         connect(c, &SegmentChart::segmentNamed, this, [this](const QString& text) {
-            segment_->setText(text.isEmpty() ? Text(ct::kChartKeysHint) : text);
+            segment_->setText(text.isEmpty() ? ToQString(ct::kChartKeysHint) : text);
         });
 
     auto* buttons = new QDialogButtonBox(this);
@@ -228,13 +226,13 @@ void StorageChartWindow::Fill(const Estimate& e) {
     QStringList tasks;
     std::vector<std::vector<double>> split(2);
     for (const TaskStorage& t : TasksOfNodeType(e)) {
-        tasks << Text(ct::kTaskShort[static_cast<std::size_t>(t.task)]);
+        tasks << ToQString(ct::kTaskShort[static_cast<std::size_t>(t.task)]);
         split[0].push_back(t.common);
         split[1].push_back(t.priv);
     }
     if (IsSubareaNode(e.config)) {
         const FixedAmounts fixed = FixedAmountsOf(e);
-        tasks << Text(ct::kFixedAmounts);
+        tasks << ToQString(ct::kFixedAmounts);
         split[0].push_back(fixed.common);
         split[1].push_back(fixed.priv);
     }
@@ -242,7 +240,8 @@ void StorageChartWindow::Fill(const Estimate& e) {
 
     const StorageBreakdown b = BreakdownOf(e);
     byLine_->SetFigures(
-        {Text(ct::kCommonAbove), Text(ct::kCommonBelow), Text(ct::kPrivateAbove), Text(ct::kPrivateBelow)},
+        {ToQString(ct::kCommonAbove), ToQString(ct::kCommonBelow), ToQString(ct::kPrivateAbove),
+         ToQString(ct::kPrivateBelow)},
         {{b.common.aboveConstant, b.common.belowConstant, b.priv.aboveConstant, b.priv.belowConstant},
          {b.common.aboveDynamic, b.common.belowDynamic, b.priv.aboveDynamic, b.priv.belowDynamic}});
 }

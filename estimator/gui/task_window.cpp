@@ -30,7 +30,6 @@ constexpr TaskWindowLayout kLayouts[] = {
     {Frame::Session2, 14000, "Session2", true, 12, 5, 100, 25, 10, 20, -40, true},
 };
 
-constexpr int kMainHelpWindow = 10000;
 constexpr int kHorizontalLine = 18;
 constexpr int kHorizontalPageLess = 36;
 
@@ -199,7 +198,8 @@ void TaskWindow::showEvent(QShowEvent* e) {
 void TaskWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     hide();
-    program_.help().SetActiveWindow(kMainHelpWindow, kMainHelpWindow);  // the main frame as both
+    // Help is asked from the main frame again, as both window and control.
+    program_.help().SetActiveWindow(MainWindow::kHelpWindow, MainWindow::kHelpWindow);
     FocusTaskList();
 }
 

@@ -44,17 +44,6 @@ namespace {
 namespace ct = capacity_text;
 namespace et = export_text;
 
-QString Text(std::string_view s) {
-    return ToQString(s);
-}
-
-QLabel* BuddyLabel(std::string_view text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(MnemonicText(text), parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(label->text().remove(QLatin1Char('&')));
-    return label;
-}
-
 double Megabytes(double kilobytes) {
     return kilobytes / 1024;
 }
@@ -89,7 +78,7 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter*
     setObjectName(QStringLiteral("what_if"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(Text(ct::kWhatIfTitle));
+    setWindowTitle(ToQString(ct::kWhatIfTitle));
     // The file dialog of the program's other commands, with their help; whether a file that
     // exists is replaced is asked afterwards, in the program's own box.
     chooser_ = [help](QWidget* parent, const QString& title, const QString& filter) {
@@ -145,15 +134,15 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter*
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
     common_ = new QLineSeries;
-    common_->setName(Text(ct::kWhatIfCommonSeries));
+    common_->setName(ToQString(ct::kWhatIfCommonSeries));
     private_ = new QLineSeries;
-    private_->setName(Text(ct::kWhatIfPrivateSeries));
+    private_->setName(ToQString(ct::kWhatIfPrivateSeries));
     taskCommon_ = new QLineSeries;
     taskPrivate_ = new QLineSeries;
     current_ = new QScatterSeries;
     current_->setMarkerSize(11);
     moved_ = new QScatterSeries;
-    moved_->setName(Text(ct::kWhatIfMovedSeries));
+    moved_->setName(ToQString(ct::kWhatIfMovedSeries));
     moved_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     moved_->setMarkerSize(7);
     // Apart from every line's colour, and readable on a light or a dark theme.
@@ -165,7 +154,7 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter*
     xAxis_ = new QValueAxis;
     xAxis_->setLabelFormat(QStringLiteral("%d"));
     yAxis_ = new QValueAxis;
-    yAxis_->setTitleText(Text(ct::kMegabytes));
+    yAxis_->setTitleText(ToQString(ct::kMegabytes));
     yAxis_->setLabelFormat(QStringLiteral("%.1f"));
     chart->addAxis(xAxis_, Qt::AlignBottom);
     chart->addAxis(yAxis_, Qt::AlignLeft);
@@ -221,7 +210,7 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter*
             stale_ = true;
             // The CSV would carry figures of an estimate that is gone; Run makes it current.
             export_->setEnabled(false);
-            summary_->setText(summary_->text() + QLatin1Char(' ') + Text(ct::kWhatIfStale));
+            summary_->setText(summary_->text() + QLatin1Char(' ') + ToQString(ct::kWhatIfStale));
             view_->setAccessibleDescription(summary_->text());
             return;
         }
@@ -252,7 +241,7 @@ void WhatIfWindow::FillTasks() {
     const QSignalBlocker block(task_);
     task_->clear();
     for (const TaskStorage& t : TasksOfNodeType(estimate_))
-        task_->addItem(Text(kTaskNames[static_cast<std::size_t>(t.task)]), t.task);
+        task_->addItem(ToQString(kTaskNames[static_cast<std::size_t>(t.task)]), t.task);
 }
 
 void WhatIfWindow::FieldChosen() {
@@ -279,7 +268,7 @@ bool WhatIfWindow::Run() {
     const SweepValues values = SweepValues::ByStep(from, to, step);
     if (values.size() > kMaxValues) {
         MessageBox(this, ToQString(Format(ct::kWhatIfTooMany, from, to, step, values.size(), kMaxValues)),
-                   Text(ct::kWhatIfTitle), ct::kIdWhatIfTooMany,
+                   ToQString(ct::kWhatIfTitle), ct::kIdWhatIfTooMany,
                    MB_OK | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE);
         return false;
     }
@@ -406,7 +395,7 @@ bool WhatIfWindow::Run() {
 
 bool WhatIfWindow::ExportCsv() {
     if (csv_.empty() || stale_) return false;
-    const QString path = chooser_(this, Text(ct::kWhatIfExportTitle), Text(ct::kWhatIfCsvFilter));
+    const QString path = chooser_(this, ToQString(ct::kWhatIfExportTitle), ToQString(ct::kWhatIfCsvFilter));
     if (path.isEmpty()) return false;
     const std::string name = path.toStdString();
     if (QFileInfo::exists(path) &&
@@ -415,7 +404,7 @@ bool WhatIfWindow::ExportCsv() {
         return false;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(csv_.data());
     if (FileResult r = WriteFileAtomically(name, std::span(bytes, csv_.size())); !r) {
-        MessageBox(this, ToQString(Format(ct::kWhatIfExportFailed, r.message)), Text(ct::kWhatIfTitle),
+        MessageBox(this, ToQString(Format(ct::kWhatIfExportFailed, r.message)), ToQString(ct::kWhatIfTitle),
                    ct::kIdWhatIfExportFailed, MB_OK | MB_ICONHAND | MB_HELP | MB_MOVEABLE, true);
         return false;
     }
