@@ -215,15 +215,9 @@ void PrintDlgProc::Focus(int id) {
     if (QWidget* w = controls_.control(id)) w->setFocus(Qt::TabFocusReason);
 }
 
-int PrintDlgProc::ControlId(const QWidget* w) const {
-    for (const auto& [id, control] : controls_.all())
-        if (control == w) return id;
-    return 0;
-}
-
 void PrintDlgProc::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-        program_.help().SetActiveWindow(kDialogId, ControlId(focusWidget()));
+        program_.help().SetActiveWindow(kDialogId, controls_.idOf(focusWidget()));
         program_.help().Context();
         e->accept();
         return;
@@ -235,10 +229,7 @@ void PrintDlgProc::keyPressEvent(QKeyEvent* e) {
 // also when it opens and after a message box.
 void PrintDlgProc::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-        setAttribute(Qt::WA_KeyboardFocusChange);
-        if (QWidget* w = focusWidget()) w->update();
-    }
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) ShowFocusMark(this);
 }
 
 void PrintDlgProc::closeEvent(QCloseEvent* e) {

@@ -61,7 +61,6 @@ private:
     bool ReplaceDataFileAsked(const std::string& path, const QString& shown);
     bool Checked(int id) const;
     void Focus(int id);
-    int ControlId(const QWidget* w) const;
 
     Program& program_;
     DialogControls controls_;

@@ -40,10 +40,10 @@ public:
 
     // One job on the default printer. Each returns false with the reason in `reason`, also
     // when the service did not answer in time or the connection failed.
-    // StartDoc creates the job named `jobName`, held where the service can hold it, and opens its one
-    // document: text when the printer takes text, else raw bytes. RawData sends bytes unchanged; no bytes
-    // send nothing, because an empty write would end the document on the service's side. EndDoc ends the
-    // document and, once the service has confirmed that, releases the job to print.
+    // StartDoc creates the job named `jobName` and opens its one document: text when the printer
+    // takes text, else raw bytes. RawData sends bytes unchanged; no bytes send nothing, because an
+    // empty write would end the document on the service's side. EndDoc ends the document and
+    // succeeds only once the service has confirmed that.
     bool StartDoc(const std::string& jobName, std::string* reason);
     bool RawData(std::string_view bytes, std::string* reason);
     bool EndDoc(std::string* reason);

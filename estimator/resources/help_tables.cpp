@@ -178,9 +178,6 @@ std::span<const HelpWindow> HelpTable() {
 std::span<const HelpSubtable> Subtables() {
     return TheTables().subtables;
 }
-std::span<const int> DirectPanels() {
-    return kDirectPanels;
-}
 
 const HelpWindow* FindHelpWindow(int window) {
     for (const HelpWindow& w : HelpTable())

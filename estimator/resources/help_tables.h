@@ -48,7 +48,6 @@ enum DirectPanel : int {
 
 std::span<const HelpWindow> HelpTable();
 std::span<const HelpSubtable> Subtables();
-std::span<const int> DirectPanels();
 
 // The window's entry in help table 21000, or nullptr when the window has no help.
 const HelpWindow* FindHelpWindow(int window);
