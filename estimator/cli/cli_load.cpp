@@ -32,7 +32,8 @@ void TakeHostData(Estimate& e, const FileResult& read, const HostParse& parse, c
     if (!read) throw FileFailure{read.message};
     for (const std::string& m : IgnoredLineMessages(name, parse)) warn(m);
     if (!config && !HostNodeType(parse.cmdlst))
-        throw UsageError(Format(file_text::kHostNoNodeType, name) + "; give --config");
+        throw UsageError(Format(file_text::kHostNoNodeType, name) +
+                         std::string(file_text::kHostNoNodeTypeCli));
     e.config = config ? *config : *HostNodeType(parse.cmdlst);
     e.InitializeValues();
     HostTransferReport transfer;

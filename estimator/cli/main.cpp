@@ -100,9 +100,7 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     report->add_option("--description", description, "Report description, at most 60 characters");
     report->add_option("-o,--output", reportPath, "File to write (default: standard output)");
     bool pdf = false;
-    report->add_flag("--pdf", pdf,
-                     "Write the report as a PDF (needs -o): the same text in a monospaced font, one\n"
-                     "page per form feed, on A4 or Letter as the locale's paper (LC_PAPER) says");
+    report->add_flag("--pdf", pdf, std::string(pdf_text::kPdfHelp));
     cli::SweepOptions sweepOptions;
     auto* sweep = cli::AddSweepCommand(app, sweepOptions);
     cli::DiffOptions diffOptions;

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "task_texts.h"
+
 namespace kalmir::capacity_text {
 
 // Short task names for column heads and chart categories, in task order.
@@ -15,11 +17,11 @@ inline constexpr std::string_view kFixedAmounts = "Fixed amounts";
 
 inline constexpr std::string_view kCommon = "Common";
 inline constexpr std::string_view kPrivate = "Private";
-inline constexpr std::string_view kTotal = "Total";
+inline constexpr std::string_view kTotal = breakdown_text::kTotal;
 inline constexpr std::string_view kAbove16 = "Above 16 MB";
 inline constexpr std::string_view kBelow16 = "Below 16 MB";
-inline constexpr std::string_view kConstant = "Constant";
-inline constexpr std::string_view kDynamic = "Dynamic";
+inline constexpr std::string_view kConstant = breakdown_text::kConstant;
+inline constexpr std::string_view kDynamic = breakdown_text::kDynamic;
 
 // --- Sweep ------------------------------------------------------------------------------
 
@@ -154,7 +156,7 @@ inline constexpr std::string_view kWhatIfShowTask = "Also show ~one task";
 inline constexpr std::string_view kWhatIfTask = "T~ask:";
 inline constexpr std::string_view kWhatIfRun = "~Run";
 inline constexpr std::string_view kWhatIfExport = "~Export CSV...";
-inline constexpr std::string_view kWhatIfClose = "~Close";
+inline constexpr std::string_view kWhatIfClose = kChartClose;
 inline constexpr std::string_view kWhatIfFieldEntry = "%s - %s (field %d)";
 inline constexpr std::string_view kWhatIfChartTitle = "%s: total storage (MB)";
 inline constexpr std::string_view kWhatIfCommonSeries = "Total common";

@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+#include "gui_texts.h"
+
 namespace kalmir::command_text {
 
 // Message box identifiers, which the help tables map to panels.
@@ -26,7 +28,7 @@ inline constexpr int kIdIgnoredLines = 5026;
 inline constexpr std::string_view kOpenFileTitle = "Open File";
 inline constexpr std::string_view kSaveAsTitle = "Save As";
 inline constexpr std::string_view kOpenHostDataTitle = "Open Host Data File";
-inline constexpr std::string_view kFileDialogOk = "OK";
+inline constexpr std::string_view kFileDialogOk = gui_text::kButtonOk;
 inline constexpr std::string_view kFileDialogFailed = "Unable to open file dialog - return code %ld";
 inline constexpr std::string_view kFileDialogFailedTitle = "Warning:  Cannot Open File Dialog";
 
@@ -98,7 +100,7 @@ inline constexpr std::string_view kInvalidHostFile = " This file is not a valid 
 inline constexpr std::string_view kHostFileNotValidTitle = "File Not Valid ";
 // While a long capture is read.
 inline constexpr std::string_view kReadingCapture = "Reading the host data file %s...";
-inline constexpr std::string_view kReadingCaptureCancel = "Cancel";
+inline constexpr std::string_view kReadingCaptureCancel = gui_text::kButtonCancel;
 // After a capture was taken over: the lines that were not used, by reason.
 inline constexpr std::string_view kIgnoredLinesTitle = "Host Data Lines Not Used";
 

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "gui_texts.h"
+
 namespace kalmir::export_text {
 
 // Message box identifiers, which the help tables map to panels.
@@ -19,9 +21,9 @@ inline constexpr std::string_view kDescription = "Report ~description (optional)
 inline constexpr std::string_view kFileName = "PDF ~file:";
 inline constexpr std::string_view kBrowse = "B~rowse...";
 inline constexpr std::string_view kExport = "~Export";
-inline constexpr std::string_view kCancel = "Cancel";
+inline constexpr std::string_view kCancel = gui_text::kButtonCancel;
 
-inline constexpr std::string_view kChooserTitle = "Export PDF";
+inline constexpr std::string_view kChooserTitle = kDialogTitle;
 inline constexpr std::string_view kChooserFilter = "PDF files (*.pdf)";
 inline constexpr std::string_view kDefaultSuffix = "pdf";
 

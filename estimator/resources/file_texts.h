@@ -91,6 +91,8 @@ inline constexpr std::array<std::string_view, 4> kHostWrongHeader = {
 };
 inline constexpr std::string_view kHostNoNodeType =
     "%s: names no node type (a data line for entry 99 with ICN, MDH, NN, EN or SUBAREA)";
+// kalmir-cli adds the option that supplies the missing node type.
+inline constexpr std::string_view kHostNoNodeTypeCli = "; give --config";
 
 // Lines of a host data file that were ignored, by reason (the parser's IgnoredLine order).
 inline constexpr std::string_view kHostIgnored = "%s: %lld lines ignored: %s";

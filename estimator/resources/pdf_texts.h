@@ -5,15 +5,20 @@
 #include <array>
 #include <string_view>
 
+#include "task_texts.h"
+
 namespace kalmir::pdf_text {
 
 // By report kind 1 (breakdown), 2 (summary), 3 (both).
 inline constexpr std::array<std::string_view, 3> kKindTitles = {
-    "Storage Breakdown",
+    breakdown_text::kTitle,
     "Summary Report",
     "Storage Breakdown and Summary Report",
 };
 
+inline constexpr std::string_view kPdfHelp =
+    "Write the report as a PDF (needs -o): the same text in a monospaced font, one\n"
+    "page per form feed, on A4 or Letter as the locale's paper (LC_PAPER) says";
 inline constexpr std::string_view kCannotRender = "%s: cannot be created: the PDF could not be started";
 inline constexpr std::string_view kNoPdfBuild =
     "--pdf: this kalmir-cli was built without PDF output (it comes with the desktop program's "

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "desktop_texts.h"
+
 namespace kalmir::print_text {
 
 // The dialog's checks on OK, in the order they are made.
@@ -87,7 +89,7 @@ inline constexpr std::string_view kNoConnection =
 inline constexpr std::string_view kNamedByCupsServer = " named by CUPS_SERVER";
 
 // Shown by the program on standard error when an error comes after its windows are gone.
-inline constexpr std::string_view kStderrFormat = "kalmir: %s";
+inline constexpr std::string_view kStderrFormat = desktop_text::kUsageError;
 
 // Accessible descriptions of the dialog's two entry fields.
 inline constexpr std::string_view kAtMostCharacters = "At most %d characters";
