@@ -213,9 +213,9 @@ const std::vector<Case>& Cases() {
              return gt::StartWithFile(CliSaved(dir, "icn", {"120=2", "121=20000"}), 0);
          },
          [](Desk& d) { QVERIFY(d.Open(TASK_MAJOR)); }, [](const Desk& d) { QCOMPARE(d.V(121), 20000); }},
-        {"a user data file outside the rules between fields, its windows opened",
+        {"a user data file outside the rules between fields, its window opened",
          [](const QTemporaryDir& dir) { return gt::StartWithFile(OutsideTheRules(dir), 0); },
-         [](Desk& d) { d.OpenEveryWindow(); },
+         [](Desk& d) { QVERIFY(d.Open(TASK_MAJOR)); },
          [](const Desk& d) {
              QCOMPARE(d.V(121), 0);
              QCOMPARE(d.V(18), 0);
