@@ -220,6 +220,17 @@ const std::vector<Case>& Cases() {
              QCOMPARE(d.V(121), 0);
              QCOMPARE(d.V(18), 0);
          }},
+        {"a user data file outside the rules between fields opened over open windows",
+         icn,
+         [](Desk& d) {
+             d.OpenEveryWindow();
+             d.OpenUserData(OutsideTheRules(d.dir));
+         },
+         [](const Desk& d) {
+             QCOMPARE(d.V(121), 0);
+             // The values are no longer the file's, and the title says so.
+             QVERIFY(d.p().mainWindow()->isWindowModified());
+         }},
         {"READ and WRITE addresses typed above 9999", icn,
          [](Desk& d) {
              d.Enter(TASK_MAJOR, 120, 5);
