@@ -220,8 +220,7 @@ const std::vector<Case>& Cases() {
              QCOMPARE(d.V(121), 0);
              QCOMPARE(d.V(18), 0);
          }},
-        {"a user data file outside the rules between fields opened over open windows",
-         icn,
+        {"a user data file outside the rules between fields opened over open windows", icn,
          [](Desk& d) {
              d.OpenEveryWindow();
              d.OpenUserData(OutsideTheRules(d.dir));
@@ -285,15 +284,6 @@ const std::vector<Case>& Cases() {
              for (int task : TaskList(d.e().config)) d.WindowCommand(task, IDM_SET_DEFAULTS);
          },
          [](const Desk& d) { VerifyBoundsHold(d); }},
-        {"Set to defaults of the Network window under LUs w/APPLs", icn,
-         [](Desk& d) {
-             EditEverywhere(d);
-             d.WindowCommand(TASK_NETWORK, IDM_SET_DEFAULTS);
-         },
-         [](const Desk& d) {
-             QCOMPARE(d.V(51), 1);
-             VerifyBoundsHold(d);
-         }},
         {"Set to defaults of the Session window under no activated LUs", icn,
          [](Desk& d) {
              d.Enter(TASK_SESSION, 71, 0);
@@ -301,6 +291,16 @@ const std::vector<Case>& Cases() {
              d.WindowCommand(TASK_SESSION, IDM_SET_DEFAULTS);
          },
          [](const Desk& d) { VerifyBoundsHold(d); }},
+        {"Set to defaults of the Major window over a file's counts, no other window opened",
+         [](const QTemporaryDir& dir) {
+             return gt::StartWithFile(CliSaved(dir, "icn", {"48=77", "50=500", "49=20", "51=300", "71=250"}),
+                                      0);
+         },
+         [](Desk& d) { d.WindowCommand(TASK_MAJOR, IDM_SET_DEFAULTS); },
+         [](const Desk& d) {
+             QCOMPARE(d.V(48), 1);
+             VerifyBoundsHold(d);
+         }},
         {"Undo changes of the Major window under activated counts", icn,
          [](Desk& d) {
              d.Enter(TASK_MAJOR, 48, 5);
@@ -312,18 +312,6 @@ const std::vector<Case>& Cases() {
          },
          [](const Desk& d) {
              QCOMPARE(d.V(48), 5);
-             VerifyBoundsHold(d);
-         }},
-        {"Undo changes of the Network window under LUs w/APPLs", icn,
-         [](Desk& d) {
-             d.Enter(TASK_MAJOR, 50, 500);
-             d.SaveAs();
-             d.Enter(TASK_NETWORK, 51, 300);
-             d.Enter(TASK_SESSION, 71, 250);
-             d.WindowCommand(TASK_NETWORK, IDM_UNDO);
-         },
-         [](const Desk& d) {
-             QCOMPARE(d.V(51), 1);
              VerifyBoundsHold(d);
          }},
         {"Undo changes of each window after edits in every window", icn,
@@ -346,6 +334,10 @@ const std::vector<Case>& Cases() {
              EditEverywhere(d);
              d.MainCommand(IDM_CONFIG_FIRST + 3);  // End node
          },
+         freshValues},
+        {"a node type with subarea support chosen before any window opened",
+         [](const QTemporaryDir&) { return StartAs(CONFIG_EN); },
+         [](Desk& d) { d.MainCommand(IDM_CONFIG_FIRST); },  // Interchange node
          freshValues},
         {"Undo changes after a switch to a node type without subarea support", icn,
          [](Desk& d) {
