@@ -21,7 +21,7 @@ void Estimate::InitializeValues() {
         record& r = fieldlst[static_cast<std::size_t>(f.n)];
         r.Min = f.min;
         r.Max = f.max;
-        r.Default = f.configDefault ? ConfigDefault(config) : f.def;
+        r.Default = DefaultOf(f, config);
         r.ID = f.n == 125 ? 0 : static_cast<std::uint16_t>(500 + f.n);
         r.Dlg = f.dlg;
         if (f.stype != 0) r.Stype = f.stype;
@@ -40,7 +40,7 @@ void Estimate::RecalculateAll() {
     CalcDyn();
     InitCalcSess();
     CalcAPPN();
-    ShowOverallTotals();
+    ShowAllTotals();
 }
 
 void Estimate::RecalculateAtStartUp() {
@@ -49,7 +49,7 @@ void Estimate::RecalculateAtStartUp() {
     InitCalcSess();
     InitCalcNet();
     CalcAPPN();
-    ShowOverallTotals();
+    ShowAllTotals();
 }
 
 bool Estimate::AnyValueDiffersFromDefault() const {

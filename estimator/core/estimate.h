@@ -78,6 +78,8 @@ public:
 
     // Totals.
     void ShowOverallTotals();
+    // Every totals line at once: each task's, then the overall totals (with the breakdown).
+    void ShowAllTotals();
     void ShowStorageBreakdown();
     void ShowTaskTotals(Frame frame, double common, double priv);
     // The totals of the task shown in `frame` (the overall totals for the main frame).
@@ -108,9 +110,9 @@ public:
     void hostrange(const std::function<void(const RangeCorrection&)>& zeroed = {});
 
     // Every full calculation in the order major, network, dynamic, session, APPN, then
-    // the overall totals.
+    // every totals line.
     void RecalculateAll();
-    // The start-up order: major, dynamic, session, network, APPN, then the totals.
+    // The start-up order: major, dynamic, session, network, APPN, then every totals line.
     void RecalculateAtStartUp();
 
     // Texts.

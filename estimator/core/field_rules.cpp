@@ -18,8 +18,8 @@ constexpr DependentRange kDependentRanges[] = {
     {11, 13, 11, 16, false},     // CTCs -> MAXBFRU xCTCs
     {11, 12, 11, 16, false},     // CTCs -> MAXBFRU CTCs
     {14, 15, 14, 255, false},    // SNA PUs -> MAXBFRU PUs
-    {120, 121, 120, 0, false},   // MPC major nodes -> READ addresses, up to MPC's own maximum
-    {120, 122, 120, 0, false},   // MPC major nodes -> WRITE addresses
+    {120, 121, 120, 0, false},   // MPC major nodes -> READ addresses, up to their own maximum
+    {120, 122, 120, 0, false},   // MPC major nodes -> WRITE addresses, up to their own maximum
     {121, 123, 121, 16, false},  // READ addresses -> READ buffer
     {122, 124, 122, 16, false},  // WRITE addresses -> WRITE buffer
 };
@@ -56,10 +56,14 @@ std::span<const DependentRange> DependantsOf(int source) {
     return {first, last};
 }
 
+Limits RangeFrom(const DependentRange& rule, std::int32_t main) {
+    const std::int32_t upper =
+        rule.factor == 0 ? FindFieldDef(rule.related)->max : SaturatingMul(main, rule.factor);
+    return {main, upper};
+}
+
 Limits RangeOf(const Estimate& e, const DependentRange& rule) {
-    const record& source = e.fieldlst[static_cast<std::size_t>(rule.source)];
-    const std::int32_t upper = rule.factor == 0 ? source.Max : SaturatingMul(source.Value, rule.factor);
-    return {source.Value, upper};
+    return RangeFrom(rule, e.fieldlst[static_cast<std::size_t>(rule.source)].Value);
 }
 
 std::span<const std::int16_t> ZeroedWithoutSubarea(int source) {

@@ -15,8 +15,9 @@ namespace kalmir {
 class Estimate;
 
 // A dependent field's limits follow a main field: from the source field's value up to
-// `factor` times it (factor 0: up to the source field's own maximum). The related field is
-// disabled while `enabler` holds 0.
+// `factor` times it (factor 0: up to the related field's own maximum in the field table, so
+// that the main field gives only the lower limit). The related field is disabled while
+// `enabler` holds 0.
 struct DependentRange {
     std::int16_t source;   // the field whose change applies the rule
     std::int16_t related;  // the field whose limits follow
@@ -34,6 +35,8 @@ std::span<const DependentRange> DependantsOf(int source);
 // The rule that gives `related` its limits, if any.
 const DependentRange* RangeRuleFor(int related);
 
+// The limits the rule gives its related field for the value `main` of its source field.
+Limits RangeFrom(const DependentRange& rule, std::int32_t main);
 // The limits the rule gives its related field from the current values.
 Limits RangeOf(const Estimate& e, const DependentRange& rule);
 

@@ -68,6 +68,10 @@ inline bool IsUsedField(int n) { return FindFieldDef(n) != nullptr; }
 
 // Default of a field whose default follows the configuration (fields 5, 6, 11, 12, 13, 22).
 std::int32_t ConfigDefault(std::uint16_t config);
+// The default a fresh estimate of node type `config` gives the field.
+inline std::int32_t DefaultOf(const FieldDef& f, std::uint16_t config) {
+    return f.configDefault ? ConfigDefault(config) : f.def;
+}
 
 // The widest limits the program can ever give field n (dependent limits included).
 struct Limits {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "arithmetic.h"
 #include "estimate.h"
 #include "field_rules.h"
 #include "validation.h"
@@ -37,14 +36,14 @@ void Estimate::hostrange(const std::function<void(const RangeCorrection&)>& zero
     // The windows' rules between a main field and its dependants, in their order, so that a
     // dependant that is itself a main field (XCA major nodes, READ and WRITE addresses) has
     // its limits before its own dependants follow it. Unlike the windows, host data gives
-    // every dependant its main field's value as its default, and leaves the maximum of a
-    // dependant bounded by its main field's own maximum (READ and WRITE addresses) as it is.
+    // every dependant its main field's value as its default.
     for (const DependentRange& rule : DependentRanges()) {
         const DependentRange* above = RangeRuleFor(rule.source);
         const std::int32_t main = above && ending(above->source) == 0 ? 0 : ending(rule.source);
         record& r = F(rule.related);
-        if (rule.factor != 0) r.Max = SaturatingMul(main, rule.factor);
-        r.Min = main;
+        const Limits limits = RangeFrom(rule, main);
+        r.Min = limits.min;
+        r.Max = limits.max;
         r.Default = main;
     }
     F(kDefinedLUs).Min = ending(kDependentLUs);

@@ -36,6 +36,14 @@ void Estimate::ShowOverallTotals() {
     ShowStorageBreakdown();
 }
 
+void Estimate::ShowAllTotals() {
+    for (Frame frame : {Frame::Major, Frame::Network, SessionFrame(), Frame::Dynamic, APPNFrame()}) {
+        const auto [common, priv] = TaskTotals(frame);
+        ShowTaskTotals(frame, common, priv);
+    }
+    ShowOverallTotals();
+}
+
 void Estimate::ShowStorageBreakdown() {
     auto V = [&](int i) { return I64(fieldlst[static_cast<std::size_t>(i)].Value); };
     ctotalb = static_cast<double>(312 * V(55) + 80 * (V(11) + V(5) + V(14) + V(120))) / 1024 + 236.0;

@@ -221,9 +221,11 @@ bool FileCommands::TakeUserData(const QString& path, const UserData& data) {
             return false;
     }
     e.fieldlst = data.fieldlst;
+    // The title's marker compares with the values the file holds, also when an open
+    // window's rules then move one of them (a file written outside those rules).
+    Take(path, CurrentFile::Taken::Read, true);
     program_.PutAllValues([](int) { return true; });
     e.RecalculateAll();
-    Take(path, CurrentFile::Taken::Read, true);
     return true;
 }
 

@@ -86,19 +86,13 @@ void Program::HideDlgWindows() {
 }
 
 void Program::SetDefault() {
+    const Estimate::RefreshBatch batch(estimate_);
     kalmir::SetDefault(estimate_, [this](int n) { PutValue(n); });
     menus(Frame::Main)->Enable(IDM_SET_DEFAULTS, false);
     for (Frame f : AllTaskFrames()) EnableMenuItem(f, IDM_SET_DEFAULTS, false);
     if (TaskWindow* w = taskWindow(Frame::Major))
         if (QWidget* no = w->dialog()->controls().control(kNo)) no->setFocus(Qt::OtherFocusReason);
-    Estimate& e = estimate_;
-    e.InitCalcMajor();
-    e.ShowTaskTotals(Frame::Major, e.majcommon, e.majprivate);
-    e.InitCalcNet();
-    e.CalcDyn();
-    e.InitCalcSess();
-    e.CalcAPPN();
-    e.ShowOverallTotals();
+    estimate_.RecalculateAll();
 }
 
 void Program::EditSetDefaults() {
@@ -111,6 +105,7 @@ void Program::EditSetDefaults() {
 void Program::EditUndo() {
     if (CommandBox(main_, Joined(ct::kUndo, ct::kDataLost), ct::kUndoTitle, ct::kIdUndo, MB_OKCANCEL) ==
         MBID_OK) {
+        const Estimate::RefreshBatch batch(estimate_);
         UndoChanges(estimate_, [this](int n) { PutValue(n); });
         estimate_.RecalculateAll();
         menus(Frame::Main)->Enable(IDM_UNDO, false);
@@ -181,6 +176,7 @@ void TaskWindow::SetWindowDefaults() {
                    ct::kSetDefaultsTitle, ct::kIdNone, MB_OKCANCEL) != MBID_OK)
         return;
     Estimate& e = program_.estimate();
+    const Estimate::RefreshBatch batch(e);
     kalmir::SetWindowDefaults(e, frame(), [this](int n) {
         if (frame() == Frame::Major && (n == 121 || n == 122)) {
             // The MPC address fields end with no room to move, disabled with their label.
@@ -199,13 +195,9 @@ void TaskWindow::UndoWindowChanges() {
                    MB_OKCANCEL) != MBID_OK)
         return;
     Estimate& e = program_.estimate();
+    const Estimate::RefreshBatch batch(e);
     const bool allDefault = kalmir::UndoWindowChanges(e, frame(), [this](int n) { program_.PutValue(n); });
-    e.InitCalcMajor();
-    e.InitCalcNet();
-    e.CalcDyn();
-    e.CalcAPPN();
-    e.InitCalcSess();
-    e.ShowOverallTotals();
+    e.RecalculateAll();
     menus_->Enable(IDM_UNDO, false);
     if (allDefault) menus_->Enable(IDM_SET_DEFAULTS, false);
     FocusFirstField();

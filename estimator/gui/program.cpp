@@ -220,12 +220,7 @@ void Program::ProcessMenuItem(int id) {
             for (Frame f : AllTaskFrames())
                 if (MenuSet* m = menus(f)) m->Check(IDM_STORAGE_TOTALS, on);
             if (on) {
-                estimate_.ShowOverallTotals();
-                for (Frame f : {Frame::Major, Frame::Network, SessionFrame(estimate_.config), Frame::Dynamic,
-                                APPNFrame(estimate_.config)}) {
-                    const auto [common, priv] = TaskTotals(f);
-                    estimate_.ShowTaskTotals(f, common, priv);
-                }
+                estimate_.ShowAllTotals();
             } else {
                 SetMainTotalsLine({});
                 for (Frame f : AllTaskFrames()) SetStatusLine(f, {});

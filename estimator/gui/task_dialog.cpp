@@ -112,6 +112,10 @@ void TaskDialog::Initialise() {
     // of the field would, not the bare format.
     if (const int n = EquationAtOpen(); n >= 0) frame_.SetInfoLine(ToQString(e.EquationLine(n)));
     e.firstrun = 0;
+    // While the window loads, the calculations leave the overall totals alone. A value the
+    // window's rules moved on the way (one a file brought outside them) is a change like any
+    // other: every totals line, the breakdown and the modified marker follow it.
+    e.ShowAllTotals();
 }
 
 int TaskDialog::FirstField() const {

@@ -401,7 +401,7 @@ TEST(HelpPanels, RangeAndDefaultFollowTheRulesBetweenFields) {
         {10, "from XCA major nodes to 9999 \u00d7 XCA major nodes; 0, and disabled, while Q58s is 0",
          "the value of XCA major nodes"},
         {9, "from Q58s to 2 \u00d7 Q58s; 0, and disabled, while Q58s is 0", "the value of Q58s"},
-        {121, "from MPC major nodes to 9999; 0, and disabled, while MPC major nodes is 0", "0"},
+        {121, "from MPC major nodes to 999999; 0, and disabled, while MPC major nodes is 0", "0"},
         {18, "2 to 255; 0, and disabled, while PIU trace buff (size) is 0", "4"},
         {22, "0 to Max subarea number", "1 for Subarea and Interchange Node, 0 for the other node types"},
         {52, "0 to Activated LUs", "0"},

@@ -95,6 +95,19 @@ TEST(Limits, AChainWhoseMainFieldEndsAtZeroEndsAtZero) {
     EXPECT_EQ(corrections[0].field, 66);
 }
 
+// READ and WRITE addresses reach their own maximum whatever MPC major nodes' is, and
+// whatever maximum the table held before the capture.
+TEST(Limits, ReadAndWriteAddressesReachTheirOwnMaximum) {
+    Estimate e = test::StartedEstimate(4);
+    for (int n : {121, 122}) e.fieldlst[static_cast<std::size_t>(n)].Max = 9999;
+    SetValues(e, {{120, 5}, {121, 20000}, {122, 999999}, {123, 20000}, {124, 999999}});
+    const auto corrections = CheckAll(e);
+    EXPECT_TRUE(corrections.empty());
+    for (int n : {121, 122}) EXPECT_EQ(e.fieldlst[static_cast<std::size_t>(n)].Max, 999999) << n;
+    EXPECT_EQ(e.fieldlst[121].Value, 20000);
+    EXPECT_EQ(e.fieldlst[122].Value, 999999);
+}
+
 TEST(Limits, NodesWithoutSubareaSupportHoldNoSubareaResources) {
     for (std::uint16_t config : {1, 2, 5}) {
         Estimate e = test::StartedEstimate(config);

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "estimate_fixture.h"
 #include "field_reset.h"
+#include "field_rules.h"
 
 namespace kalmir {
 namespace {
@@ -143,6 +146,108 @@ TEST(FieldReset, MajorWindowDefaultsKeepTheSubareaFieldsAtZeroWithoutSubareaSupp
             EXPECT_EQ(r.Value, 0);
             EXPECT_EQ(r.Min, 0);
             EXPECT_EQ(r.Max, 0);
+        }
+    }
+}
+
+// After a command that replaces many values, every count bounded by another field keeps
+// within the limit the new values give it (at its default held within that limit), in any
+// window, and each value that moved is handed over so that the windows can show it.
+TEST(FieldReset, CountsFollowTheLimitsTheNewValuesGive) {
+    using Values = std::vector<std::pair<int, std::int32_t>>;
+    using Command = std::function<void(Estimate&, const PutValue&)>;
+    struct Case {
+        const char* name;
+        Values oldvals;  // the Undo point, over the defaults
+        Values values;   // the values when the command comes
+        Command command;
+        Values expected;
+    };
+    const Case cases[] = {
+        {"Set to defaults of the Major window",
+         {},
+         {{48, 77}, {50, 500}, {49, 20}, {51, 300}, {52, 100}, {71, 250}, {81, 50}},
+         [](Estimate& e, const PutValue& put) { SetWindowDefaults(e, Frame::Major, put); },
+         {{48, 1}, {50, 1}, {49, 1}, {51, 1}, {52, 0}, {71, 1}, {81, 0}}},
+        {"Set to defaults of the Network window",
+         {},
+         {{50, 500}, {51, 300}, {52, 100}, {71, 250}},
+         [](Estimate& e, const PutValue& put) { SetWindowDefaults(e, Frame::Network, put); },
+         {{50, 500}, {51, 1}, {52, 0}, {71, 1}}},
+        {"Set to defaults of the Session window without activated LUs",
+         {},
+         {{51, 0}, {71, 0}},
+         [](Estimate& e, const PutValue& put) { SetWindowDefaults(e, Frame::Session2, put); },
+         {{51, 0}, {71, 0}}},
+        {"Undo changes of the Major window",
+         {{48, 5}},
+         {{48, 77}, {49, 20}, {81, 50}},
+         [](Estimate& e, const PutValue& put) { UndoWindowChanges(e, Frame::Major, put); },
+         {{48, 5}, {49, 1}, {81, 0}}},
+        {"Undo changes of the Network window",
+         {{50, 500}},
+         {{50, 500}, {51, 300}, {71, 250}},
+         [](Estimate& e, const PutValue& put) { UndoWindowChanges(e, Frame::Network, put); },
+         {{51, 1}, {71, 1}}},
+        {"Undo changes after a switch to a node type without subarea support",
+         {{5, 3}, {6, 9}, {11, 2}, {13, 20}, {120, 2}, {121, 300}, {123, 600}, {48, 7}},
+         {},
+         [](Estimate& e, const PutValue& put) {
+             SwitchConfiguration(e, CONFIG_EN);
+             UndoChanges(e, put);
+         },
+         {{5, 0}, {6, 0}, {11, 0}, {13, 0}, {120, 0}, {121, 0}, {123, 0}, {48, 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Estimate e = StartedEstimate(CONFIG_ICN);
+        for (auto [n, v] : c.oldvals) e.fieldlst[static_cast<std::size_t>(n)].Value = v;
+        for (auto& r : e.fieldlst) r.Oldval = r.Value;
+        for (auto [n, v] : c.values) e.fieldlst[static_cast<std::size_t>(n)].Value = v;
+        std::vector<std::int32_t> before;
+        for (const record& r : e.fieldlst) before.push_back(r.Value);
+        std::set<int> handed;
+        c.command(e, [&](int n) { handed.insert(n); });
+        for (auto [n, v] : c.expected) EXPECT_EQ(e.fieldlst[static_cast<std::size_t>(n)].Value, v) << n;
+        for (const UpperBound& b : UpperBounds())
+            EXPECT_LE(e.fieldlst[static_cast<std::size_t>(b.field)].Value,
+                      e.fieldlst[static_cast<std::size_t>(b.bound)].Value)
+                << b.field;
+        for (int n = 0; n < kFieldCount; ++n)
+            if (e.fieldlst[static_cast<std::size_t>(n)].Value != before[static_cast<std::size_t>(n)]) {
+                EXPECT_TRUE(handed.count(n)) << "field " << n << " moved without being handed over";
+            }
+    }
+}
+
+// Set to defaults gives exactly the values, defaults and dependent limits of a fresh
+// estimate, also after a capture moved the defaults and limits of the dependants.
+TEST(FieldReset, SetDefaultGivesAFreshEstimateAfterACapture) {
+    for (std::uint16_t config : test::kAllConfigs) {
+        SCOPED_TRACE(config);
+        Estimate e = StartedEstimate(config);
+        SetValues(e, {{120, 5},
+                      {121, 20000},
+                      {122, 30000},
+                      {123, 20000},
+                      {7, 2},
+                      {8, 2},
+                      {45, 40},
+                      {50, 40},
+                      {17, 0},
+                      {48, 9},
+                      {49, 9}});
+        e.hostrange();
+        SetDefault(e);
+        const Estimate fresh = StartedEstimate(config);
+        for (int n = 0; n < kFieldCount; ++n) {
+            const record& r = e.fieldlst[static_cast<std::size_t>(n)];
+            const record& f = fresh.fieldlst[static_cast<std::size_t>(n)];
+            EXPECT_EQ(r.Value, f.Value) << n;
+            EXPECT_EQ(r.Default, f.Default) << n;
+            if (RangeRuleFor(n)) {
+                EXPECT_LE(r.Min, r.Value) << n;  // no range message waits for a dependant
+            }
         }
     }
 }

@@ -400,7 +400,7 @@ void MajorWindowTest::mpcMajorNodesOpenTheirAddressesAndBuffers() {
     for (int n : {121, 122}) {
         QVERIFY(m.Enabled(n));
         QCOMPARE(m.Spin(n)->lowerLimit(), 2);
-        QCOMPARE(m.Spin(n)->upperLimit(), 9999);  // MPC major nodes' own maximum
+        QCOMPARE(m.Spin(n)->upperLimit(), 999999);  // their own maximum, not MPC major nodes'
         QCOMPARE(m.F(n).Value, 2);
     }
     for (int n : {123, 124}) {

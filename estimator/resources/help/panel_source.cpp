@@ -478,7 +478,7 @@ std::string RangeText(int n) {
     if (const DependentRange* rule = RangeRuleFor(n)) {
         const std::string text =
             rule->factor == 0
-                ? Format("from %s to %d", Label(rule->source), FindFieldDef(rule->source)->max)
+                ? Format("from %s to %d", Label(rule->source), RangeFrom(*rule, 0).max)
                 : Format("from %s to %d \u00d7 %s", Label(rule->source), rule->factor, Label(rule->source));
         return text + Format("; 0, and disabled, while %s is 0", Label(rule->enabler));
     }
