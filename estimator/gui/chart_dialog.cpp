@@ -45,7 +45,6 @@ ChartDlgProc::ChartDlgProc(Program& program, QWidget* owner) : QDialog(owner) {
     if (auto* ok = controls_.as<QPushButton>(kOk)) connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     // Help shows the window's extended help.
     if (auto* help = controls_.as<QPushButton>(kHelp)) {
-        help->setFocusPolicy(Qt::NoFocus);
         connect(help, &QPushButton::clicked, this, [&program] {
             program.help().SetActiveWindow(kDialogId, kHelp);
             program.help().Extended();

@@ -41,7 +41,6 @@ ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit
         });
     }
     if (auto* help = controls_.as<QPushButton>(kHelp)) {
-        help->setFocusPolicy(Qt::NoFocus);
         connect(help, &QPushButton::clicked, this, [this] {
             if (const ConfigText* text = FindConfigText(config_); text && help_)
                 help_->Panel(text->radioButton);

@@ -1,9 +1,11 @@
 #include "dialog_builder.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -76,6 +78,8 @@ QLabel* BuddyLabel(std::string_view text, QWidget* buddy, QWidget* parent) {
     QString spoken = ToQString(text);
     spoken.remove(QLatin1Char('~'));
     buddy->setAccessibleName(spoken);
+    // The list a combo box opens is named as the box is.
+    if (auto* combo = qobject_cast<QComboBox*>(buddy)) combo->view()->setAccessibleName(spoken);
     return label;
 }
 

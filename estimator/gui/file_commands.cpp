@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <cerrno>
 #include <cstring>
@@ -85,10 +86,16 @@ public:
 
 private:
     void Show() {
-        dialog_ = std::make_unique<QProgressDialog>(ToQString(Format(ct::kReadingCapture, ShownPath(path_))),
-                                                    ToQString(ct::kReadingCaptureCancel), 0, kProgressSteps,
-                                                    owner_);
+        const QString reading = ToQString(Format(ct::kReadingCapture, ShownPath(path_)));
+        dialog_ = std::make_unique<QProgressDialog>(reading, ToQString(ct::kReadingCaptureCancel), 0,
+                                                    kProgressSteps, owner_);
         dialog_->setObjectName(QStringLiteral("progress_host_data"));
+        // A screen reader names the bar by what it measures.
+        auto* bar = new QProgressBar;
+        bar->setObjectName(QStringLiteral("progress_bar"));
+        bar->setAccessibleName(reading);
+        dialog_->setBar(bar);
+        dialog_->setRange(0, kProgressSteps);
         dialog_->setWindowTitle(ToQString(ct::kOpenHostDataTitle));
         dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setMinimumDuration(0);

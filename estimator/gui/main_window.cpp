@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -43,6 +44,7 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setAccessibleName(select_->text());
     select_->setBuddy(list_);
+    list_->installEventFilter(this);
     const CharMetrics& m = program_.metrics();
     // All five entries until the node type is known.
     constexpr Task kAllTasks[] = {TASK_MAJOR, TASK_NETWORK, TASK_SESSION, TASK_DYNAMIC, TASK_APPN};
@@ -86,7 +88,23 @@ void MainWindow::PlaceControls() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == client_ && e->type() == QEvent::Resize) PlaceControls();
+    // The list tells a screen reader that it has the focus once this event is handled; the
+    // entry the keyboard is on is told after that.
+    if (watched == list_ && e->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(this, &MainWindow::AnnounceCurrentTask, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, e);
+}
+
+void MainWindow::AnnounceCurrentTask() {
+    if (!list_->hasFocus() || list_->currentRow() < 0 || !QAccessible::isActive()) return;
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list_);
+    QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
+    QAccessibleInterface* entry = table ? table->cellAt(list_->currentRow(), 0) : nullptr;
+    const int child = entry ? view->indexOfChild(entry) : -1;
+    if (child < 0) return;
+    QAccessibleEvent focus(list_, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -40,6 +40,8 @@ protected:
 
 private:
     void PlaceControls();
+    // Tells a screen reader which entry of the task list has the focus.
+    void AnnounceCurrentTask();
 
     Program& program_;
     MenuSet* menus_ = nullptr;

@@ -4,8 +4,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 
 #include "dialog_builder.h"
+#include "menu_accessibility.h"
 #include "qt_text.h"
 
 namespace kalmir::gui {
@@ -57,6 +59,14 @@ MenuSet::MenuSet(QMainWindow* window, int menuId, int accelId, Command command) 
                 command(id);
             });
         }
+    }
+    // A toggle tells a screen reader that it has a mark also while the mark is off.
+    for (QAction* opener : bar->actions()) {
+        QMenu* m = opener->menu();
+        if (!m) continue;
+        const QList<QAction*> actions = m->actions();
+        if (std::any_of(actions.begin(), actions.end(), [](const QAction* a) { return a->isCheckable(); }))
+            ExposeMenuToggles(m);
     }
     if (const AccelTable* table = FindAccelTable(accelId)) {
         for (const AccelEntry& e : table->entries) {

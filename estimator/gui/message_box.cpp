@@ -85,6 +85,7 @@ public:
         QMessageBox box(Icon(r.style), r.title, r.text, QMessageBox::NoButton, r.owner);
         box.setObjectName(QStringLiteral("message_box"));
         box.setTextFormat(Qt::PlainText);
+        if (!r.description.isEmpty()) box.setAccessibleDescription(r.description);
         std::vector<std::pair<QAbstractButton*, int>> results;
         auto buttonList = Buttons(r.style);
         if (buttonList.empty()) buttonList = Buttons(MB_OK);  // a refused style
@@ -99,7 +100,8 @@ public:
         if (r.style & MB_HELP) {
             QPushButton* help = box.addButton(MnemonicText(gui_text::kButtonHelp), QMessageBox::HelpRole);
             help->setObjectName(QStringLiteral("button_help"));
-            help->setFocusPolicy(Qt::NoFocus);
+            // Reached with Tab like the other buttons, but a click leaves the focus where it is.
+            help->setFocusPolicy(Qt::TabFocus);
             // Help leaves the box open: the box's own handling of its buttons, which closes it
             // on any button, gives way to one that asks for help on Help and ends on the others.
             if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
@@ -153,9 +155,9 @@ int DisplayMsgBox(QWidget* /*parent*/, QWidget* owner, const QString& text, cons
 }
 
 int MessageBox(QWidget* owner, const QString& text, const QString& title, int id, std::uint32_t style,
-               bool alarm) {
+               bool alarm, const QString& description) {
     if (!MessageStyleSupported(style)) Refuse(style);
-    return g_responder->Respond({text, title, id, style, alarm, owner});
+    return g_responder->Respond({text, title, id, style, alarm, owner, description});
 }
 
 }  // namespace kalmir::gui

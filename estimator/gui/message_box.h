@@ -58,6 +58,9 @@ struct MessageRequest {
     std::uint32_t style = 0;
     bool alarm = false;        // the error alarm sounds before the box shows
     QWidget* owner = nullptr;  // nullptr: the desktop
+    // What a screen reader tells after the text, which the box does not show: what the
+    // program did about it, when the focus has already moved on.
+    QString description;
 };
 
 class MessageResponder {
@@ -88,8 +91,9 @@ void RequestMessageHelp(int id, QWidget* box);
 int DisplayMsgBox(QWidget* parent, QWidget* owner, const QString& text, const QString& title, int id,
                   std::uint32_t style);
 
-// A plain box: text, title, identifier and style as given.
+// A plain box: text, title, identifier and style as given, and the description that a
+// screen reader adds to its text.
 int MessageBox(QWidget* owner, const QString& text, const QString& title, int id, std::uint32_t style,
-               bool alarm = false);
+               bool alarm = false, const QString& description = {});
 
 }  // namespace kalmir::gui

@@ -72,6 +72,8 @@ SegmentChart::SegmentChart(const QString& title, const QStringList& parts, QWidg
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(title);
+    // The drawing area takes the focus for the chart; a screen reader names it the same.
+    viewport()->setAccessibleName(title);
 }
 
 void SegmentChart::SetFigures(const QStringList& bars, const std::vector<std::vector<double>>& kilobytes) {
@@ -194,6 +196,7 @@ StorageChartWindow::StorageChartWindow(QWidget* owner) : QDialog(owner) {
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("chart_views"));
+    tabs_->setAccessibleName(ToQString(ct::kChartViews));
     byTask_ =
         new SegmentChart(ToQString(ct::kChartByTaskTitle), {ToQString(ct::kCommon), ToQString(ct::kPrivate)});
     byTask_->setObjectName(QStringLiteral("chart_by_task"));

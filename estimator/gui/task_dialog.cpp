@@ -9,11 +9,13 @@
 #include <utility>
 
 #include "estimate.h"
+#include "format.h"
 #include "menu_ids.h"
 #include "menus.h"
 #include "message_box.h"
 #include "program.h"
 #include "qt_text.h"
+#include "range_texts.h"
 #include "recalc_plan.h"
 #include "string_table.h"
 #include "task_window.h"
@@ -29,8 +31,12 @@ constexpr std::uint32_t kDirsizeBoxStyle = MB_OK | MB_ICONEXCLAMATION | MB_MOVEA
 
 void ShowRangeMessage(Estimate& e, const RangeCorrection& c) {
     e.FlushRefresh();  // the lines behind the box show the corrected value
+    // The check runs once the focus has left the field: a screen reader is told the value the
+    // field holds now with the box, not only by going back to it.
+    const QString holds =
+        ToQString(Format(range_text::kFieldNowHolds, LoadString(kLabelBase + c.field), c.corrected));
     MessageBox(nullptr, ToQString(RangeMessage(e, c)), ToQString(RangeMessageTitle()), 0,
-               c.cause == Correction::Dirsize ? kDirsizeBoxStyle : kRangeBoxStyle, true);
+               c.cause == Correction::Dirsize ? kDirsizeBoxStyle : kRangeBoxStyle, true, holds);
 }
 
 TaskDialog::UpdateScope::UpdateScope(Program& p) : program_(p), saved_(std::exchange(p.update, 1)) {}

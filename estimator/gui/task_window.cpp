@@ -1,5 +1,7 @@
 #include "task_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -32,6 +34,25 @@ constexpr TaskWindowLayout kLayouts[] = {
 
 constexpr int kHorizontalLine = 18;
 constexpr int kHorizontalPageLess = 36;
+
+constexpr const char* kStatusBarProperty = "kalmir_status_bar";
+
+// The info line is what a screen reader reads as the window's status bar: the equation of the
+// field being edited, or its note. It keeps the look and place of a frame line.
+class StatusBarAccessible : public QAccessibleWidget {
+public:
+    explicit StatusBarAccessible(QLabel* line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        return own.isEmpty() && t == QAccessible::Name ? static_cast<QLabel*>(object())->text() : own;
+    }
+};
+
+QAccessibleInterface* StatusBarFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("QLabel") && object && object->property(kStatusBarProperty).toBool())
+        return new StatusBarAccessible(static_cast<QLabel*>(object));
+    return nullptr;
+}
 
 QLabel* MakeFrameLine(QWidget* parent, int id) {
     auto* line = new QLabel(parent);
@@ -106,6 +127,12 @@ TaskWindow::TaskWindow(Program& program, Frame frame) : program_(program), windo
     status_ = MakeFrameLine(body_, 7002);
     client_ = new DialogClient(windowLayout_, body_);
     info_ = MakeFrameLine(body_, 7001);
+    static const bool statusBars = [] {
+        QAccessible::installFactory(&StatusBarFactory);
+        return true;
+    }();
+    (void)statusBars;
+    info_->setProperty(kStatusBarProperty, true);
 
     const CharMetrics& m = program_.metrics();
     const int w = windowLayout_.widthCells * m.cxChar;

@@ -382,6 +382,7 @@ bool WhatIfWindow::Run() {
     if (othersMoved > 0) text += " " + Format(ct::kWhatIfOthersMoved, othersMoved);
     summary_->setText(ToQString(text));
     view_->setAccessibleName(title);
+    view_->viewport()->setAccessibleName(title);  // the drawing area, which takes the focus for the view
     view_->setAccessibleDescription(summary_->text());
     QAccessibleEvent event(view_, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);

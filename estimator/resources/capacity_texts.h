@@ -126,6 +126,8 @@ inline constexpr std::string_view kDiffStandardInputTwice =
 // --- Desktop windows --------------------------------------------------------------------
 
 inline constexpr std::string_view kChartTitle = "Storage Chart";
+// What a screen reader calls the two views of the window, whose tabs choose one.
+inline constexpr std::string_view kChartViews = "Chart views";
 inline constexpr std::string_view kChartByTask = "By ~task";
 inline constexpr std::string_view kChartByLine = "Above and below ~16 MB";
 inline constexpr std::string_view kChartByTaskTitle = "Storage by task (MB)";

@@ -14,4 +14,8 @@ inline constexpr std::string_view kNodeTypeZero =
 inline constexpr std::string_view kMainFieldZero =
     "The value you entered for %s (%ld) has been changed to 0 because %s is 0.";
 
+// What a screen reader adds to a range message, whose text tells what was entered: the
+// field's label and the value it holds now.
+inline constexpr std::string_view kFieldNowHolds = "%s now holds %ld.";
+
 }  // namespace kalmir::range_text
