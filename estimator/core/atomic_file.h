@@ -13,8 +13,12 @@
 //   itself stays. A link that names no existing file is refused, and so is a path that
 //   leads through a descriptor link under /proc (/proc/self/fd/N, /dev/stdout): neither is
 //   ever replaced by a file.
-// - The kernel resolves the path: it is opened (O_PATH), never resolved by hand, so the
-//   kernel's rules for links in sticky world-writable folders (fs.protected_symlinks) apply.
+// - The kernel resolves the path: it is opened (O_PATH), so the kernel's own rules apply.
+//   The kernel's rule for links in sticky world-writable folders is applied by the writer as
+//   well, to every link on the path (walked again on descriptors, and refused when that walk
+//   ends elsewhere), so that it holds where fs.protected_symlinks is 0 too: such a link is
+//   followed only when it belongs to the writer (its effective user) or to the folder's
+//   owner; any other is refused as the kernel refuses it ("Permission denied").
 //   The new file goes into the folder of the file the kernel found, taken from the
 //   descriptor and checked by its inode; just before the rename the name is checked to be
 //   a regular file still (or gone), else everything is looked at afresh.
