@@ -76,13 +76,15 @@ bool MayFollow(const struct stat& link, const struct stat& folder) {
     return link.st_uid == folder.st_uid;
 }
 
-// What a link says; empty when it cannot be read.
-std::string LinkTextAt(int link) {
+// What the link `name` in `folder` says (an empty name: the link `folder` opened itself), or
+// empty (errno set) when it cannot be read.
+std::string LinkText(int folder, const char* name) {
     std::vector<char> buf(4096);
     ssize_t n = 0;
-    while ((n = ::readlinkat(link, "", buf.data(), buf.size())) == static_cast<ssize_t>(buf.size()))
+    while ((n = ::readlinkat(folder, name, buf.data(), buf.size())) == static_cast<ssize_t>(buf.size()))
         buf.resize(buf.size() * 2);
-    return n > 0 ? std::string(buf.data(), static_cast<std::size_t>(n)) : std::string();
+    if (n <= 0) return {};
+    return std::string(buf.data(), static_cast<std::size_t>(n));
 }
 
 // The names of a path in order, without the empty ones and ".".
@@ -115,13 +117,13 @@ Walk WalkLinks(const std::string& path, int found) {
         const std::string name = std::move(names.front());
         names.pop_front();
         Fd next(::openat(at.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st {
-        }, folder{};
+        struct stat st {};
         if (!next || ::fstat(next.get(), &st) != 0) return Walk::Changed;
         if (!S_ISLNK(st.st_mode)) {
             at = std::move(next);
             continue;
         }
+        struct stat folder {};
         if (::fstat(at.get(), &folder) != 0) return Walk::Changed;
         if (!MayFollow(st, folder)) return Walk::Refused;
         if (++links > 40) return Walk::Changed;  // the kernel's limit
@@ -132,7 +134,7 @@ Walk WalkLinks(const std::string& path, int found) {
             at = Fd(::openat(at.get(), name.c_str(), O_PATH | O_CLOEXEC));
             continue;
         }
-        const std::string text = LinkTextAt(next.get());
+        const std::string text = LinkText(next.get(), "");
         if (text.empty()) return Walk::Changed;
         PushNames(text, names);
         if (text.front() == '/') at = root();
@@ -192,16 +194,6 @@ void SplitPath(const std::string& path, std::string& dir, std::string& base) {
         dir = slash == 0 ? "/" : path.substr(0, slash);
         base = path.substr(slash + 1);
     }
-}
-
-// What a link says, or empty (errno set) when it cannot be read.
-std::string LinkText(const std::string& link) {
-    std::vector<char> buf(4096);
-    ssize_t n = 0;
-    while ((n = ::readlink(link.c_str(), buf.data(), buf.size())) == static_cast<ssize_t>(buf.size()))
-        buf.resize(buf.size() * 2);
-    if (n <= 0) return {};
-    return std::string(buf.data(), static_cast<std::size_t>(n));
 }
 
 // Whether `name` in `folder` is, as an entry of its own, the file `st` describes.
@@ -268,6 +260,19 @@ private:
     Outcome FindNew();
     Outcome Write();
 
+    // The errno injected for `step`, or 0.
+    int Injected(WriteStep step) const { return options_.fault ? options_.fault(step) : 0; }
+    // The system call `call` (-1 and errno on failure) for `step`, unless a failure is
+    // injected there: then -1 with its errno, and the call is not made.
+    template <typename Call>
+    auto Sys(WriteStep step, Call call) const -> decltype(call()) {
+        if (const int err = Injected(step); err != 0) {
+            errno = err;
+            return -1;
+        }
+        return call();
+    }
+
     const std::string& path_;
     std::span<const std::uint8_t> bytes_;
     const AtomicWriteOptions& options_;
@@ -281,7 +286,8 @@ private:
 };
 
 std::string Writer::FolderPath() const {
-    if (std::string real = LinkText(ProcFdPath(folder_.fd.get())); !real.empty() && real[0] == '/')
+    if (std::string real = LinkText(AT_FDCWD, ProcFdPath(folder_.fd.get()).c_str());
+        !real.empty() && real[0] == '/')
         return real;
     return folderPath_;
 }
@@ -326,7 +332,7 @@ Outcome Writer::FindExisting(int target) {
         old_ = entry;
     } else {
         // A link: the real path of the file, as the kernel found it.
-        const std::string real = LinkText(ProcFdPath(target));
+        const std::string real = LinkText(AT_FDCWD, ProcFdPath(target).c_str());
         if (real.empty()) return Fail(ft::kWriteError, errno);
         // Anything else than a path ("pipe:[…]", "/memfd:… (deleted)") is a descriptor.
         if (real[0] != '/') return Refuse(Format(ft::kDescriptorLink, path_));
@@ -382,7 +388,8 @@ Outcome Writer::Write() {
     Fd tmp;
     std::string tmpName;  // empty while the file has no name
     if (options_.unnamedTemporary) {
-        tmp = Fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        tmp = Fd(Sys(WriteStep::CreateTemporary,
+                     [&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); }));
         // File systems without unnamed files say so in several ways.
         if (!tmp && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return replace_ ? FailInFolder(errno) : Fail(ft::kCannotCreate, errno);
@@ -391,8 +398,10 @@ Outcome Writer::Write() {
     if (!unnamed) {
         for (int attempt = 0; attempt < 100 && !tmp; ++attempt) {
             tmpName = TemporaryName();
-            tmp = Fd(::openat(folder, tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              mode));
+            tmp = Fd(Sys(WriteStep::CreateTemporary, [&] {
+                return ::openat(folder, tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                mode);
+            }));
             if (!tmp && errno != EEXIST) break;
         }
         if (!tmp) return replace_ ? FailInFolder(errno) : Fail(ft::kCannotCreate, errno);
@@ -407,18 +416,23 @@ Outcome Writer::Write() {
         // Root keeps another user's file theirs; others keep at least the group they may.
         if (::fchown(tmp.get(), old_.st_uid, old_.st_gid) != 0)
             (void)::fchown(tmp.get(), static_cast<uid_t>(-1), old_.st_gid);
-        if (::fchmod(tmp.get(), old_.st_mode & 0777) != 0) return fail(ft::kWriteError, errno);
+        if (Sys(WriteStep::SetMode, [&] { return ::fchmod(tmp.get(), old_.st_mode & 0777); }) != 0)
+            return fail(ft::kWriteError, errno);
     }
-    if (const int err = WriteFully(tmp.get(), bytes_.data(), bytes_.size()); err != 0)
-        return fail(ft::kWriteError, err);
-    if (::fsync(tmp.get()) != 0) return fail(ft::kWriteError, errno);
+    int written = Injected(WriteStep::WriteContents);
+    if (written == 0) written = WriteFully(tmp.get(), bytes_.data(), bytes_.size());
+    if (written != 0) return fail(ft::kWriteError, written);
+    if (Sys(WriteStep::SyncContents, [&] { return ::fsync(tmp.get()); }) != 0)
+        return fail(ft::kWriteError, errno);
 
     if (!replace_) {
         int rc = 0;
         if (unnamed) {
-            rc = LinkUnnamed(tmp.get(), folder, name_);
+            rc = Sys(WriteStep::LinkName, [&] { return LinkUnnamed(tmp.get(), folder, name_); });
         } else {
-            rc = ::renameat2(folder, tmpName.c_str(), folder, name_.c_str(), RENAME_NOREPLACE);
+            rc = Sys(WriteStep::Rename, [&] {
+                return ::renameat2(folder, tmpName.c_str(), folder, name_.c_str(), RENAME_NOREPLACE);
+            });
             if (rc != 0 && (errno == EINVAL || errno == ENOSYS))
                 rc = ::renameat(folder, tmpName.c_str(), folder, name_.c_str());
         }
@@ -435,7 +449,7 @@ Outcome Writer::Write() {
             int rc = -1;
             for (int attempt = 0; attempt < 100 && rc != 0; ++attempt) {
                 tmpName = TemporaryName();
-                rc = LinkUnnamed(tmp.get(), folder, tmpName);
+                rc = Sys(WriteStep::LinkName, [&] { return LinkUnnamed(tmp.get(), folder, tmpName); });
                 if (rc != 0 && errno != EEXIST) break;
             }
             if (rc != 0) {
@@ -453,13 +467,15 @@ Outcome Writer::Write() {
             fail(ft::kCannotReplace, EEXIST);
             return Outcome::Again;
         }
-        if (::renameat(folder, tmpName.c_str(), folder, name_.c_str()) != 0)
+        if (Sys(WriteStep::Rename,
+                [&] { return ::renameat(folder, tmpName.c_str(), folder, name_.c_str()); }) != 0)
             return fail(ft::kCannotReplace, errno);
     }
     tmpName.clear();  // it is the target now
     tmp.Reset();      // its contents are on disk: fsync succeeded
 
-    if (folder_.syncable && ::fsync(folder) != 0 && errno != EINVAL)
+    if (folder_.syncable && Sys(WriteStep::SyncFolder, [&] { return ::fsync(folder); }) != 0 &&
+        errno != EINVAL)
         return Refuse(Format(ft::kFolderNotSynced, path_, std::strerror(errno)));
     result = {};
     return Outcome::Done;

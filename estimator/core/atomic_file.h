@@ -48,6 +48,7 @@
 // flushed to disk" (the new contents are in place but may not survive a power cut).
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,10 +57,28 @@
 
 namespace kalmir {
 
+// The steps of a write that change the file system, each of which the system may refuse.
+enum class WriteStep {
+    CreateTemporary,  // the unnamed or short-named temporary file
+    SetMode,          // the old file's permission bits on the new one
+    WriteContents,
+    SyncContents,  // fsync of the new file
+    LinkName,      // a name for the unnamed file: the target's (a new file) or a short one
+    Rename,        // the new file into the target's place
+    SyncFolder,    // fsync of the folder
+};
+
 struct AtomicWriteOptions {
+    AtomicWriteOptions() = default;
+    explicit AtomicWriteOptions(bool unnamed) : unnamedTemporary(unnamed) {}
+
     // False skips the unnamed temporary file and always takes the short named one, as on a
     // file system without O_TMPFILE.
     bool unnamedTemporary = true;
+    // Asked before each step; an errno it returns makes that step fail with it, without the
+    // system being asked, as a full disk or a failing device would. Tests and the fuzz target
+    // go through the writer's failure paths this way; 0 lets the step run.
+    std::function<int(WriteStep)> fault;
 };
 
 FileResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,

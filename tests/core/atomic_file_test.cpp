@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -189,6 +190,82 @@ TEST(AtomicFile, NewFilesAndLongNames) {
     EXPECT_EQ(WriteFileAtomically(dir / "no/such/folder/e.dat", "x").message,
               dir / "no/such/folder/e.dat" + ": cannot be created: No such file or directory");
     EXPECT_EQ(WriteFileAtomically("", "x").message, ": cannot be created: No such file or directory");
+}
+
+// A failure of any step that changes the file system, as a full disk or a failing device
+// gives it, leaves the old file whole (or no file where there was none) and nothing else
+// behind, and the message names the file and the system's reason; only a folder that cannot be
+// flushed comes after the new file is in place, and its message says so. A step a write does
+// not take (the mode of a new file, the rename of an unnamed new one) cannot fail it.
+TEST(AtomicFile, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothingBehind) {
+    test::ScratchDir dir;
+    const std::string path = dir / "estimate.dat";
+    const std::string io = std::strerror(EIO);
+    const std::string noTemporary = "cannot be replaced: no temporary file can be created in its folder " +
+                                    dir.path() +
+                                    ", where the new contents are written before they take the old "
+                                    "file's place: ";
+    const std::string notFlushed = "was written, but its folder could not be flushed to disk: " + io;
+    struct Row {
+        WriteStep step;
+        int err;
+        // The message after "PATH: ", or empty when the file is written: for a new file with
+        // an unnamed and a named temporary file, then for an old file replaced the same ways.
+        std::array<std::string, 4> outcome;
+    };
+    const Row rows[] = {
+        {WriteStep::CreateTemporary,
+         EIO,
+         {"cannot be created: " + io, "cannot be created: " + io, noTemporary + io, noTemporary + io}},
+        {WriteStep::SetMode, EIO, {"", "", "cannot be written: " + io, "cannot be written: " + io}},
+        {WriteStep::WriteContents,
+         ENOSPC,
+         {"cannot be written: No space left on device", "cannot be written: No space left on device",
+          "cannot be written: No space left on device", "cannot be written: No space left on device"}},
+        {WriteStep::SyncContents,
+         EIO,
+         {"cannot be written: " + io, "cannot be written: " + io, "cannot be written: " + io,
+          "cannot be written: " + io}},
+        {WriteStep::LinkName, EIO, {"cannot be created: " + io, "", noTemporary + io, ""}},
+        // A name that is taken again at every try is given up after a few.
+        {WriteStep::LinkName,
+         EEXIST,
+         {"cannot be replaced: another program changed it at the same time; nothing was written", "",
+          noTemporary + std::strerror(EEXIST), ""}},
+        {WriteStep::Rename,
+         EIO,
+         {"", "cannot be created: " + io, "cannot be replaced: " + io, "cannot be replaced: " + io}},
+        {WriteStep::SyncFolder, EIO, {notFlushed, notFlushed, notFlushed, notFlushed}},
+    };
+    for (const Row& row : rows) {
+        for (int way = 0; way < 4; ++way) {
+            const bool replace = way >= 2, unnamed = way % 2 == 0;
+            SCOPED_TRACE(std::to_string(static_cast<int>(row.step)) + " " + std::strerror(row.err) +
+                         (replace ? " replace" : " new") + (unnamed ? " unnamed" : " named"));
+            ::unlink(path.c_str());
+            if (replace) {
+                WriteFileBytes(path, "old");
+                ::chmod(path.c_str(), 0640);
+            }
+            AtomicWriteOptions options(unnamed);
+            options.fault = [&](WriteStep step) { return step == row.step ? row.err : 0; };
+            const FileResult r = WriteFileAtomically(path, "new", options);
+            const std::string& outcome = row.outcome[static_cast<std::size_t>(way)];
+            EXPECT_EQ(r.ok, outcome.empty());
+            EXPECT_EQ(r.message, outcome.empty() ? "" : path + ": " + outcome);
+            const bool written = outcome.empty() || outcome == notFlushed;
+            if (written || replace) {
+                EXPECT_EQ(ReadFileBytes(path), written ? "new" : "old");
+            } else {
+                EXPECT_FALSE(fs::exists(path));
+            }
+            if (replace) {
+                EXPECT_EQ(LinkMode(path) & 07777, 0640u);
+            }
+            EXPECT_EQ(Entries(dir.path()),
+                      (written || replace ? std::set<std::string>{"estimate.dat"} : std::set<std::string>{}));
+        }
+    }
 }
 
 // A write that fails half way (the file size limit stands in for a full disk) and a write
