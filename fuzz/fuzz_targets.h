@@ -3,6 +3,7 @@
 // test that runs every kept input in the normal test build. A fault shows as a sanitizer
 // report or a failed check (abort).
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,7 +21,11 @@
 #include <system_error>
 
 #include "atomic_file.h"
+#include "cli_inputs.h"
+#include "cli_load.h"
 #include "file_start.h"
+#include "file_texts.h"
+#include "format.h"
 #include "host_data.h"
 #include "host_data_reference.h"
 #include "reports.h"
@@ -115,9 +121,128 @@ inline std::string ReadBack(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The number of names in a folder.
+inline std::size_t EntryCount(const std::string& folder) {
+    std::size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        (void)e;
+        ++entries;
+    }
+    return entries;
+}
+
+// The same bytes as standard input that is a pipe: input with no known end, which must have
+// all four header lines; a user data file is refused by its first bytes.
+inline void StandardInput(std::string_view text) {
+    int fds[2] = {-1, -1};
+    Check(::pipe2(fds, O_CLOEXEC) == 0);
+    if (text.size() > 65536) (void)::fcntl(fds[1], F_SETPIPE_SZ, static_cast<int>(text.size()));
+    const bool fits = ::fcntl(fds[1], F_GETPIPE_SZ) >= static_cast<int>(text.size());
+    if (fits && !text.empty())
+        Check(::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()));
+    ::close(fds[1]);
+    if (fits) {
+        const std::string name(file_text::kStandardInput);
+        HostParse piped;
+        const FileResult read = ReadHostData(fds[0], name, piped);
+        const HostParse endless = ReferenceHostParse(text, true);
+        Check(read.ok || read.message.rfind(name + ": ", 0) == 0);
+        if (HeadBeginsWith(text, "DATA"))
+            Check(!read.ok && read.message == Format(file_text::kHostIsUserData, name));
+        else
+            Check(read.ok == (endless.code == KMP_OK) && piped.code == endless.code &&
+                  (!read.ok || SameParse(piped, endless)));
+    }
+    ::close(fds[0]);
+}
+
+// The command line's loader of an estimate from either kind of data file (diff's two
+// estimates), with and without --config: the kind by how the file begins, then the verdict
+// of that kind's reader, `host` or `user` (read from the same file before).
+inline void CliDataFile(const std::string& path, bool userData, const FileResult& host,
+                        const HostParse& parse, const FileResult& user) {
+    for (const std::optional<std::uint16_t> config :
+         {std::optional<std::uint16_t>{}, std::optional<std::uint16_t>{2}}) {
+        Estimate e;
+        std::optional<cli::DataFileKind> kind;
+        std::string failure;
+        bool usage = false;
+        try {
+            kind = cli::LoadDataFile(e, path, config,
+                                     [](const std::string& warning) { Check(!warning.empty()); });
+        } catch (const cli::FileFailure& f) {
+            failure = f.message;
+        } catch (const cli::UsageError& u) {
+            failure = u.what();
+            usage = true;
+        }
+        if (userData) {
+            Check(kind ? *kind == cli::DataFileKind::UserData && user.ok : !usage && failure == user.message);
+            continue;
+        }
+        // A capture without a node type needs --config.
+        const bool typed = config || HostNodeType(parse.cmdlst);
+        Check(kind.has_value() == (host.ok && typed));
+        if (kind) {
+            Check(*kind == cli::DataFileKind::HostData && e.config >= 1 && e.config <= 5);
+            for (const FieldDef& f : FieldDefs()) {
+                const record& r = e.fieldlst[static_cast<std::size_t>(f.n)];
+                if (f.n != 125) Check(r.Min <= r.Value && r.Value <= r.Max);
+            }
+        } else {
+            Check(usage == host.ok && (usage || failure == host.message));
+        }
+    }
+}
+
+// A failure of one step of the atomic writer, chosen by the input: the step (or none), the
+// errno, and which time the step is asked (a retried step may then succeed the next time).
+struct InjectedFault {
+    WriteStep step = WriteStep::CreateTemporary;
+    int err = 0;
+    int at = 1;
+    int asked = 0;
+
+    InjectedFault(const std::uint8_t* data, std::size_t size) {
+        static constexpr int kErrors[] = {EIO, ENOSPC, EDQUOT, EACCES, EEXIST, EOPNOTSUPP, EINVAL, EROFS};
+        const std::uint8_t pick = size > 0 ? data[size / 2] : 0;
+        const std::uint8_t more = size > 1 ? data[size / 3] : 0;
+        if (pick % 8 == 7) return;  // no failure
+        step = static_cast<WriteStep>(pick % 8);
+        err = kErrors[(pick / 8) % std::size(kErrors)];
+        at = 1 + more % 3;
+    }
+    AtomicWriteOptions Options(bool unnamed) {
+        AtomicWriteOptions o(unnamed);
+        o.fault = [this](WriteStep s) { return err != 0 && s == step && ++asked == at ? err : 0; };
+        return o;
+    }
+};
+
+// A write that may fail at an injected step: the name holds the new contents or what it held
+// before (`old`, nullopt for no file), and only a folder that could not be flushed comes after
+// the new contents are in place.
+inline void FaultyWrite(const std::string& path, std::string_view bytes,
+                        const std::optional<std::string>& old, InjectedFault& fault, bool unnamed) {
+    fault.asked = 0;
+    const FileResult r = WriteFileAtomically(path, bytes, fault.Options(unnamed));
+    const bool notFlushed =
+        !r.ok && r.message == Format(file_text::kFolderNotSynced, path, std::strerror(fault.err));
+    Check(r.ok || r.message.rfind(path + ": ", 0) == 0);
+    Check(r.ok || fault.err != 0);
+    struct stat st {};
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (r.ok || notFlushed)
+        Check(exists && ReadBack(path) == bytes);
+    else
+        Check(old ? exists && ReadBack(path) == *old : !exists);
+}
+
 // Any bytes as a real file (a memory file, opened by its name under /proc), through the
-// program's readers, which must agree with the same rules on the bytes in memory; then the
-// same bytes through the atomic writer, as a new file, over an old one and through a link.
+// program's readers, which must agree with the same rules on the bytes in memory, also as
+// standard input and through the command line's loader; then the same bytes through the
+// atomic writer, as a new file, over an old one and through a link, and with a failure
+// injected at one of its steps.
 inline void FileReadersInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const int fd = ::memfd_create("kalmir-fuzz", MFD_CLOEXEC);
@@ -153,7 +278,16 @@ inline void FileReadersInput(const std::uint8_t* data, std::size_t size) {
               EncodeUserData(decoded->config, decoded->fieldlst));
     else
         Check(user.message == problem);
+
+    // The checks before a file is replaced or opened read its first bytes only.
+    const bool isUserData = IsUserDataFile(path), isHostData = IsHostDataFile(path);
+    Check(isUserData == userData);
+    Check(isHostData == ReferenceBeginsAsCapture(text));
+    Check(!(isUserData && isHostData));
+
+    CliDataFile(path, userData, host, opened, user);
     ::close(fd);
+    StandardInput(text);
 
     const std::string& folder = WriterFolder();
     const std::string target = folder + "/target", link = folder + "/link";
@@ -173,12 +307,16 @@ inline void FileReadersInput(const std::uint8_t* data, std::size_t size) {
     Check(::stat(target.c_str(), &st) == 0 && (st.st_mode & 07777) == 0640);
     Check(ReadBack(target) == text);
     // Nothing else is left in the folder.
-    std::size_t entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-        (void)e;
-        ++entries;
-    }
-    Check(entries == 2);
+    Check(EntryCount(folder) == 2);
+
+    InjectedFault fault(data, size);
+    const bool unnamed = size > 2 && (data[size / 4] & 1) != 0;
+    FaultyWrite(target, reversed, std::string(text), fault, unnamed);
+    Check(::stat(target.c_str(), &st) == 0 && (st.st_mode & 07777) == 0640);
+    const std::string fresh = folder + "/fresh";
+    FaultyWrite(fresh, text, std::nullopt, fault, unnamed);
+    ::unlink(fresh.c_str());
+    Check(EntryCount(folder) == 2);
 }
 
 }  // namespace kalmir::fuzz

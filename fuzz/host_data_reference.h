@@ -146,6 +146,26 @@ inline HostParse ReferenceHostParse(std::string_view text, bool endless = false)
     return out;
 }
 
+// Whether a file begins as a capture does: among its first four reads (rule 1), the first
+// that has tokens begins with the message expected in its place.
+inline bool ReferenceBeginsAsCapture(std::string_view text) {
+    constexpr std::string_view kHeaders[4] = {"ISTS01I", "IST097I", "IST350I", "IST1345I"};
+    std::size_t pos = 0;
+    for (int lineNo = 0; lineNo < 4 && pos < text.size(); ++lineNo) {
+        std::size_t len = 0;
+        while (len < 89 && pos + len < text.size())
+            if (text[pos + len++] == '\n') break;
+        std::string_view line = text.substr(pos, len);
+        pos += len;
+        line = line.substr(0, line.find('\0'));
+        const std::size_t start = line.find_first_not_of(" \t\n\r\v\f");
+        if (start == std::string_view::npos) continue;
+        const std::string_view token = line.substr(start, line.find_first_of(" \t\n\r\v\f", start) - start);
+        return token == kHeaders[lineNo];
+    }
+    return false;
+}
+
 // Whether two parses found the same: result code, reads, ignored lines and, for a capture
 // that was read, every entry.
 inline bool SameParse(const HostParse& a, const HostParse& b) {

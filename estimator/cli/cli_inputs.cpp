@@ -2,23 +2,31 @@
 
 #include <charconv>
 
+#include "capacity_texts.h"
 #include "config_texts.h"
 #include "field_table.h"
+#include "format.h"
 
 namespace kalmir::cli {
-namespace {
 
-template <typename Int>
-std::optional<Int> ParseInteger(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    Int value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+std::optional<std::int64_t> ParseDecimal(std::string_view text, std::int64_t min, std::int64_t max) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    // from_chars takes a minus sign but no plus.
+    const std::string_view number = text.front() == '+' ? digits : text;
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc{} || end != number.data() + number.size() || value < min || value > max)
+        return std::nullopt;
     return value;
 }
 
-}  // namespace
+void ThrowNotADecimalInteger(std::string_view option, const std::string& text, std::int64_t min,
+                             std::int64_t max) {
+    throw UsageError(Format(capacity_text::kNotADecimalInteger, option, text, min, max));
+}
 
 std::uint16_t ParseConfig(const std::string& text) {
     for (std::uint16_t code = 1; code <= 5; ++code) {
@@ -34,16 +42,18 @@ FieldSetting ParseSetting(const std::string& text) {
         throw UsageError("--set " + text + ": expected FIELD=VALUE, for example --set 2=60");
     const std::string_view name = std::string_view(text).substr(0, eq);
     const std::string_view value = std::string_view(text).substr(eq + 1);
-    const auto field = ParseInteger<int>(name);
-    if (!field || !IsUsedField(*field))
+    const auto field = ParseDecimal(name, 0, kFieldCount - 1);
+    if (!field || !IsUsedField(static_cast<int>(*field)))
         throw UsageError("--set " + text + ": " + std::string(name) + " is not the number of an input field");
-    const auto v = ParseInteger<std::int32_t>(value);
+    const auto v = ParseDecimal(value, std::numeric_limits<std::int32_t>::min(),
+                                std::numeric_limits<std::int32_t>::max());
     if (!v)
         throw UsageError("--set " + text + ": '" + std::string(value) +
                          "' is not an integer from -2147483648 to 2147483647");
     if (*field == 125 && *v != 0 && *v != 1)
-        throw UsageError("--set " + text + ": field 125 (session manager applications) takes 0 for no or 1 for yes");
-    return {*field, *v};
+        throw UsageError("--set " + text +
+                         ": field 125 (session manager applications) takes 0 for no or 1 for yes");
+    return {static_cast<int>(*field), static_cast<std::int32_t>(*v)};
 }
 
 }  // namespace kalmir::cli

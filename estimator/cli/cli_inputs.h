@@ -2,9 +2,11 @@
 // The inputs of kalmir-cli: the node type and the field values, checked where they enter.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "estimate.h"
@@ -19,6 +21,16 @@ public:
 };
 
 using FieldSetting = FieldValue;
+
+// The one rule for every integer on the command line: decimal digits with an optional sign
+// ("+5", "-3"; "010" is ten), within `min` to `max`. Anything else ("0x10", "1e3", "5.0",
+// " 5", a value beyond the limits) is nullopt.
+std::optional<std::int64_t> ParseDecimal(std::string_view text, std::int64_t min, std::int64_t max);
+
+// The value of the integer option `option` by that rule, within the limits of `Int`; a text
+// the rule refuses is a UsageError that names the option, the text and the limits.
+template <typename Int>
+Int IntegerOption(std::string_view option, const std::string& text);
 
 // "en", "nn", "subarea", "icn", "mdh" or "1" to "5".
 std::uint16_t ParseConfig(const std::string& text);
@@ -35,6 +47,17 @@ void ApplySettings(Estimate& e, const std::vector<FieldSetting>& settings, Warn&
 }  // namespace kalmir::cli
 
 namespace kalmir::cli {
+
+[[noreturn]] void ThrowNotADecimalInteger(std::string_view option, const std::string& text, std::int64_t min,
+                                          std::int64_t max);
+
+template <typename Int>
+Int IntegerOption(std::string_view option, const std::string& text) {
+    constexpr std::int64_t min = std::numeric_limits<Int>::min(), max = std::numeric_limits<Int>::max();
+    const auto value = ParseDecimal(text, min, max);
+    if (!value) ThrowNotADecimalInteger(option, text, min, max);
+    return static_cast<Int>(*value);
+}
 
 template <typename Warn>
 void ApplySettings(Estimate& e, const std::vector<FieldSetting>& settings, Warn&& warn) {

@@ -13,6 +13,7 @@
 #include "format.h"
 #include "host_data.h"
 #include "pdf_texts.h"
+#include "report_texts.h"
 #include "reports.h"
 #include "sweep_command.h"
 #include "user_data_file.h"
@@ -97,7 +98,8 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     std::string kindText = "summary", description, reportPath;
     report->add_option("--kind", kindText, "breakdown, summary or both (default: summary)")
         ->check(CLI::IsMember({"breakdown", "summary", "both"}));
-    report->add_option("--description", description, "Report description, at most 60 characters");
+    report->add_option("--description", description,
+                       "Report description, at most 60 characters, none of them a control character");
     report->add_option("-o,--output", reportPath, "File to write (default: standard output)");
     bool pdf = false;
     report->add_flag("--pdf", pdf, std::string(pdf_text::kPdfHelp));
@@ -137,6 +139,8 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
             if (const std::size_t length = Utf8Length(description); length > kReportTitleMax)
                 throw cli::UsageError("--description: " + std::to_string(length) +
                                       " characters; a report description has at most 60");
+            if (auto refusal = DescriptionRefusal(description, report_text::kDescriptionControlOption))
+                throw cli::UsageError(*refusal);
             if (report->count("-o") > 0 && reportPath.empty())
                 throw cli::UsageError("-o: the file name is empty");
 #ifndef KALMIR_HAVE_PDF

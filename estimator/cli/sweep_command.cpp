@@ -113,18 +113,25 @@ std::string JsonRow(const SweepRow& row) {
 
 CLI::App* AddSweepCommand(CLI::App& app, SweepOptions& o) {
     CLI::App* c = app.add_subcommand("sweep", std::string(ct::kSweepHelp));
-    c->add_option("--field", o.field, std::string(ct::kSweepFieldHelp))->required();
-    c->add_option("--from", o.from, std::string(ct::kSweepFromHelp))->required();
-    c->add_option("--to", o.to, std::string(ct::kSweepToHelp))->required();
-    auto* step = c->add_option("--step", o.step, std::string(ct::kSweepStepHelp));
-    auto* steps = c->add_option("--steps", o.steps, std::string(ct::kSweepStepsHelp));
+    // Taken as text: CLI11 would also take 0x10, 010 as eight, and wrap or clip a number
+    // beyond the type's range.
+    c->add_option("--field", o.fieldText, std::string(ct::kSweepFieldHelp))->required()->type_name("INT");
+    c->add_option("--from", o.fromText, std::string(ct::kSweepFromHelp))->required()->type_name("INT");
+    c->add_option("--to", o.toText, std::string(ct::kSweepToHelp))->required()->type_name("INT");
+    auto* step = c->add_option("--step", o.stepText, std::string(ct::kSweepStepHelp))->type_name("INT");
+    auto* steps = c->add_option("--steps", o.stepsText, std::string(ct::kSweepStepsHelp))->type_name("INT");
     step->excludes(steps);
     c->add_flag("--csv", o.csv, std::string(ct::kSweepCsvHelp));
     o.command = c;
     return c;
 }
 
-void CheckSweepOptions(const SweepOptions& o, bool json) {
+void CheckSweepOptions(SweepOptions& o, bool json) {
+    o.field = IntegerOption<int>("--field", o.fieldText);
+    o.from = IntegerOption<std::int32_t>("--from", o.fromText);
+    o.to = IntegerOption<std::int32_t>("--to", o.toText);
+    if (o.command->count("--step") > 0) o.step = IntegerOption<std::int64_t>("--step", o.stepText);
+    if (o.command->count("--steps") > 0) o.steps = IntegerOption<std::int64_t>("--steps", o.stepsText);
     if (!IsUsedField(o.field)) throw UsageError(Format(ct::kSweepBadField, o.field));
     if (o.command->count("--step") > 0 && o.step < 1) throw UsageError(Format(ct::kSweepBadStep, o.step));
     if (o.command->count("--steps") > 0 && (o.steps < 1 || o.steps > SweepValues::kMaxSteps))

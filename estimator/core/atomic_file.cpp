@@ -1,17 +1,21 @@
 #include "atomic_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <linux/openat2.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -60,16 +64,106 @@ std::string ProcFdPath(int fd) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The kernel's rule for links in sticky folders that everyone may write (fs.protected_symlinks):
+// such a link is followed only when it belongs to the follower or to the folder's owner.
+bool MayFollow(const struct stat& link, const struct stat& folder) {
+    if (link.st_uid == ::geteuid()) return true;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+    return link.st_uid == folder.st_uid;
+}
+
+// What the link `name` in `folder` says (an empty name: the link `folder` opened itself), or
+// empty (errno set) when it cannot be read.
+std::string LinkText(int folder, const char* name) {
+    std::vector<char> buf(4096);
+    ssize_t n = 0;
+    while ((n = ::readlinkat(folder, name, buf.data(), buf.size())) == static_cast<ssize_t>(buf.size()))
+        buf.resize(buf.size() * 2);
+    if (n <= 0) return {};
+    return std::string(buf.data(), static_cast<std::size_t>(n));
+}
+
+// The names of a path in order, without the empty ones and ".".
+void PushNames(std::string_view path, std::deque<std::string>& names) {
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        const std::string_view name = path.substr(at, slash - at);
+        if (!name.empty() && name != ".") parts.emplace_back(name);
+        at = slash + 1;
+    }
+    names.insert(names.begin(), parts.begin(), parts.end());
+}
+
+enum class Walk { Followed, Refused, Changed };
+
+// Goes along `path` one name at a time, on descriptors, as the kernel went to `found`, and
+// holds every link on the way to the kernel's rule for sticky folders, which the kernel itself
+// applies only where fs.protected_symlinks is set. Changed: the walk did not end at `found`
+// (the path changed in between, or cannot be walked again).
+Walk WalkLinks(const std::string& path, int found) {
+    struct stat want {};
+    if (::fstat(found, &want) != 0) return Walk::Changed;
+    auto root = [] { return Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)); };
+    Fd at = path.front() == '/' ? root() : Fd(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::deque<std::string> names;
+    PushNames(path, names);
+    int links = 0;
+    while (at && !names.empty()) {
+        const std::string name = std::move(names.front());
+        names.pop_front();
+        Fd next(::openat(at.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!next || ::fstat(next.get(), &st) != 0) return Walk::Changed;
+        if (!S_ISLNK(st.st_mode)) {
+            at = std::move(next);
+            continue;
+        }
+        struct stat folder {};
+        if (::fstat(at.get(), &folder) != 0) return Walk::Changed;
+        if (!MayFollow(st, folder)) return Walk::Refused;
+        if (++links > 40) return Walk::Changed;  // the kernel's limit
+        struct statfs fsInfo {};
+        if (::fstatfs(at.get(), &fsInfo) == 0 && fsInfo.f_type == PROC_SUPER_MAGIC) {
+            // A link of /proc (/proc/self, a descriptor link) leads where its text may not:
+            // the kernel takes this one step. No folder there is sticky.
+            at = Fd(::openat(at.get(), name.c_str(), O_PATH | O_CLOEXEC));
+            continue;
+        }
+        const std::string text = LinkText(next.get(), "");
+        if (text.empty()) return Walk::Changed;
+        PushNames(text, names);
+        if (text.front() == '/') at = root();
+    }
+    struct stat end {};
+    if (!at || ::fstat(at.get(), &end) != 0) return Walk::Changed;
+    return SameFile(end, want) ? Walk::Followed : Walk::Changed;
+}
+
 // The path opened by the kernel, refusing descriptor links under /proc on the way. Where
 // openat2 is missing (or filtered), a plain open: a descriptor link is then refused only
 // when it leads to no file in a folder (a pipe, a deleted file), else followed like a link.
+// Every link the kernel followed is then held to the rule for sticky folders: a link that
+// fails it is refused as the kernel refuses it (EACCES); a path that changed between the
+// two is EAGAIN, to be looked at afresh.
 int OpenResolved(const std::string& path, int flags) {
     open_how how{};
     how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
     how.resolve = RESOLVE_NO_MAGICLINKS;
-    const long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
-    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(fd);
-    return ::open(path.c_str(), flags | O_CLOEXEC);
+    long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    if (fd < 0 && (errno == ENOSYS || errno == EPERM)) fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return -1;
+    Fd opened(static_cast<int>(fd));
+    switch (WalkLinks(path, opened.get())) {
+        case Walk::Followed: return opened.Release();
+        case Walk::Refused: errno = EACCES; return -1;
+        case Walk::Changed: errno = EAGAIN; return -1;
+    }
+    return -1;
 }
 
 // A folder to create and rename in. Opened for reading where allowed, so that it can be
@@ -100,20 +194,6 @@ void SplitPath(const std::string& path, std::string& dir, std::string& base) {
         dir = slash == 0 ? "/" : path.substr(0, slash);
         base = path.substr(slash + 1);
     }
-}
-
-// What a link says, or empty (errno set) when it cannot be read.
-std::string LinkText(const std::string& link) {
-    std::vector<char> buf(4096);
-    ssize_t n = 0;
-    while ((n = ::readlink(link.c_str(), buf.data(), buf.size())) == static_cast<ssize_t>(buf.size()))
-        buf.resize(buf.size() * 2);
-    if (n <= 0) return {};
-    return std::string(buf.data(), static_cast<std::size_t>(n));
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Whether `name` in `folder` is, as an entry of its own, the file `st` describes.
@@ -180,6 +260,19 @@ private:
     Outcome FindNew();
     Outcome Write();
 
+    // The errno injected for `step`, or 0.
+    int Injected(WriteStep step) const { return options_.fault ? options_.fault(step) : 0; }
+    // The system call `call` (-1 and errno on failure) for `step`, unless a failure is
+    // injected there: then -1 with its errno, and the call is not made.
+    template <typename Call>
+    auto Sys(WriteStep step, Call call) const -> decltype(call()) {
+        if (const int err = Injected(step); err != 0) {
+            errno = err;
+            return -1;
+        }
+        return call();
+    }
+
     const std::string& path_;
     std::span<const std::uint8_t> bytes_;
     const AtomicWriteOptions& options_;
@@ -193,7 +286,8 @@ private:
 };
 
 std::string Writer::FolderPath() const {
-    if (std::string real = LinkText(ProcFdPath(folder_.fd.get())); !real.empty() && real[0] == '/')
+    if (std::string real = LinkText(AT_FDCWD, ProcFdPath(folder_.fd.get()).c_str());
+        !real.empty() && real[0] == '/')
         return real;
     return folderPath_;
 }
@@ -208,6 +302,8 @@ Outcome Writer::Try() {
     } else if (const int err = errno; err == ENOENT) {
         const Outcome o = FindNew();
         if (o == Outcome::Again || !result) return o;
+    } else if (err == EAGAIN) {
+        return Outcome::Again;
     } else if (err == ELOOP && Fd(::open(path_.c_str(), O_PATH | O_CLOEXEC))) {
         return Refuse(Format(ft::kDescriptorLink, path_));  // a plain open would go through
     } else {
@@ -236,7 +332,7 @@ Outcome Writer::FindExisting(int target) {
         old_ = entry;
     } else {
         // A link: the real path of the file, as the kernel found it.
-        const std::string real = LinkText(ProcFdPath(target));
+        const std::string real = LinkText(AT_FDCWD, ProcFdPath(target).c_str());
         if (real.empty()) return Fail(ft::kWriteError, errno);
         // Anything else than a path ("pipe:[…]", "/memfd:… (deleted)") is a descriptor.
         if (real[0] != '/') return Refuse(Format(ft::kDescriptorLink, path_));
@@ -267,6 +363,7 @@ Outcome Writer::FindNew() {
     auto f = OpenFolder(dir);
     if (!f) {
         const int err = errno;
+        if (err == EAGAIN) return Outcome::Again;
         if (err == ELOOP && Fd(::open(dir.c_str(), O_PATH | O_CLOEXEC)))
             return Refuse(Format(ft::kDescriptorLink, path_));
         return Fail(ft::kCannotCreate, err);
@@ -291,7 +388,8 @@ Outcome Writer::Write() {
     Fd tmp;
     std::string tmpName;  // empty while the file has no name
     if (options_.unnamedTemporary) {
-        tmp = Fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        tmp = Fd(Sys(WriteStep::CreateTemporary,
+                     [&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); }));
         // File systems without unnamed files say so in several ways.
         if (!tmp && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return replace_ ? FailInFolder(errno) : Fail(ft::kCannotCreate, errno);
@@ -300,8 +398,10 @@ Outcome Writer::Write() {
     if (!unnamed) {
         for (int attempt = 0; attempt < 100 && !tmp; ++attempt) {
             tmpName = TemporaryName();
-            tmp = Fd(::openat(folder, tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              mode));
+            tmp = Fd(Sys(WriteStep::CreateTemporary, [&] {
+                return ::openat(folder, tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                mode);
+            }));
             if (!tmp && errno != EEXIST) break;
         }
         if (!tmp) return replace_ ? FailInFolder(errno) : Fail(ft::kCannotCreate, errno);
@@ -316,18 +416,23 @@ Outcome Writer::Write() {
         // Root keeps another user's file theirs; others keep at least the group they may.
         if (::fchown(tmp.get(), old_.st_uid, old_.st_gid) != 0)
             (void)::fchown(tmp.get(), static_cast<uid_t>(-1), old_.st_gid);
-        if (::fchmod(tmp.get(), old_.st_mode & 0777) != 0) return fail(ft::kWriteError, errno);
+        if (Sys(WriteStep::SetMode, [&] { return ::fchmod(tmp.get(), old_.st_mode & 0777); }) != 0)
+            return fail(ft::kWriteError, errno);
     }
-    if (const int err = WriteFully(tmp.get(), bytes_.data(), bytes_.size()); err != 0)
-        return fail(ft::kWriteError, err);
-    if (::fsync(tmp.get()) != 0) return fail(ft::kWriteError, errno);
+    int written = Injected(WriteStep::WriteContents);
+    if (written == 0) written = WriteFully(tmp.get(), bytes_.data(), bytes_.size());
+    if (written != 0) return fail(ft::kWriteError, written);
+    if (Sys(WriteStep::SyncContents, [&] { return ::fsync(tmp.get()); }) != 0)
+        return fail(ft::kWriteError, errno);
 
     if (!replace_) {
         int rc = 0;
         if (unnamed) {
-            rc = LinkUnnamed(tmp.get(), folder, name_);
+            rc = Sys(WriteStep::LinkName, [&] { return LinkUnnamed(tmp.get(), folder, name_); });
         } else {
-            rc = ::renameat2(folder, tmpName.c_str(), folder, name_.c_str(), RENAME_NOREPLACE);
+            rc = Sys(WriteStep::Rename, [&] {
+                return ::renameat2(folder, tmpName.c_str(), folder, name_.c_str(), RENAME_NOREPLACE);
+            });
             if (rc != 0 && (errno == EINVAL || errno == ENOSYS))
                 rc = ::renameat(folder, tmpName.c_str(), folder, name_.c_str());
         }
@@ -344,7 +449,7 @@ Outcome Writer::Write() {
             int rc = -1;
             for (int attempt = 0; attempt < 100 && rc != 0; ++attempt) {
                 tmpName = TemporaryName();
-                rc = LinkUnnamed(tmp.get(), folder, tmpName);
+                rc = Sys(WriteStep::LinkName, [&] { return LinkUnnamed(tmp.get(), folder, tmpName); });
                 if (rc != 0 && errno != EEXIST) break;
             }
             if (rc != 0) {
@@ -362,13 +467,15 @@ Outcome Writer::Write() {
             fail(ft::kCannotReplace, EEXIST);
             return Outcome::Again;
         }
-        if (::renameat(folder, tmpName.c_str(), folder, name_.c_str()) != 0)
+        if (Sys(WriteStep::Rename,
+                [&] { return ::renameat(folder, tmpName.c_str(), folder, name_.c_str()); }) != 0)
             return fail(ft::kCannotReplace, errno);
     }
     tmpName.clear();  // it is the target now
     tmp.Reset();      // its contents are on disk: fsync succeeded
 
-    if (folder_.syncable && ::fsync(folder) != 0 && errno != EINVAL)
+    if (folder_.syncable && Sys(WriteStep::SyncFolder, [&] { return ::fsync(folder); }) != 0 &&
+        errno != EINVAL)
         return Refuse(Format(ft::kFolderNotSynced, path_, std::strerror(errno)));
     result = {};
     return Outcome::Done;

@@ -13,8 +13,12 @@
 //   itself stays. A link that names no existing file is refused, and so is a path that
 //   leads through a descriptor link under /proc (/proc/self/fd/N, /dev/stdout): neither is
 //   ever replaced by a file.
-// - The kernel resolves the path: it is opened (O_PATH), never resolved by hand, so the
-//   kernel's rules for links in sticky world-writable folders (fs.protected_symlinks) apply.
+// - The kernel resolves the path: it is opened (O_PATH), so the kernel's own rules apply.
+//   The kernel's rule for links in sticky world-writable folders is applied by the writer as
+//   well, to every link on the path (walked again on descriptors, and refused when that walk
+//   ends elsewhere), so that it holds where fs.protected_symlinks is 0 too: such a link is
+//   followed only when it belongs to the writer (its effective user) or to the folder's
+//   owner; any other is refused as the kernel refuses it ("Permission denied").
 //   The new file goes into the folder of the file the kernel found, taken from the
 //   descriptor and checked by its inode; just before the rename the name is checked to be
 //   a regular file still (or gone), else everything is looked at afresh.
@@ -44,6 +48,7 @@
 // flushed to disk" (the new contents are in place but may not survive a power cut).
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,10 +57,28 @@
 
 namespace kalmir {
 
+// The steps of a write that change the file system, each of which the system may refuse.
+enum class WriteStep {
+    CreateTemporary,  // the unnamed or short-named temporary file
+    SetMode,          // the old file's permission bits on the new one
+    WriteContents,
+    SyncContents,  // fsync of the new file
+    LinkName,      // a name for the unnamed file: the target's (a new file) or a short one
+    Rename,        // the new file into the target's place
+    SyncFolder,    // fsync of the folder
+};
+
 struct AtomicWriteOptions {
+    AtomicWriteOptions() = default;
+    explicit AtomicWriteOptions(bool unnamed) : unnamedTemporary(unnamed) {}
+
     // False skips the unnamed temporary file and always takes the short named one, as on a
     // file system without O_TMPFILE.
     bool unnamedTemporary = true;
+    // Asked before each step; an errno it returns makes that step fail with it, without the
+    // system being asked, as a full disk or a failing device would. Tests and the fuzz target
+    // go through the writer's failure paths this way; 0 lets the step run.
+    std::function<int(WriteStep)> fault;
 };
 
 FileResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,

@@ -245,6 +245,14 @@ std::string_view ReportDescription(std::string_view title) {
     return Utf8Prefix(title, kReportTitleMax);
 }
 
+std::optional<std::string> DescriptionRefusal(std::string_view title, std::string_view format) {
+    const std::optional<ControlCharacter> c = FirstControlCharacter(title);
+    if (!c) return std::nullopt;
+    char code[8] = {};
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c->code));
+    return Format(format, std::string_view(code), static_cast<long long>(c->position));
+}
+
 std::string DateLine(const ReportTime& t) {
     return Format(rt::kDateLine, t.month, t.day, t.year, t.hour, t.minute);
 }

@@ -23,6 +23,14 @@ constexpr std::size_t kReportTitleMax = 60;
 // between characters.
 std::string_view ReportDescription(std::string_view title);
 
+// A report description takes printable characters only: a control character would reach the
+// report as it stands, where a form feed starts a page of its own and a line end breaks the
+// report's CR/LF lines. For a description that holds one, the message that refuses it:
+// `format` filled with the first such character ("U+000C", %s) and where it stands (in
+// characters from 1, %d). nullopt for a description that can be used. The command line and
+// the desktop program's dialogs refuse by this one rule, each in its own words.
+std::optional<std::string> DescriptionRefusal(std::string_view title, std::string_view format);
+
 // The date and time of the report's date line.
 struct ReportTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;

@@ -43,6 +43,21 @@ std::size_t Utf8Length(std::string_view text) {
     return count;
 }
 
+std::optional<ControlCharacter> FirstControlCharacter(std::string_view text) {
+    std::size_t position = 1;
+    for (std::size_t at = 0; at < text.size(); ++position) {
+        const std::size_t length = CharacterAt(text, at);
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (length == 1 && (lead < 0x20 || lead == 0x7F)) return ControlCharacter{position, lead};
+        if (length == 2 && lead == 0xC2) {
+            const auto second = static_cast<unsigned char>(text[at + 1]);
+            if (second <= 0x9F) return ControlCharacter{position, second};  // U+0080 to U+009F
+        }
+        at += length;
+    }
+    return std::nullopt;
+}
+
 std::string_view Utf8Prefix(std::string_view text, std::size_t count) {
     std::size_t at = 0;
     for (; at < text.size() && count > 0; --count) at += CharacterAt(text, at);

@@ -22,6 +22,7 @@
 #include "program.h"
 #include "qt_text.h"
 #include "report_pdf.h"
+#include "report_texts.h"
 #include "reports.h"
 
 namespace kalmir::gui {
@@ -114,6 +115,13 @@ void ExportPdfDialog::Browse() {
 
 void ExportPdfDialog::accept() {
     if (filetype() == 0 || fileName().isEmpty()) return;
+    if (const auto refusal =
+            DescriptionRefusal(description().toStdString(), report_text::kDescriptionControl)) {
+        MessageBox(this, ToQString(*refusal), ToQString(report_text::kDescriptionControlTitle),
+                   report_text::kIdDescriptionControl, MB_OK | MB_ICONEXCLAMATION | MB_HELP | MB_MOVEABLE);
+        description_->setFocus(Qt::TabFocusReason);
+        return;
+    }
     if (Export()) {
         QDialog::accept();
         return;

@@ -30,7 +30,9 @@ std::unique_ptr<HelpLibrary> HelpLibrary::Open(const QString& path, QString* why
     std::unique_ptr<HelpLibrary> lib(new HelpLibrary);
     lib->path_ = path;
     lib->root_ = NewRoot();
-    if (!QResource::registerResource(path, lib->root_)) {
+    // An empty file is no library; Qt would read it into a buffer of its own and, failing to
+    // register it, never free that buffer.
+    if (QFileInfo(path).size() == 0 || !QResource::registerResource(path, lib->root_)) {
         *why = ToQString(help_text::kNoResourceFile);
         lib->root_.clear();
         return nullptr;

@@ -15,6 +15,7 @@
 #include "print_texts.h"
 #include "program.h"
 #include "qt_text.h"
+#include "report_texts.h"
 #include "reports.h"
 #include "temp_folder.h"
 #include "user_data_file.h"
@@ -165,6 +166,9 @@ void PrintDlgProc::OnCommand(int id) {
     if (printtype == PRINT_NONE)
         return check(pt::kNoDestination, pt::kNoDestinationTitle, kNoDestinationHelp,
                      prtinstall_ ? ID_PRINTER : ID_FILE);
+    if (const auto refusal = DescriptionRefusal(title, report_text::kDescriptionControl))
+        return check(*refusal, report_text::kDescriptionControlTitle, report_text::kIdDescriptionControl,
+                     ID_DESCRIPTION);
 
     // An old report is there to be replaced; a saved estimate or a host data capture typed by
     // mistake is not.

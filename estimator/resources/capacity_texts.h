@@ -108,6 +108,10 @@ inline constexpr std::string_view kSweepBadAnswer =
     "--field 125: field 125 (session manager applications) takes 0 for no or 1 for yes";
 inline constexpr std::string_view kSweepCsvOrJson = "--csv and --json: choose one output form";
 
+// Every integer on the command line is decimal digits with an optional sign, within the
+// option's limits (the option, the text as given and the limits are filled in).
+inline constexpr std::string_view kNotADecimalInteger = "%s %s: not a decimal integer from %d to %d";
+
 inline constexpr std::string_view kDiffHelp =
     "Compare two estimates, each a user data file or a host data capture\n"
     "(told apart by how the file begins; --config serves a capture without a\n"

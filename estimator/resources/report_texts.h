@@ -18,6 +18,18 @@ inline constexpr std::string_view kDateLine =
 inline constexpr std::string_view kBlank = "\r      \n";
 inline constexpr std::string_view kDescription = "Report Description: %s";
 
+// A description with a control character is refused (the character, as "U+000C", and where
+// it stands, in characters, are filled in): by kalmir-cli report --description, and by the
+// Report Type and Export PDF dialogs in the message box kIdDescriptionControl.
+inline constexpr std::string_view kDescriptionControlOption =
+    "--description: holds a control character, %s, at character %d; a report description takes "
+    "printable characters only";
+inline constexpr int kIdDescriptionControl = 5030;
+inline constexpr std::string_view kDescriptionControlTitle = "Report Description";
+inline constexpr std::string_view kDescriptionControl =
+    "The report description holds a control character, %s, at character %d.  A report "
+    "description takes printable characters only: please remove it.";
+
 // Storage breakdown.
 inline constexpr std::string_view kBrkTitle = "\r                          Storage Breakdown\n";
 inline constexpr std::string_view kBrkRule = "\r                          -----------------\n\n\n";

@@ -287,6 +287,67 @@ TEST(CliSweep, BadOptionsAreNamedAndExitWithTwo) {
     }
 }
 
+// Every integer on the command line is decimal digits with an optional sign, within its
+// option's limits: no hexadecimal, octal, exponent, fraction or blank, and no value that
+// wraps or is clipped to fit.
+TEST(CliArguments, EveryIntegerIsSignedDecimalWithinItsLimits) {
+    const Args base = {"sweep", "--config", "nn"};
+    const std::string int32 = "from -2147483648 to 2147483647";
+    const std::string int64 = "from -9223372036854775808 to 9223372036854775807";
+    struct Refused {
+        Args args;
+        std::string message;
+    };
+    const Refused refused[] = {
+        {{"--field", "48", "--from", "1", "--to", "9", "--step", "18446744073709551616"},
+         "--step 18446744073709551616: not a decimal integer " + int64},
+        {{"--field", "48", "--from", "1", "--to", "9", "--step", "1e23"},
+         "--step 1e23: not a decimal integer " + int64},
+        {{"--field", "48", "--from", "1", "--to", "9", "--step", "0x10"},
+         "--step 0x10: not a decimal integer " + int64},
+        {{"--field", "48", "--from", "1", "--to", "9", "--steps", "9223372036854775808"},
+         "--steps 9223372036854775808: not a decimal integer " + int64},
+        {{"--field", "48", "--from", "0x10", "--to", "99"}, "--from 0x10: not a decimal integer " + int32},
+        {{"--field", "48", "--from", " 5", "--to", "99"}, "--from  5: not a decimal integer " + int32},
+        {{"--field", "48", "--from", "5 ", "--to", "99"}, "--from 5 : not a decimal integer " + int32},
+        {{"--field", "48", "--from", "5.0", "--to", "99"}, "--from 5.0: not a decimal integer " + int32},
+        {{"--field", "48", "--from", "+-5", "--to", "99"}, "--from +-5: not a decimal integer " + int32},
+        {{"--field", "48", "--from", "", "--to", "99"}, "--from : not a decimal integer " + int32},
+        {{"--field", "48", "--from", "1", "--to", "2147483648"},
+         "--to 2147483648: not a decimal integer " + int32},
+        {{"--field", "0x30", "--from", "1", "--to", "9"}, "--field 0x30: not a decimal integer " + int32},
+        {{"--field", "48", "--from", "1", "--to", "9", "--set", "48=0x10"},
+         "--set 48=0x10: '0x10' is not an integer " + int32},
+        {{"--field", "48", "--from", "1", "--to", "9", "--set", "0x30=5"},
+         "--set 0x30=5: 0x30 is not the number of an input field"},
+    };
+    for (const Refused& c : refused) {
+        const auto r = Cli(Join(base, c.args));
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_EQ(r.err, "kalmir-cli: " + c.message + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+
+    struct Taken {
+        Args args;
+        std::vector<int> requested;
+    };
+    const Taken taken[] = {
+        {{"--field", "048", "--from", "010", "--to", "+12", "--step", "+1"}, {10, 11, 12}},
+        {{"--field", "+48", "--from", "-0", "--to", "0020", "--step", "9223372036854775807"}, {0}},
+        {{"--field", "48", "--from", "2", "--to", "4", "--steps", "02"}, {2, 3, 4}},
+    };
+    for (const Taken& c : taken) {
+        const auto r = Cli(Join(Join(base, c.args), {"--json"}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const json j = json::parse(r.out);
+        EXPECT_EQ(j["field"], 48);
+        std::vector<int> requested;
+        for (const auto& row : j["rows"]) requested.push_back(row["requested"].get<int>());
+        EXPECT_EQ(requested, c.requested) << r.out;
+    }
+}
+
 class CliDiff : public FolderTest {
 protected:
     std::string Saved(const std::string& name, const Args& inputs) {

@@ -132,6 +132,33 @@ TEST_F(CliFiles, ReportKindsAndTheirProblems) {
          {},
          2,
          "kalmir-cli: --description: 61 characters; a report description has at most 60\n"},
+        // A control character would reach the report: a form feed adds a page, a line end
+        // breaks the CR/LF lines. Its place is counted in characters.
+        {{"report", "--config", "nn", "--description", "Plan\f2"},
+         {},
+         2,
+         "kalmir-cli: --description: holds a control character, U+000C, at character 5; a report "
+         "description takes printable characters only\n"},
+        {{"report", "--config", "nn", "--description", "one\ntwo", "-o", Path("described.txt")},
+         {},
+         2,
+         "kalmir-cli: --description: holds a control character, U+000A, at character 4;"},
+        {{"report", "--config", "nn", "--description", "\xc3\xa9\tx"},
+         {},
+         2,
+         "kalmir-cli: --description: holds a control character, U+0009, at character 2;"},
+        {{"report", "--config", "nn", "--description", "end\r"},
+         {},
+         2,
+         "kalmir-cli: --description: holds a control character, U+000D, at character 4;"},
+        {{"report", "--config", "nn", "--description", "x\x7f"},
+         {},
+         2,
+         "kalmir-cli: --description: holds a control character, U+007F, at character 2;"},
+        {{"report", "--config", "nn", "--description", "next\xc2\x85line"},
+         {},
+         2,
+         "kalmir-cli: --description: holds a control character, U+0085, at character 5;"},
         {{"report", "--config", "nn", "--kind", "all"},
          {},
          2,
@@ -157,6 +184,7 @@ TEST_F(CliFiles, ReportKindsAndTheirProblems) {
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
         EXPECT_EQ(r.out, "");
     }
+    EXPECT_FALSE(std::filesystem::exists(Path("described.txt")));
 }
 
 TEST_F(CliFiles, SavedEstimateReadsBackWithItsNodeType) {

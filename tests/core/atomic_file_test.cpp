@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -191,6 +192,82 @@ TEST(AtomicFile, NewFilesAndLongNames) {
     EXPECT_EQ(WriteFileAtomically("", "x").message, ": cannot be created: No such file or directory");
 }
 
+// A failure of any step that changes the file system, as a full disk or a failing device
+// gives it, leaves the old file whole (or no file where there was none) and nothing else
+// behind, and the message names the file and the system's reason; only a folder that cannot be
+// flushed comes after the new file is in place, and its message says so. A step a write does
+// not take (the mode of a new file, the rename of an unnamed new one) cannot fail it.
+TEST(AtomicFile, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothingBehind) {
+    test::ScratchDir dir;
+    const std::string path = dir / "estimate.dat";
+    const std::string io = std::strerror(EIO);
+    const std::string noTemporary = "cannot be replaced: no temporary file can be created in its folder " +
+                                    dir.path() +
+                                    ", where the new contents are written before they take the old "
+                                    "file's place: ";
+    const std::string notFlushed = "was written, but its folder could not be flushed to disk: " + io;
+    struct Row {
+        WriteStep step;
+        int err;
+        // The message after "PATH: ", or empty when the file is written: for a new file with
+        // an unnamed and a named temporary file, then for an old file replaced the same ways.
+        std::array<std::string, 4> outcome;
+    };
+    const Row rows[] = {
+        {WriteStep::CreateTemporary,
+         EIO,
+         {"cannot be created: " + io, "cannot be created: " + io, noTemporary + io, noTemporary + io}},
+        {WriteStep::SetMode, EIO, {"", "", "cannot be written: " + io, "cannot be written: " + io}},
+        {WriteStep::WriteContents,
+         ENOSPC,
+         {"cannot be written: No space left on device", "cannot be written: No space left on device",
+          "cannot be written: No space left on device", "cannot be written: No space left on device"}},
+        {WriteStep::SyncContents,
+         EIO,
+         {"cannot be written: " + io, "cannot be written: " + io, "cannot be written: " + io,
+          "cannot be written: " + io}},
+        {WriteStep::LinkName, EIO, {"cannot be created: " + io, "", noTemporary + io, ""}},
+        // A name that is taken again at every try is given up after a few.
+        {WriteStep::LinkName,
+         EEXIST,
+         {"cannot be replaced: another program changed it at the same time; nothing was written", "",
+          noTemporary + std::strerror(EEXIST), ""}},
+        {WriteStep::Rename,
+         EIO,
+         {"", "cannot be created: " + io, "cannot be replaced: " + io, "cannot be replaced: " + io}},
+        {WriteStep::SyncFolder, EIO, {notFlushed, notFlushed, notFlushed, notFlushed}},
+    };
+    for (const Row& row : rows) {
+        for (int way = 0; way < 4; ++way) {
+            const bool replace = way >= 2, unnamed = way % 2 == 0;
+            SCOPED_TRACE(std::to_string(static_cast<int>(row.step)) + " " + std::strerror(row.err) +
+                         (replace ? " replace" : " new") + (unnamed ? " unnamed" : " named"));
+            ::unlink(path.c_str());
+            if (replace) {
+                WriteFileBytes(path, "old");
+                ::chmod(path.c_str(), 0640);
+            }
+            AtomicWriteOptions options(unnamed);
+            options.fault = [&](WriteStep step) { return step == row.step ? row.err : 0; };
+            const FileResult r = WriteFileAtomically(path, "new", options);
+            const std::string& outcome = row.outcome[static_cast<std::size_t>(way)];
+            EXPECT_EQ(r.ok, outcome.empty());
+            EXPECT_EQ(r.message, outcome.empty() ? "" : path + ": " + outcome);
+            const bool written = outcome.empty() || outcome == notFlushed;
+            if (written || replace) {
+                EXPECT_EQ(ReadFileBytes(path), written ? "new" : "old");
+            } else {
+                EXPECT_FALSE(fs::exists(path));
+            }
+            if (replace) {
+                EXPECT_EQ(LinkMode(path) & 07777, 0640u);
+            }
+            EXPECT_EQ(Entries(dir.path()),
+                      (written || replace ? std::set<std::string>{"estimate.dat"} : std::set<std::string>{}));
+        }
+    }
+}
+
 // A write that fails half way (the file size limit stands in for a full disk) and a write
 // that is killed half way (the same limit, with its signal) both leave the old file whole;
 // a killed write into an unnamed file leaves no temporary file either.
@@ -344,26 +421,77 @@ TEST(AtomicFile, AFolderTheUserMayNotWriteIsNamedAsTheReason) {
     EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"open", "theirs.dat"}));
 }
 
-// In a sticky folder that everyone may write, the kernel does not follow another user's
-// link for root (fs.protected_symlinks); the writer leaves the path to the kernel, so root
-// cannot be made to overwrite its own file through such a link.
+// In a sticky folder that everyone may write, a link is followed only when it belongs to the
+// writer or to the folder's owner: the kernel's rule (fs.protected_symlinks), which the writer
+// applies itself to every link on the path, so that it holds where the kernel's protection is
+// off too. Root cannot be made to overwrite its own files through another user's link there,
+// nor to create a file through one; every other link is followed as before.
 TEST(AtomicFile, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root and a second user";
-    if (ReadFileBytes("/proc/sys/fs/protected_symlinks").rfind('1', 0) != 0)
-        GTEST_SKIP() << "fs.protected_symlinks is not 1 on this system, so the kernel follows such links";
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give links and folders to a second user";
     test::ScratchDir dir;
     ::chmod(dir.path().c_str(), 0755);
-    fs::create_directory(dir / "shared");
-    ASSERT_EQ(::chmod((dir / "shared").c_str(), 01777), 0);
-    const std::string precious = dir / "precious";
-    WriteFileBytes(precious, "root's own");
-    const std::string link = dir / "shared/report.txt";
-    ASSERT_EQ(AsNobody([&] { return ::symlink(precious.c_str(), link.c_str()) == 0 ? 0 : 1; }), 0);
-    const FileResult r = WriteFileAtomically(link, "overwritten");
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, link + ": cannot be written: Permission denied");
-    EXPECT_EQ(ReadFileBytes(precious), "root's own");
-    EXPECT_TRUE(S_ISLNK(LinkMode(link)));
+    auto folder = [&](const std::string& name, mode_t mode, uid_t owner) {
+        fs::create_directory(dir / name);
+        ASSERT_EQ(::chmod((dir / name).c_str(), mode), 0);
+        ASSERT_EQ(::chown((dir / name).c_str(), owner, static_cast<gid_t>(-1)), 0);
+    };
+    auto link = [&](const std::string& text, const std::string& name, uid_t owner) {
+        ASSERT_EQ(::symlink(text.c_str(), (dir / name).c_str()), 0);
+        ASSERT_EQ(::lchown((dir / name).c_str(), owner, static_cast<gid_t>(-1)), 0);
+    };
+    folder("private", 0700, 0);
+    folder("sticky", 01777, 0);
+    folder("their-sticky", 01777, kNobody);
+    folder("open", 0777, 0);
+    folder("group-sticky", 01775, 0);
+    link(dir / "precious", "sticky/theirs", kNobody);
+    link("../precious", "sticky/mine", 0);
+    link("theirs", "sticky/mine-to-theirs", 0);
+    link(dir / "private", "sticky/their-folder", kNobody);
+    link(dir / "sticky", "mine-to-sticky", 0);
+    link("../precious", "their-sticky/theirs", kNobody);
+    link("../precious", "open/theirs", kNobody);
+    link("../precious", "group-sticky/theirs", kNobody);
+
+    struct Case {
+        std::string path;     // written, in the scratch folder
+        std::string file;     // what the path leads to
+        const char* refusal;  // the message's end when it is refused, else nullptr
+    };
+    const Case cases[] = {
+        {"sticky/theirs", "precious", ": cannot be written: Permission denied"},
+        {"sticky/mine-to-theirs", "precious", ": cannot be written: Permission denied"},
+        {"mine-to-sticky/theirs", "precious", ": cannot be written: Permission denied"},
+        {"sticky/their-folder/secret", "private/secret", ": cannot be written: Permission denied"},
+        {"sticky/their-folder/new.txt", "private/new.txt", ": cannot be created: Permission denied"},
+        {"sticky/mine", "precious", nullptr},
+        {"mine-to-sticky/mine", "precious", nullptr},
+        {"their-sticky/theirs", "precious", nullptr},
+        {"open/theirs", "precious", nullptr},
+        {"group-sticky/theirs", "precious", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        WriteFileBytes(dir / "precious", "root's own");
+        WriteFileBytes(dir / "private/secret", "root's own");
+        const bool existed = fs::exists(dir / c.file);
+        const FileResult r = WriteFileAtomically(dir / c.path, "overwritten");
+        if (c.refusal) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.message, dir / c.path + c.refusal);
+            EXPECT_EQ(fs::exists(dir / c.file), existed);
+            if (existed) {
+                EXPECT_EQ(ReadFileBytes(dir / c.file), "root's own");
+            }
+        } else {
+            EXPECT_TRUE(r.ok) << r.message;
+            EXPECT_EQ(ReadFileBytes(dir / c.file), "overwritten");
+        }
+    }
+    EXPECT_TRUE(S_ISLNK(LinkMode(dir / "sticky/theirs")));
+    EXPECT_EQ(Entries(dir / "private"), (std::set<std::string>{"secret"}));
+    EXPECT_EQ(Entries(dir / "sticky"),
+              (std::set<std::string>{"mine", "mine-to-theirs", "their-folder", "theirs"}));
 }
 
 }  // namespace

@@ -52,5 +52,40 @@ TEST(Utf8Text, CountsAndCutsWholeCharacters) {
     }
 }
 
+// Control characters are found where they stand, counted in characters; printable text,
+// however encoded, has none.
+TEST(Utf8Text, FindsTheFirstControlCharacter) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t position;  // 0: none
+        char32_t code;
+    };
+    const Case cases[] = {
+        {"printable ASCII", "Host A, 2 MPCs ~!", 0, 0},
+        {"accents and symbols", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", 0, 0},
+        {"a Latin-1 byte of a C1 code is no UTF-8 control", "a\x85", 0, 0},
+        {"U+00A0 follows the C1 block", "a\xc2\xa0", 0, 0},
+        {"a form feed", "Plan\f2", 5, 0x0C},
+        {"a line feed after an accent", "\xc3\xa9\n", 2, 0x0A},
+        {"a tab", "\tx", 1, 0x09},
+        {"an escape", "x\x1b[2J", 2, 0x1B},
+        {"a NUL inside", std::string("ab\0c", 4), 3, 0x00},
+        {"DEL", "x\x7f", 2, 0x7F},
+        {"NEL (U+0085)", "next\xc2\x85", 5, 0x85},
+        {"U+009F, the last C1", "\xc2\x9f", 1, 0x9F},
+        {"the first of two", "a\rb\n", 2, 0x0D},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ControlCharacter> found = FirstControlCharacter(c.text);
+        ASSERT_EQ(found.has_value(), c.position != 0);
+        if (found) {
+            EXPECT_EQ(found->position, c.position);
+            EXPECT_EQ(found->code, c.code);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kalmir

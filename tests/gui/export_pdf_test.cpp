@@ -79,6 +79,8 @@ private slots:
     void browseFillsTheFileName();
     void anExistingFileIsReplacedOnlyWhenTheUserAgrees();
     void aFailureNamesTheFileAndKeepsTheDialog();
+    void aControlCharacterInTheDescriptionIsRefused_data();
+    void aControlCharacterInTheDescriptionIsRefused();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -258,6 +260,56 @@ void ExportPdfTest::aFailureNamesTheFileAndKeepsTheDialog() {
     QVERIFY(keptOpen);
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(kalmir::test::PdfInfo(PDFINFO, good.toStdString(), "Title"), std::string("Second try"));
+}
+
+void ExportPdfTest::aControlCharacterInTheDescriptionIsRefused_data() {
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("text");
+    const QString tail =
+        QStringLiteral(".  A report description takes printable characters only: please remove it.");
+    // A form feed would add a page, a line end would break the lines (as pasted text brings
+    // them); NEL is a control character too.
+    QTest::newRow("form feed") << QStringLiteral("Plan\f2")
+                               << "The report description holds a control character, U+000C, at character 5" +
+                                      tail;
+    QTest::newRow("pasted line end")
+        << QStringLiteral("one\ntwo")
+        << "The report description holds a control character, U+000A, at character 4" + tail;
+    QTest::newRow("NEL after an accent")
+        << QString(QChar(0xe9)) + QChar(0x85)
+        << "The report description holds a control character, U+0085, at character 2" + tail;
+}
+
+void ExportPdfTest::aControlCharacterInTheDescriptionIsRefused() {
+    QFETCH(QString, description);
+    QFETCH(QString, text);
+    auto s = gui::test::Start(CONFIG_NN);
+    QVERIFY(s);
+    const QString file = Path(QStringLiteral("described-%1.pdf").arg(QTest::currentDataTag()));
+    bool refused = false;
+    int result = -1;
+    s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
+        Fill(d, {true, false, description, file});
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("edit_description"));
+        QCOMPARE(edit->text(), description);  // the field takes it as it came
+        s->boxes.Expect(MBID_OK);
+        PressExport(d);
+        refused =
+            d->isVisible() && edit->text() == description && d->focusWidget() == edit && !QFile::exists(file);
+        edit->setText(QStringLiteral("Plan 2"));
+        gui::test::Click(d, QStringLiteral("button_export"));
+        result = d->isVisible() ? -1 : d->result();
+    });
+    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    QVERIFY(s->modals.allSeen());
+    QVERIFY(refused);
+    QCOMPARE(s->boxes.shown.size(), 1);
+    const MessageRequest& box = s->boxes.shown.constFirst();
+    QCOMPARE(box.title, QStringLiteral("Report Description"));
+    QCOMPARE(box.id, 5030);
+    QCOMPARE(box.text, text);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(kalmir::test::PdfInfo(PDFINFO, file.toStdString(), "Title"), std::string("Plan 2"));
 }
 
 QTEST_MAIN(ExportPdfTest)

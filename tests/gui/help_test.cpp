@@ -498,6 +498,11 @@ void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("DATA, not a help library\n");
     }
+    const QString empty = dir.filePath(QStringLiteral("empty.hlp"));
+    {
+        QFile f(empty);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
     struct Case {
         QString library;
         QString title, text;
@@ -506,6 +511,7 @@ void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
         {dir.filePath(QStringLiteral("missing/KALMIR.hlp")), QStringLiteral("KALMIR for ZELKO V4"),
          QStringLiteral("Cannot initialize help")},
         {damaged, QStringLiteral("Help Creation Error"), QStringLiteral("Help terminated due to error")},
+        {empty, QStringLiteral("Help Creation Error"), QStringLiteral("Help terminated due to error")},
     };
     for (const Case& c : cases) {
         auto s = test::Start(2, false, {}, c.library);

@@ -23,7 +23,11 @@ for f in share/applications/kalmir.desktop share/mime/packages/kalmir.xml \
          share/icons/hicolor/scalable/apps/kalmir.svg bin/kalmir bin/kalmir-cli; do
   [[ -e $prefix/$f ]] || fail "not installed: $f"
 done
-desktop-file-validate --no-hints "$prefix/share/applications/kalmir.desktop" || fail "desktop entry"
+# Valid, and without a hint either (a hint is a real flaw too: two main categories put the
+# program into two menus).
+if ! validated=$(desktop-file-validate "$prefix/share/applications/kalmir.desktop" 2>&1) || [[ -n $validated ]]; then
+  fail "desktop entry: $validated"
+fi
 grep -qx 'Exec=kalmir %f' "$prefix/share/applications/kalmir.desktop" || fail "Exec line"
 
 # Only the temporary prefix and the system's own types: nothing of the user's desktop. Each

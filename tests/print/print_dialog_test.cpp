@@ -196,20 +196,28 @@ void PrintDialogTest::okChecksInOrderAndWritesNothing_data() {
     QTest::addColumn<bool>("summary");
     QTest::addColumn<bool>("file");
     QTest::addColumn<bool>("printer");
+    QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("help");
     QTest::addColumn<int>("focus");
+    const QString formFeed = QStringLiteral("Plan\f2");
     // Each row also fails the checks after its own, which must not be made.
-    QTest::newRow("no report kind") << false << false << true << false
+    QTest::newRow("no report kind") << false << false << true << false << formFeed
                                     << "Please indicate which type of report you would like to print."
                                     << "Report Type" << 5003 << int(D::ID_SUMMARY);
     QTest::newRow("file without a name")
-        << true << false << true << false << "Please specify a file name for the report."
+        << true << false << true << false << formFeed << "Please specify a file name for the report."
         << "File Name" << 5004 << int(D::ID_FILE_NAME);
-    QTest::newRow("no destination") << true << true << false << false
+    QTest::newRow("no destination") << true << true << false << false << formFeed
                                     << "Please indicate where you would like the report to be printed."
                                     << "Report Format" << 5002 << int(D::ID_PRINTER);
+    // A form feed would add a page, a line end (pasted text brings them) would break the lines.
+    QTest::newRow("control character in the description")
+        << true << false << false << true << QStringLiteral("one\ntwo")
+        << "The report description holds a control character, U+000A, at character 4.  A report "
+           "description takes printable characters only: please remove it."
+        << "Report Description" << 5030 << int(D::ID_DESCRIPTION);
 }
 
 void PrintDialogTest::okChecksInOrderAndWritesNothing() {
@@ -217,6 +225,7 @@ void PrintDialogTest::okChecksInOrderAndWritesNothing() {
     QFETCH(bool, summary);
     QFETCH(bool, file);
     QFETCH(bool, printer);
+    QFETCH(QString, description);
     QFETCH(QString, text);
     QFETCH(QString, title);
     QFETCH(int, help);
@@ -228,9 +237,11 @@ void PrintDialogTest::okChecksInOrderAndWritesNothing() {
     s->boxes.Expect(MBID_OK);
     RunDialog(*s, [&](D* d) {
         Choose(d, breakdown, summary, file, printer);
+        Entry(d, D::ID_DESCRIPTION)->setText(description);
         Press(d, D::ID_OK);
         QVERIFY(d->isVisible());
         QCOMPARE(FocusedId(d), focus);
+        QCOMPARE(Entry(d, D::ID_DESCRIPTION)->text(), description);
     });
     QCOMPARE(s->boxes.shown.size(), 1);
     const MessageRequest& box = s->boxes.shown[0];
