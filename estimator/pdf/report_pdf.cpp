@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fribidi.h>
 #include <hb-ot.h>
 #include <hb.h>
 
@@ -152,7 +153,8 @@ Fixed ScaledAdvance(hb_position_t design, int size, int unitsPerEm) {
 }
 
 struct LineMetrics {
-    Fixed ascent = 0, lineSpacing = 0, widestAdvance = 0;
+    Fixed ascent = 0, lineSpacing = 0;
+    Fixed column = 0;  // the width of one column: the advance of "M"
 };
 
 LineMetrics MetricsAt(const ReportFont& font, int size) {
@@ -164,37 +166,57 @@ LineMetrics MetricsAt(const ReportFont& font, int size) {
     m.ascent = Scaled(ascender, size, font.unitsPerEm());
     m.lineSpacing = m.ascent - Scaled(descender, size, font.unitsPerEm()) +
                     std::max<Fixed>(0, Scaled(gap, size, font.unitsPerEm()));
-    // The monospaced font's cell: the advance of its widest letter.
-    hb_codepoint_t m_glyph = 0;
-    hb_font_get_nominal_glyph(font.hb(), U'M', &m_glyph);
-    m.widestAdvance = ScaledAdvance(hb_font_get_glyph_h_advance(font.hb(), m_glyph), size, font.unitsPerEm());
+    hb_codepoint_t glyph = 0;
+    hb_font_get_nominal_glyph(font.hb(), U'M', &glyph);
+    m.column = ScaledAdvance(hb_font_get_glyph_h_advance(font.hb(), glyph), size, font.unitsPerEm());
     return m;
 }
 
 // ---- Lines as glyphs -----------------------------------------------------------------
 
+// Joiners and variation selectors: they change how the character before them is drawn.
+bool IsDefaultIgnorable(char32_t c) {
+    return c == 0x200c || c == 0x200d || (c >= 0xfe00 && c <= 0xfe0f) || (c >= 0xe0100 && c <= 0xe01ef);
+}
+
+// A mark or a selector, drawn with the character before it when its font can.
 bool FollowsItsBase(hb_unicode_funcs_t* unicode, char32_t c) {
     switch (hb_unicode_general_category(unicode, c)) {
         case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
-        default: break;
+        default: return IsDefaultIgnorable(c);
     }
-    return c == 0x200c || c == 0x200d || (c >= 0xfe00 && c <= 0xfe0f) || (c >= 0xe0100 && c <= 0xe01ef);
 }
 
-bool IsDefaultIgnorable(char32_t c) {
-    return c == 0x200c || c == 0x200d || (c >= 0xfe00 && c <= 0xfe0f) || (c >= 0xe0100 && c <= 0xe01ef);
-}
-
-// A stretch of a line in one font and one script.
+// A stretch of a line in one font, one script and one direction.
 struct Run {
     std::size_t start = 0, end = 0, font = 0;
     hb_script_t script = HB_SCRIPT_LATIN;
+    FriBidiLevel level = 0;  // odd: right to left
 };
 
+// The bidirectional levels of a line on a left-to-right page: words of a right-to-left
+// script read right to left, and so do the numbers and blanks between them.
+std::vector<FriBidiLevel> BidiLevels(const std::u32string& line) {
+    const auto length = static_cast<FriBidiStrIndex>(line.size());
+    const auto* text = reinterpret_cast<const FriBidiChar*>(line.data());
+    std::vector<FriBidiCharType> types(line.size());
+    std::vector<FriBidiBracketType> brackets(line.size());
+    std::vector<FriBidiLevel> levels(line.size(), 0);
+    fribidi_get_bidi_types(text, length, types.data());
+    fribidi_get_bracket_types(text, length, types.data(), brackets.data());
+    FriBidiParType direction = FRIBIDI_PAR_LTR;
+    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
+                                             levels.data()))
+        std::fill(levels.begin(), levels.end(), FriBidiLevel(0));
+    return levels;
+}
+
+// The runs of a line in the order they stand on the page, left to right.
 std::vector<Run> Runs(const std::u32string& line, ReportFonts& fonts) {
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    const std::vector<FriBidiLevel> levels = BidiLevels(line);
     std::vector<std::size_t> font(line.size());
     std::vector<hb_script_t> script(line.size(), HB_SCRIPT_COMMON);
     hb_script_t first = HB_SCRIPT_INVALID;
@@ -218,9 +240,26 @@ std::vector<Run> Runs(const std::u32string& line, ReportFonts& fonts) {
 
     std::vector<Run> runs;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (runs.empty() || runs.back().font != font[i] || runs.back().script != script[i])
-            runs.push_back({i, i, font[i], script[i]});
+        if (runs.empty() || runs.back().font != font[i] || runs.back().script != script[i] ||
+            runs.back().level != levels[i])
+            runs.push_back({i, i, font[i], script[i], levels[i]});
         runs.back().end = i + 1;
+    }
+    // From the highest level down to 1 (the page is left to right), every stretch of runs at
+    // that level or above turns round.
+    FriBidiLevel highest = 0;
+    for (const Run& r : runs) highest = std::max(highest, r.level);
+    for (FriBidiLevel level = highest; level > 0; --level) {
+        for (std::size_t i = 0; i < runs.size();) {
+            if (runs[i].level < level) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < runs.size() && runs[j].level >= level) ++j;
+            std::reverse(runs.begin() + std::ptrdiff_t(i), runs.begin() + std::ptrdiff_t(j));
+            i = j;
+        }
     }
     return runs;
 }
@@ -231,7 +270,6 @@ struct ShapedRun {
     std::vector<cairo_glyph_t> glyphs;
     std::string text;
     std::vector<cairo_text_cluster_t> clusters;
-    cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
 };
 
 ShapedRun Shape(const std::u32string& line, const Run& run, const ReportFont& font, int size, Fixed& x,
@@ -240,9 +278,7 @@ ShapedRun Shape(const std::u32string& line, const Run& run, const ReportFont& fo
     hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(line.data()), int(line.size()),
                         unsigned(run.start), int(run.end - run.start));
     hb_buffer_set_script(buffer, run.script);
-    const hb_direction_t direction = hb_script_get_horizontal_direction(run.script) == HB_DIRECTION_RTL
-                                         ? HB_DIRECTION_RTL
-                                         : HB_DIRECTION_LTR;
+    const hb_direction_t direction = run.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR;
     hb_buffer_set_direction(buffer, direction);
     // One language whatever the locale says, so that the same text is drawn the same.
     hb_buffer_set_language(buffer, hb_language_from_string("en", -1));
@@ -265,28 +301,29 @@ ShapedRun Shape(const std::u32string& line, const Run& run, const ReportFont& fo
     offset.push_back(shaped.text.size());
     const auto byteOf = [&](std::size_t character) { return offset[character - run.start]; };
 
+    // The glyphs are placed left to right, then handed over in the order of the text they
+    // show (a right-to-left run backwards), so that each cluster takes the characters that
+    // follow the last one's.
     const int upem = font.unitsPerEm();
+    std::vector<unsigned> clusterOf;
     for (unsigned g = 0; g < count; ++g) {
         cairo_glyph_t glyph;
         glyph.index = info[g].codepoint;
         glyph.x = FromFixed(x + Scaled(position[g].x_offset, size, upem));
         glyph.y = baseline - FromFixed(Scaled(position[g].y_offset, size, upem));
         shaped.glyphs.push_back(glyph);
+        clusterOf.push_back(info[g].cluster);
         x += ScaledAdvance(position[g].x_advance, size, upem);
     }
-    // The clusters in the glyphs' order: forward for left to right, from the end of the
-    // text for right to left.
-    if (direction == HB_DIRECTION_RTL) shaped.flags = CAIRO_TEXT_CLUSTER_FLAG_BACKWARD;
-    for (unsigned g = 0; g < count;) {
-        const unsigned cluster = info[g].cluster;
-        unsigned next = g;
-        while (next < count && info[next].cluster == cluster) ++next;
-        std::size_t end;
-        if (direction == HB_DIRECTION_RTL)
-            end = g == 0 ? run.end : info[g - 1].cluster;
-        else
-            end = next == count ? run.end : info[next].cluster;
-        shaped.clusters.push_back({int(byteOf(end) - byteOf(cluster)), int(next - g)});
+    if (direction == HB_DIRECTION_RTL) {
+        std::reverse(shaped.glyphs.begin(), shaped.glyphs.end());
+        std::reverse(clusterOf.begin(), clusterOf.end());
+    }
+    for (std::size_t g = 0; g < clusterOf.size();) {
+        std::size_t next = g;
+        while (next < clusterOf.size() && clusterOf[next] == clusterOf[g]) ++next;
+        const std::size_t end = next == clusterOf.size() ? run.end : clusterOf[next];
+        shaped.clusters.push_back({int(byteOf(end) - byteOf(clusterOf[g])), int(next - g)});
         g = next;
     }
     hb_buffer_destroy(buffer);
@@ -367,7 +404,7 @@ ReportPdf RenderReportPdf(std::string_view text, std::string_view title, PaperSi
     double points =
         std::min({kLargestPoints,
                   kLargestPoints * areaHeight / (double(longestPage) * FromFixed(reference.lineSpacing)),
-                  kLargestPoints * areaWidth / (double(widestLine) * FromFixed(reference.widestAdvance))});
+                  kLargestPoints * areaWidth / (double(widestLine) * FromFixed(reference.column))});
     points = std::max(kSmallestPoints, std::floor(points * 10.0) / 10.0);
     const int size = FontUnits(points);
     const LineMetrics metrics = MetricsAt(fonts->text(), size);
@@ -414,7 +451,8 @@ ReportPdf RenderReportPdf(std::string_view text, std::string_view title, PaperSi
                 cairo_set_font_face(cr.get(), font.face());
                 cairo_show_text_glyphs(cr.get(), shaped.text.data(), int(shaped.text.size()),
                                        shaped.glyphs.data(), int(shaped.glyphs.size()),
-                                       shaped.clusters.data(), int(shaped.clusters.size()), shaped.flags);
+                                       shaped.clusters.data(), int(shaped.clusters.size()),
+                                       cairo_text_cluster_flags_t(0));
             }
             ++row;
         }

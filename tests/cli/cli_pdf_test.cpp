@@ -192,6 +192,26 @@ TEST_F(CliPdf, ADescriptionInFallbackFontsIsTheSameFileInEveryRunAndWithAnyFontC
     for (std::size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(ReadFile(files[i]) == first) << files[i];
 }
 
+TEST_F(CliPdf, WithoutTheTextFontTheFontIsNamedAndTheOldFileKept) {
+    // A font configuration that finds no font at all.
+    const std::string config = Path("fonts.conf");
+    {
+        std::ofstream conf(config);
+        conf << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" << Path("font-cache")
+             << "</cachedir>\n</fontconfig>\n";
+        std::ofstream old(Path("report.pdf"));
+        old << "an older report";
+    }
+    const ProcessResult r =
+        Cli({"report", "--config", "nn", "--pdf", "-o", Path("report.pdf")}, {"FONTCONFIG_FILE=" + config});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "kalmir-cli: " + Path("report.pdf") +
+                  ": cannot be created: the report font DejaVu Sans Mono is not installed (it comes with "
+                  "the Debian package fonts-dejavu-core)\n");
+    EXPECT_EQ(ReadFile(Path("report.pdf")), "an older report");
+}
+
 TEST(CliPdfBuild, TheProgramLinksNoQt) {
     const ProcessResult r = RunProcess(LDD, {KALMIR_CLI});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "folder_test.h"
 #include "pdf_check.h"
 #include "reports.h"
+#include "run_process.h"
 
 namespace kalmir {
 namespace {
@@ -212,6 +214,33 @@ TEST_F(ReportPdfRender, ACharacterTheTextFontLacksComesFromTheFixedFallbacks) {
         const std::vector<test::PrintedPage> expected = test::ReportTextPages(c.text);
         EXPECT_EQ(test::PdfTextPages(PDFTOTEXT, file), expected) << c.name;
     }
+}
+
+// The characters of a one-line page in the order they stand, left to right, as the words
+// pdftotext finds there, without the blanks between them.
+std::string LeftToRight(const std::string& pdf) {
+    const std::string boxes = test::RunProcess(PDFTOTEXT, {"-bbox", pdf, "-"}).out;
+    std::vector<std::pair<double, std::string>> words;
+    const std::regex word("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it)
+        words.emplace_back(std::stod((*it)[1]), (*it)[2]);
+    std::sort(words.begin(), words.end());
+    std::string line;
+    for (const auto& w : words) line += w.second;
+    return line;
+}
+
+TEST_F(ReportPdfRender, RightToLeftWordsStandAsTheyAreReadAndNumbersLeftToRight) {
+    // "shalom 12 olam (x)": the Hebrew words and the number between them read right to left
+    // as one phrase, the number's digits left to right, what follows left to right again.
+    const ReportPdf pdf =
+        RenderReportPdf("\r\u05e9\u05dc\u05d5\u05dd 12 \u05e2\u05d5\u05dc\u05dd (x)\n", "t", PaperSize::A4);
+    ASSERT_FALSE(pdf.bytes.empty()) << pdf.problem;
+    EXPECT_EQ(LeftToRight(Written(pdf.bytes, "bidi.pdf")),
+              "\u05dd\u05dc\u05d5\u05e2"
+              "12"
+              "\u05dd\u05d5\u05dc\u05e9"
+              "(x)");
 }
 
 }  // namespace
