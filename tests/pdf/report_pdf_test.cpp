@@ -204,6 +204,7 @@ TEST_F(ReportPdfRender, ACharacterTheTextFontLacksComesFromTheFixedFallbacks) {
         {"letters and accents in the text font", "\rPlan caf\xc3\xa9 \xe2\x82\xac\n", {"DejaVuSansMono"}},
         {"a face from DejaVu Sans", "\rPlan \xf0\x9f\x98\x80\n", {"DejaVuSansMono", "DejaVuSans"}},
         {"an emoji from Symbola", "\rPlan \xf0\x9f\x9a\x80\n", {"DejaVuSansMono", "Symbola"}},
+        {"a character no font has: the text font's box", "\rPlan \U0010FFFD\n", {"DejaVuSansMono"}},
     };
     for (const auto& c : cases) {
         const ReportPdf pdf = RenderReportPdf(c.text, "t", PaperSize::A4);
