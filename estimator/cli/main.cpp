@@ -13,14 +13,12 @@
 #include "format.h"
 #include "host_data.h"
 #include "pdf_texts.h"
+#include "report_pdf.h"
 #include "report_texts.h"
 #include "reports.h"
 #include "sweep_command.h"
 #include "user_data_file.h"
 #include "utf8_text.h"
-#ifdef KALMIR_HAVE_PDF
-#include "report_pdf.h"
-#endif
 
 namespace {
 
@@ -143,9 +141,6 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
                 throw cli::UsageError(*refusal);
             if (report->count("-o") > 0 && reportPath.empty())
                 throw cli::UsageError("-o: the file name is empty");
-#ifndef KALMIR_HAVE_PDF
-            if (pdf) throw cli::UsageError(std::string(pdf_text::kNoPdfBuild));
-#endif
             if (pdf && reportPath.empty()) throw cli::UsageError(std::string(pdf_text::kPdfNeedsFile));
         }
         if (save->parsed() && savePath.empty()) throw cli::UsageError("-o: the file name is empty");
@@ -202,8 +197,6 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
                                    : kindText == "both"    ? REPORT_BOTH
                                                            : REPORT_SUMMARY;
         if (pdf) {
-#ifdef KALMIR_HAVE_PDF
-            PdfApplication application("kalmir-cli");
             const std::string text = ReportText(estimate, kind, description, *time);
             if (FileResult r =
                     WriteReportPdf(reportPath, text, ReportPdfTitle(kind, description), LocalePaperSize());
@@ -211,7 +204,6 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
                 print.Error(r.message);
                 return kExitFile;
             }
-#endif
         } else if (!reportPath.empty()) {
             if (ReportFileResult r = CreateFile(estimate, kind, PRINT_FILE, reportPath, description, *time);
                 !r) {

@@ -1,21 +1,16 @@
 #pragma once
 // Reports as PDF files: the same text that goes to the printer, laid out as the printer
-// would put it on paper, in a monospaced font, one page per form feed. Needs Qt's GUI
-// module (fonts and the PDF writer) but no window system: without a running application
-// one is made on the offscreen platform.
+// would put it on paper, in a monospaced font, one page per form feed. Written with cairo's
+// PDF surface, the fonts found through fontconfig (report_fonts.h): no toolkit and no
+// window system, so the command line and the desktop program share it.
 
-#include <QList>
-#include <QStringList>
-#include <QtGlobal>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "file_result.h"
 #include "paper_size.h"
-#include "user_data_file.h"
-
-class QGuiApplication;
 
 namespace kalmir {
 
@@ -25,12 +20,13 @@ namespace kalmir {
 // line at its left margin (the report description follows one without a carriage return);
 // a form feed ends the page; a tab moves to the next multiple of eight columns; other
 // control characters print nothing. Blanks at the end of a line and empty lines at the end
-// of a page are dropped.
-using ReportPage = QStringList;
+// of a page are dropped. The text is read as UTF-8; a byte that begins no UTF-8 character
+// stands for U+FFFD.
+using ReportPage = std::vector<std::u32string>;
 
 // Every page ended by a form feed, and the text after the last form feed when it prints
 // anything.
-QList<ReportPage> ReportPages(std::string_view text);
+std::vector<ReportPage> ReportPages(std::string_view text);
 
 // The title in the PDF's metadata: the report description, or the report kind's title when
 // there is none.
@@ -38,35 +34,20 @@ std::string ReportPdfTitle(std::uint16_t filetype, std::string_view description)
 
 // The PDF document of a report text.
 struct ReportPdf {
-    QByteArray bytes;
+    std::string bytes;     // empty when no PDF could be made
+    std::string problem;   // then why, when it is known
     int pages = 0;         // pages written (a page longer than the paper holds continues)
     double pointSize = 0;  // the font size used
 };
 
 // Lays the pages out on `paper`, at 10 points or smaller so that the longest page and the
 // widest line fit (not below 6 points; a page still too long continues on the next sheet).
-// Dated by SOURCE_DATE_EPOCH when it is set, else by the moment it is written. Empty bytes
-// when the PDF writer could not start.
+// Dated by SOURCE_DATE_EPOCH when it is set, else by the moment it is written.
 ReportPdf RenderReportPdf(std::string_view text, std::string_view title, PaperSize paper);
 
 // Renders the report and writes it to `path` through the atomic writer: the old file is
 // replaced only by a complete PDF.
 FileResult WriteReportPdf(const std::string& path, std::string_view text, std::string_view title,
                           PaperSize paper);
-
-// A GUI application for a program that has none (the command line): made on the offscreen
-// platform unless QT_QPA_PLATFORM names another, so no display is needed; Qt's warnings go
-// to standard error as the program's own. Does nothing when an application exists already.
-class PdfApplication {
-public:
-    explicit PdfApplication(const char* programName);
-    ~PdfApplication();
-    PdfApplication(const PdfApplication&) = delete;
-    PdfApplication& operator=(const PdfApplication&) = delete;
-
-private:
-    std::unique_ptr<QGuiApplication> app_;
-    QtMessageHandler previousHandler_ = nullptr;
-};
 
 }  // namespace kalmir

@@ -20,9 +20,11 @@ inline constexpr std::string_view kPdfHelp =
     "Write the report as a PDF (needs -o): the same text in a monospaced font, one\n"
     "page per form feed, on A4 or Letter as the locale's paper (LC_PAPER) says";
 inline constexpr std::string_view kCannotRender = "%s: cannot be created: the PDF could not be started";
-inline constexpr std::string_view kNoPdfBuild =
-    "--pdf: this kalmir-cli was built without PDF output (it comes with the desktop program's "
-    "build, KALMIR_BUILD_GUI=ON)";
+// "FILE: cannot be created: REASON", with one of the reasons below.
+inline constexpr std::string_view kCannotCreate = "%s: cannot be created: %s";
+inline constexpr std::string_view kNoTextFont =
+    "the report font %s is not installed (it comes with the Debian package fonts-dejavu-core)";
+inline constexpr std::string_view kNoFontConfiguration = "the font configuration (fontconfig) cannot be read";
 inline constexpr std::string_view kPdfNeedsFile = "--pdf: name the PDF file with -o FILE";
 
 }  // namespace kalmir::pdf_text

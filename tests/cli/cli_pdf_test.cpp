@@ -22,8 +22,6 @@ ProcessResult Cli(const std::vector<std::string>& args, const std::vector<std::s
     return RunProcess(KALMIR_CLI, args, env);
 }
 
-#ifdef KALMIR_CLI_HAS_PDF
-
 std::string Info(const std::string& pdf, const std::string& key) {
     return PdfInfo(PDFINFO, pdf, key);
 }
@@ -42,6 +40,10 @@ TEST_F(CliPdf, EveryPageAndLineOfTheReportIsInThePdf) {
         {{"--config", "nn", "--kind", "breakdown"}, "Storage Breakdown"},
         {{"--config", "icn", "--description", std::string(60, 'd')}, std::string(60, 'd')},
         {{"--config", "mdh"}, "Summary Report"},
+        // Characters beyond the text font's, and beyond the basic plane, read back as well.
+        {{"--config", "nn", "--kind", "both", "--description",
+          "Gr\u00f6\u00dfe \U0001F600 \U0001F680 caf\u00e9"},
+         "Gr\u00f6\u00dfe \U0001F600 \U0001F680 caf\u00e9"},
     };
     for (const Report& report : reports) {
         SCOPED_TRACE(report.title);
@@ -131,7 +133,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST_F(CliPdf, TheSameReportForSourceDateEpochIsTheSameFileInEveryTimeZone) {
-    // The writer's own date is the local time: "Z" in UTC, "+09'00'" east of it.
+    // A date of the local time would read "Z" in UTC and "+09'00" east of it.
     std::vector<std::string> files;
     for (const char* tz : {"TZ=UTC0", "TZ=XYZ-9", "TZ=ABC+3:30"}) {
         files.push_back(Path(std::string("report-") + tz + ".pdf"));
@@ -140,7 +142,8 @@ TEST_F(CliPdf, TheSameReportForSourceDateEpochIsTheSameFileInEveryTimeZone) {
         ASSERT_EQ(r.status, 0) << r.err;
     }
     const std::string first = ReadFile(files[0]);
-    EXPECT_NE(first.find("/CreationDate (D:19951204130700Z)"), std::string::npos);
+    // cairo 1.16 writes the date it is given without the optional "D:".
+    EXPECT_NE(first.find("/CreationDate (19951204130700Z)"), std::string::npos);
     for (std::size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(ReadFile(files[i]) == first) << files[i];
     EXPECT_EQ(
         Info(files[1], "Pages"),
@@ -148,18 +151,73 @@ TEST_F(CliPdf, TheSameReportForSourceDateEpochIsTheSameFileInEveryTimeZone) {
             ReportTextPages(Cli({"report", "--config", "icn", "--kind", "both"}, {kEpoch}).out).size()));
 }
 
-#else
-
-TEST_F(CliPdf, ABuildWithoutQtRefusesPdfAsAUsageError) {
-    const ProcessResult r = Cli({"report", "--config", "nn", "--pdf", "-o", Path("report.pdf")});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err,
-              "kalmir-cli: --pdf: this kalmir-cli was built without PDF output (it comes with the desktop "
-              "program's build, KALMIR_BUILD_GUI=ON)\n");
-    EXPECT_FALSE(std::filesystem::exists(Path("report.pdf")));
+TEST_F(CliPdf, NoDisplayIsNeededWhateverToolkitPlatformIsNamed) {
+    const std::string pages = std::to_string(ReportTextPages(Cli({"report", "--config", "nn"}).out).size());
+    for (const char* platform : {"xcb", "wayland", "no-such-platform"}) {
+        const ProcessResult r =
+            Cli({"report", "--config", "nn", "--pdf", "-o", Path("report.pdf")},
+                {std::string("QT_QPA_PLATFORM=") + platform, "DISPLAY=", "WAYLAND_DISPLAY="});
+        EXPECT_EQ(r.signal, 0) << platform;
+        EXPECT_EQ(r.status, 0) << platform << ": " << r.err;
+        EXPECT_EQ(r.err, "") << platform;
+        EXPECT_EQ(Info(Path("report.pdf"), "Pages"), pages) << platform;
+        std::filesystem::remove(Path("report.pdf"));
+    }
 }
 
-#endif
+TEST_F(CliPdf, ADescriptionInFallbackFontsIsTheSameFileInEveryRunAndWithAnyFontCache) {
+    // Every other run reads the installed fonts through a configuration of its own whose
+    // cache starts empty, so that the first of them scans the font folders afresh.
+    const std::string config = Path("fonts.conf");
+    {
+        std::ofstream conf(config);
+        conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+             << "<fontconfig>\n  <dir>/usr/share/fonts</dir>\n  <cachedir>" << Path("font-cache")
+             << "</cachedir>\n  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n";
+    }
+    std::vector<std::string> files;
+    for (int run = 0; run < 8; ++run) {
+        files.push_back(Path("run-" + std::to_string(run) + ".pdf"));
+        std::vector<std::string> env = {kEpoch, "LC_ALL=C"};
+        if (run % 2 == 1) env.push_back("FONTCONFIG_FILE=" + config);
+        const ProcessResult r = Cli({"report", "--config", "icn", "--kind", "both", "--description",
+                                     "\U0001F600 \U0001F680", "--pdf", "-o", files.back()},
+                                    env);
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(Path("font-cache")));  // the private cache was made
+    EXPECT_EQ(PdfFonts(PDFFONTS, files[0]),
+              (std::set<std::string>{"DejaVuSansMono", "DejaVuSans", "Symbola"}));
+    const std::string first = ReadFile(files[0]);
+    for (std::size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(ReadFile(files[i]) == first) << files[i];
+}
+
+TEST_F(CliPdf, WithoutTheTextFontTheFontIsNamedAndTheOldFileKept) {
+    // A font configuration that finds no font at all.
+    const std::string config = Path("fonts.conf");
+    {
+        std::ofstream conf(config);
+        conf << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" << Path("font-cache")
+             << "</cachedir>\n</fontconfig>\n";
+        std::ofstream old(Path("report.pdf"));
+        old << "an older report";
+    }
+    const ProcessResult r =
+        Cli({"report", "--config", "nn", "--pdf", "-o", Path("report.pdf")}, {"FONTCONFIG_FILE=" + config});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "kalmir-cli: " + Path("report.pdf") +
+                  ": cannot be created: the report font DejaVu Sans Mono is not installed (it comes with "
+                  "the Debian package fonts-dejavu-core)\n");
+    EXPECT_EQ(ReadFile(Path("report.pdf")), "an older report");
+}
+
+TEST(CliPdfBuild, TheProgramLinksNoQt) {
+    const ProcessResult r = RunProcess(LDD, {KALMIR_CLI});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("libc.so"), std::string::npos) << r.out;  // ldd did list the libraries
+    EXPECT_EQ(r.out.find("libQt"), std::string::npos) << r.out;
+}
 
 }  // namespace
 }  // namespace kalmir::test

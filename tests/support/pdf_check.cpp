@@ -56,4 +56,16 @@ std::string PdfInfo(const std::string& pdfinfo, const std::string& pdf, const st
     return {};
 }
 
+std::set<std::string> PdfFonts(const std::string& pdffonts, const std::string& pdf) {
+    std::istringstream lines(RunProcess(pdffonts, {pdf}).out);
+    std::set<std::string> fonts;
+    std::string line;
+    for (int n = 0; std::getline(lines, line); ++n) {
+        if (n < 2) continue;  // the heading and its rule
+        const std::string name = line.substr(0, line.find(' '));
+        fonts.insert(name.substr(name.find('+') + 1));
+    }
+    return fonts;
+}
+
 }  // namespace kalmir::test

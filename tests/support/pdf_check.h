@@ -1,6 +1,7 @@
 #pragma once
 // Reading a PDF report back with the poppler tools, to compare it with the report text.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,9 @@ std::vector<PrintedPage> PdfTextPages(const std::string& pdftotext, const std::s
 
 // pdfinfo's value of `key` ("Pages", "Title", "Page size"); empty when it has none.
 std::string PdfInfo(const std::string& pdfinfo, const std::string& pdf, const std::string& key);
+
+// The fonts embedded in the PDF as pdffonts names them, without their subset tags
+// ("ABCDEF+DejaVuSans" is "DejaVuSans").
+std::set<std::string> PdfFonts(const std::string& pdffonts, const std::string& pdf);
 
 }  // namespace kalmir::test
