@@ -19,6 +19,7 @@
 #include "menus.h"
 #include "pdf_check.h"
 #include "reports.h"
+#include "user_data_file.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;
@@ -78,6 +79,8 @@ private slots:
     void exportWaitsForAKindAndAFile();
     void browseFillsTheFileName();
     void anExistingFileIsReplacedOnlyWhenTheUserAgrees();
+    void aDataFileIsReplacedOnlyAfterItsOwnQuestion_data();
+    void aDataFileIsReplacedOnlyAfterItsOwnQuestion();
     void aFailureNamesTheFileAndKeepsTheDialog();
 
 private:
@@ -227,6 +230,66 @@ void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees() {
     }
     QVERIFY(ReadAll(file).startsWith("%PDF-"));
     QCOMPARE(kalmir::test::PdfInfo(PDFINFO, file.toStdString(), "Title"), std::string("Kept plan"));
+}
+
+void ExportPdfTest::aDataFileIsReplacedOnlyAfterItsOwnQuestion_data() {
+    QTest::addColumn<bool>("capture");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("user data file")
+        << false
+        << " is a user data file (a saved estimate).  Writing the report to it replaces the estimate.\n\n"
+           "Replace the file with the report?";
+    QTest::newRow("host data capture")
+        << true
+        << " is a host data file (a capture of the host's messages).  Writing the report to it replaces the "
+           "host data.\n\nReplace the file with the report?";
+}
+
+// A saved estimate or a host data capture named for the PDF is asked about as Report Type asks,
+// with No the default: No keeps the file and the dialog as filled in, Yes replaces the file.
+void ExportPdfTest::aDataFileIsReplacedOnlyAfterItsOwnQuestion() {
+    QFETCH(bool, capture);
+    QFETCH(QString, question);
+    auto s = gui::test::Start(CONFIG_NN);
+    QVERIFY(s);
+    const QString file = Path(capture ? QStringLiteral("capture.txt") : QStringLiteral("estimate.dat"));
+    if (capture) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("ISTS01I\nIST097I DISPLAY\nIST350I DISPLAY TYPE\nIST1345I\nIST1227I 48 7\n");
+    } else {
+        QVERIFY(WriteUserDataFile(file.toStdString(), s->program->estimate()));
+    }
+    const QByteArray old = ReadAll(file);
+    const Answer answer{true, false, {}, file};
+    bool keptOpen = false;
+    bool keptFile = false;
+    int result = -1;
+    s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
+        Fill(d, answer);
+        s->boxes.Expect(MBID_NO);
+        PressExport(d);
+        keptOpen = StaysAsFilled(d, answer);
+        keptFile = ReadAll(file) == old;
+        s->boxes.Expect(MBID_YES);
+        gui::test::Click(d, QStringLiteral("button_export"));
+        result = d->isVisible() ? -1 : d->result();
+        if (d->isVisible()) d->reject();  // the test goes on to say what went wrong
+    });
+    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    QVERIFY(s->modals.allSeen());
+    QVERIFY(keptOpen);
+    QVERIFY(keptFile);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(s->boxes.shown.size(), 2);
+    for (const MessageRequest& box : s->boxes.shown) {
+        QCOMPARE(box.title, QStringLiteral("Replace Data File"));
+        QCOMPARE(box.id, 5014);
+        QCOMPARE(box.text, file + question);
+        QCOMPARE(box.style & (MB_BUTTONS | MB_DEFBUTTONS | MB_HELP),
+                 std::uint32_t(MB_YESNO | MB_DEFBUTTON2 | MB_HELP));
+    }
+    QVERIFY(ReadAll(file).startsWith("%PDF-"));
 }
 
 void ExportPdfTest::aFailureNamesTheFileAndKeepsTheDialog() {
