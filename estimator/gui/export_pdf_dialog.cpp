@@ -130,9 +130,9 @@ bool ExportPdfDialog::Export() {
         // the default; any other file with the plain question.
         if (const std::optional<bool> agreed = ReplaceDataFileAnswer(this, path, fileName())) {
             if (!*agreed) return false;
-        } else if (MessageBox(this, ToQString(Format(et::kReplaceQuestion, path)), ToQString(et::kReplaceTitle),
-                              et::kIdReplaceFile, MB_OKCANCEL | MB_ICONQUESTION | MB_HELP | MB_MOVEABLE) !=
-                   MBID_OK) {
+        } else if (MessageBox(this, ToQString(Format(et::kReplaceQuestion, path)),
+                              ToQString(et::kReplaceTitle), et::kIdReplaceFile,
+                              MB_OKCANCEL | MB_ICONQUESTION | MB_HELP | MB_MOVEABLE) != MBID_OK) {
             return false;
         }
     }
