@@ -443,7 +443,7 @@ bool WhatIfWindow::ExportCsv() {
 }
 
 void WhatIfWindow::EstimateChanged() {
-    if (sweptField_ >= 0 || estimate_.config != config_) follow_->start();
+    if (sweptField_ >= 0) follow_->start();
 }
 
 }  // namespace kalmir::gui
