@@ -36,6 +36,10 @@ bool CurrentFile::modified(const Estimate& e) const {
     return !saved_ || *saved_ != Of(e);
 }
 
+bool CurrentFile::unsaved(const Estimate& e) const {
+    return saved_ ? *saved_ != Of(e) : e.AnyValueDiffersFromDefault();
+}
+
 void CurrentFile::Take(const QString& path, Taken how, const Estimate& e) {
     path_ = path;
     if (how == Taken::Named)

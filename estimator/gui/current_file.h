@@ -33,6 +33,9 @@ public:
     const QString& path() const { return path_; }
     // Whether the values differ from what the file holds (always, before it was written).
     bool modified(const Estimate& e) const;
+    // Whether replacing the values loses work: they differ from what the file holds, or,
+    // while no file holds the estimate, from the defaults.
+    bool unsaved(const Estimate& e) const;
 
 private:
     struct Values {

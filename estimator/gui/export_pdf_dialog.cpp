@@ -19,6 +19,7 @@
 #include "help_system.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "print_dialog.h"
 #include "program.h"
 #include "qt_text.h"
 #include "report_pdf.h"
@@ -132,10 +133,17 @@ void ExportPdfDialog::accept() {
 
 bool ExportPdfDialog::Export() {
     const std::string path = fileName().toStdString();
-    if (QFileInfo::exists(fileName()) &&
-        MessageBox(this, ToQString(Format(et::kReplaceQuestion, path)), ToQString(et::kReplaceTitle),
-                   et::kIdReplaceFile, MB_OKCANCEL | MB_ICONQUESTION | MB_HELP | MB_MOVEABLE) != MBID_OK)
-        return false;
+    if (QFileInfo::exists(fileName())) {
+        // A saved estimate or a host data capture is asked about as Report Type asks, with No
+        // the default; any other file with the plain question.
+        if (const std::optional<bool> agreed = ReplaceDataFileAnswer(this, path, fileName())) {
+            if (!*agreed) return false;
+        } else if (MessageBox(this, ToQString(Format(et::kReplaceQuestion, path)),
+                              ToQString(et::kReplaceTitle), et::kIdReplaceFile,
+                              MB_OKCANCEL | MB_ICONQUESTION | MB_HELP | MB_MOVEABLE) != MBID_OK) {
+            return false;
+        }
+    }
 
     const std::string text = description().toStdString();
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -178,8 +178,30 @@ void FileCommands::OpenUserData() {
 }
 
 bool FileCommands::OpenUserDataFile(const QString& path) {
-    const std::optional<UserData> data = ReadUserData(path);
+    std::optional<UserData> data = ReadUserData(path);
+    if (!data) return false;
+    bool saved = false;
+    if (!UnsavedChangesSettled(path, &saved)) return false;
+    // What was saved may be the very file to open: it is read again as it is now.
+    if (saved) data = ReadUserData(path);
     return data && TakeUserData(path, *data);
+}
+
+bool FileCommands::UnsavedChangesSettled(const QString& path, bool* saved) {
+    const CurrentFile* current = program_.currentFile();
+    if (!current || !current->unsaved(program_.estimate())) return true;
+    switch (CommandBox(Owner(), Format(ct::kUnsavedChanges, ShownPath(path)), ct::kUnsavedChangesTitle,
+                       ct::kIdUnsavedChanges, MB_SAVEDISCARDCANCEL | MB_HELP)) {
+        case MBID_SAVE: {
+            // Save as Save does it, with its own questions; without a file to save to (or
+            // with Save unavailable) as Save as does it.
+            const bool canSave = !szFullFile_.isEmpty() && program_.menus(Frame::Main)->IsEnabled(IDM_SAVE);
+            *saved = canSave ? Save() : SaveAs();
+            return *saved;
+        }
+        case MBID_DISCARD: return true;
+        default: return false;  // Cancel, Escape, or the box's close button
+    }
 }
 
 std::optional<UserData> FileCommands::ReadUserData(const QString& path) {
@@ -261,20 +283,21 @@ void FileCommands::OpenRecentFile(const QString& path) {
     OpenUserDataFile(path);
 }
 
-void FileCommands::Save() {
-    if (szFullFile_.isEmpty()) return;
+bool FileCommands::Save() {
+    if (szFullFile_.isEmpty()) return false;
     const QString path = szFullFile_;
     if (IsHostDataFile(SystemPath(path)) &&
         CommandBox(Owner(), Joined(ct::kSaveToHostData, ct::kSaveToHostDataEnd), ct::kSaveToHostDataTitle,
                    ct::kIdSaveToHostData, MB_OKCANCEL | MB_HELP) != MBID_OK)
-        return;
-    if (Write(path, ct::kSaveError, ct::kSaveErrorEnd))
-        program_.FileTaken(path, CurrentFile::Taken::Written, true);
+        return false;
+    if (!Write(path, ct::kSaveError, ct::kSaveErrorEnd)) return false;
+    program_.FileTaken(path, CurrentFile::Taken::Written, true);
+    return true;
 }
 
-void FileCommands::SaveAs() {
+bool FileCommands::SaveAs() {
     QString path;
-    if (!ChooseFile(FileDialogRequest::Style::SaveAs, ct::kSaveAsTitle, &path)) return;
+    if (!ChooseFile(FileDialogRequest::Style::SaveAs, ct::kSaveAsTitle, &path)) return false;
     if (Exists(path)) {
         const bool host = IsHostDataFile(SystemPath(path));
         const int answer =
@@ -282,9 +305,11 @@ void FileCommands::SaveAs() {
                               ct::kSaveToHostDataTitle, ct::kIdSaveToHostData, MB_OKCANCEL | MB_HELP)
                  : CommandBox(Owner(), Format(ct::kOverwrite, ShownPath(path)), ct::kOverwriteTitle,
                               ct::kIdOverwrite, MB_OKCANCEL | MB_HELP);
-        if (answer != MBID_OK) return;
+        if (answer != MBID_OK) return false;
     }
-    if (Write(path, ct::kSaveAsError, ct::kSaveAsErrorEnd)) Take(path, CurrentFile::Taken::Written, true);
+    if (!Write(path, ct::kSaveAsError, ct::kSaveAsErrorEnd)) return false;
+    Take(path, CurrentFile::Taken::Written, true);
+    return true;
 }
 
 void FileCommands::OpenHostData() {

@@ -22,14 +22,16 @@ class FileCommands {
 public:
     explicit FileCommands(Program& program);
 
-    // The menu commands (10012, 10013, 10014, 10011).
+    // The menu commands (10012, 10013, 10014, 10011). Save and Save as: true when the
+    // estimate was written.
     void OpenUserData();
-    void Save();
-    void SaveAs();
+    bool Save();
+    bool SaveAs();
     void OpenHostData();
 
     // The flows after the file dialog, for a file already chosen. True when the file was
-    // taken over.
+    // taken over. A user data file that would replace unsaved changes asks first whether to
+    // save them (Save, Discard, Cancel).
     bool OpenUserDataFile(const QString& path);
     bool OpenHostDataFile(const QString& path);
 
@@ -64,6 +66,9 @@ private:
     // Each open flow in two steps: the checks and their messages, then the taking over.
     std::optional<UserData> ReadUserData(const QString& path);
     bool TakeUserData(const QString& path, const UserData& data);
+    // Before `path` replaces the values: false when they are unsaved and the user cancels,
+    // or the save the user asked for did not happen.
+    bool UnsavedChangesSettled(const QString& path, bool* saved);
     std::optional<HostParse> ReadCapture(const QString& path);
     bool TakeCapture(const QString& path, const HostParse& parse);
 

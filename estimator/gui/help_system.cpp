@@ -7,9 +7,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 
+#include "dialog_builder.h"
 #include "format.h"
 #include "help_library.h"
 #include "help_tables.h"
@@ -59,6 +61,10 @@ bool IsF1(QEvent* e) {
     return key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier;
 }
 
+bool IsMenu(const QWidget* w) {
+    return qobject_cast<const QMenuBar*>(w) || qobject_cast<const QMenu*>(w);
+}
+
 void Diagnose(std::string_view format, const QString& a, const QString& b) {
     const std::string text = Format(format, a.toStdString(), b.toStdString());
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -91,6 +97,9 @@ HelpSystem::HelpSystem(HelpRouter& router, std::unique_ptr<HelpLibrary> library,
     router_.SetHandler([this](const HelpRequest& r) { Handle(r); });
     // A message box asks for help under its own identifier.
     SetMessageHelp([this](int id, QWidget*) { Ask(id, id); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && IsMenu(now) && !IsMenu(old)) beforeMenus_ = old;
+    });
 }
 
 HelpSystem::~HelpSystem() {
@@ -140,6 +149,7 @@ bool HelpSystem::eventFilter(QObject* watched, QEvent* e) {
             item = IdentifierOf(bar->activeAction());
         }
         if (!item) return false;
+        LeaveMenus(watched);
         Ask(a->helpWindow, item);
         return true;
     }
@@ -185,6 +195,9 @@ HelpWindow* HelpSystem::Window() {
         // The window help was last asked from stays the active one while the help window is
         // in front.
         connect(window_.get(), &HelpWindow::generalHelpRequested, this, [this] { router_.Extended(); });
+        // Once the window is hidden.
+        connect(window_.get(), &HelpWindow::closed, this,
+                [this] { QTimer::singleShot(0, this, [this] { ReturnFromHelp(); }); });
     }
     return window_.get();
 }
@@ -202,6 +215,10 @@ void HelpSystem::Show(const QString& name) {
 // window becomes its companion, so that it can be read and used without closing that window.
 void HelpSystem::Present() {
     HelpWindow* w = Window();
+    if (QWidget* from = QApplication::activeWindow(); from && from != w) {
+        returnWindow_ = from;
+        returnFocus_ = from->focusWidget();
+    }
     QWidget* modal = QApplication::activeModalWidget();
     w->winId();
     if (QWindow* handle = w->windowHandle()) {
@@ -230,6 +247,37 @@ void HelpSystem::Present() {
     }
     w->raise();
     w->activateWindow();
+}
+
+// F1 on a menu item closes the menus, as choosing the item would, so that the keyboard is not
+// left on a menu bar that shows nothing: the focus goes back to the control that had it before
+// the menu bar took it.
+void HelpSystem::LeaveMenus(QObject* menu) {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        if (!popup->close()) break;
+    QMenuBar* bar = nullptr;
+    for (QObject* o = menu; o && !bar; o = o->parent()) bar = qobject_cast<QMenuBar*>(o);
+    if (!bar || !bar->hasFocus()) return;
+    QWidget* back = beforeMenus_;
+    if (back && back->window() == bar->window() && back->isVisible() && back->isEnabled()) {
+        back->setFocus(Qt::MenuBarFocusReason);
+    } else {
+        // The menu bar's own way out: it gives the focus back where it took it from.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &escape);
+    }
+}
+
+void HelpSystem::ReturnFromHelp() {
+    QWidget* w = returnWindow_;
+    if (!w || !w->isVisible() || w->isMinimized()) return;
+    w->raise();
+    w->activateWindow();
+    QWidget* focus = returnFocus_;
+    if (focus && focus->window() == w && focus->isVisible() && focus->isEnabled() &&
+        !qobject_cast<QMenuBar*>(focus))
+        focus->setFocus(Qt::OtherFocusReason);
+    ShowFocusMark(w);
 }
 
 void HelpSystem::Error() {

@@ -44,6 +44,10 @@ private:
     void Present();
     void Error();
     void Ask(int helpWindow, int item);
+    void LeaveMenus(QObject* menu);
+    // After the user closed the help window: the window help was asked from active again,
+    // with the focus where it was.
+    void ReturnFromHelp();
 
     struct Association {
         QPointer<QObject> object;
@@ -58,6 +62,11 @@ private:
     std::unique_ptr<HelpWindow> window_;
     bool placed_ = false;
     std::vector<Association> associations_;
+    // The window help was last asked from, and its control with the focus then.
+    QPointer<QWidget> returnWindow_;
+    QPointer<QWidget> returnFocus_;
+    // The control that had the focus before a menu bar or menu took it.
+    QPointer<QWidget> beforeMenus_;
 };
 
 // Creates the help instance with help table `helpTable` and the help library `helpfile`,

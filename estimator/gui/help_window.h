@@ -51,9 +51,12 @@ signals:
     void usingHelpRequested();
     // General help: the extended help of the window help was asked from.
     void generalHelpRequested();
+    // The user closed the window (Escape, Close or the window's own close button).
+    void closed();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void FilterIndex(const QString& text);

@@ -173,8 +173,10 @@ bool Program::UpdateCnfg(std::uint16_t oldcfg, int currid, std::string_view pars
 // window is this one by SelectDlg.
 void TaskWindow::SetWindowDefaults() {
     if (CommandBox(program_.mainWindow(), Joined(ct::kWindowSetDefaults, ct::kDataLost),
-                   ct::kSetDefaultsTitle, ct::kIdNone, MB_OKCANCEL) != MBID_OK)
+                   ct::kSetDefaultsTitle, ct::kIdNone, MB_OKCANCEL) != MBID_OK) {
+        FocusDialog();
         return;
+    }
     Estimate& e = program_.estimate();
     const Estimate::RefreshBatch batch(e);
     kalmir::SetWindowDefaults(e, frame(), [this](int n) {
@@ -192,8 +194,10 @@ void TaskWindow::SetWindowDefaults() {
 
 void TaskWindow::UndoWindowChanges() {
     if (CommandBox(program_.mainWindow(), Joined(ct::kWindowUndo, ct::kDataLost), ct::kUndoTitle, ct::kIdNone,
-                   MB_OKCANCEL) != MBID_OK)
+                   MB_OKCANCEL) != MBID_OK) {
+        FocusDialog();
         return;
+    }
     Estimate& e = program_.estimate();
     const Estimate::RefreshBatch batch(e);
     const bool allDefault = kalmir::UndoWindowChanges(e, frame(), [this](int n) { program_.PutValue(n); });
@@ -203,9 +207,13 @@ void TaskWindow::UndoWindowChanges() {
     FocusFirstField();
 }
 
-// The window's own dialog takes the focus on its first control that the Tab key reaches.
+// The window's own dialog takes the focus on its first control that the Tab key reaches. The
+// window is made active too: the question before belongs to the main window, which a window
+// manager may make active again as the question closes.
 void TaskWindow::FocusFirstField() {
     if (!dialog_) return;
+    raise();
+    activateWindow();
     for (QWidget* w = dialog_->nextInFocusChain(); w && w != dialog_; w = w->nextInFocusChain()) {
         if (dialog_->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(dialog_) &&
             (w->focusPolicy() & Qt::TabFocus)) {

@@ -26,11 +26,14 @@ std::vector<ButtonChoice> Buttons(std::uint32_t style) {
     const ButtonChoice cancel{gui_text::kButtonCancel, MBID_CANCEL, R::RejectRole};
     const ButtonChoice yes{gui_text::kButtonYes, MBID_YES, R::YesRole};
     const ButtonChoice no{gui_text::kButtonNo, MBID_NO, R::NoRole};
+    const ButtonChoice save{gui_text::kButtonSave, MBID_SAVE, R::AcceptRole};
+    const ButtonChoice discard{gui_text::kButtonDiscard, MBID_DISCARD, R::DestructiveRole};
     switch (style & MB_BUTTONS) {
         case MB_OK: return {ok};
         case MB_OKCANCEL: return {ok, cancel};
         case MB_YESNO: return {yes, no};
         case MB_YESNOCANCEL: return {yes, no, cancel};
+        case MB_SAVEDISCARDCANCEL: return {save, discard, cancel};
         default: return {};
     }
 }

@@ -21,6 +21,8 @@ enum MsgStyle : std::uint32_t {
     MB_CANCEL = 0x0006,
     MB_ENTER = 0x0007,
     MB_ENTERCANCEL = 0x0008,
+    // The program's own: Save, Discard and Cancel, before unsaved values would be replaced.
+    MB_SAVEDISCARDCANCEL = 0x0009,
     MB_BUTTONS = 0x000F,
     MB_ICONQUESTION = 0x0010,
     MB_ICONEXCLAMATION = 0x0020,
@@ -49,6 +51,8 @@ enum MsgResult : int {
     MBID_YES = 6,
     MBID_NO = 7,
     MBID_ENTER = 9,
+    MBID_SAVE = 10,
+    MBID_DISCARD = 11,
 };
 
 struct MessageRequest {
@@ -73,10 +77,10 @@ public:
 void SetMessageResponder(MessageResponder* responder);
 
 // The styles the message layer shows: OK, OK and Cancel, Yes and No, Yes, No and Cancel,
-// each with or without a Help button, any icon, the default on one of the buttons, system
-// modal and moveable. Any other style (Retry, Abort, Enter buttons, unknown bits, a default
-// button the box does not have) is refused: it stops a debug build and warns in a release
-// build, which then shows the box with OK.
+// Save, Discard and Cancel, each with or without a Help button, any icon, the default on one
+// of the buttons, system modal and moveable. Any other style (Retry, Abort, Enter buttons,
+// unknown bits, a default button the box does not have) is refused: it stops a debug build
+// and warns in a release build, which then shows the box with OK.
 bool MessageStyleSupported(std::uint32_t style);
 
 // What the Help button of a box (style MB_HELP) and F1 in any box do: ask for the help of the

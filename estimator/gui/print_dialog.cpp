@@ -172,7 +172,7 @@ void PrintDlgProc::OnCommand(int id) {
 
     // An old report is there to be replaced; a saved estimate or a host data capture typed by
     // mistake is not.
-    if (toFile && !ReplaceDataFileAsked(filename, nameField->text())) {
+    if (toFile && !ReplaceDataFileAnswer(this, filename, nameField->text()).value_or(true)) {
         Focus(ID_FILE_NAME);
         return;
     }
@@ -200,12 +200,12 @@ void PrintDlgProc::OnCommand(int id) {
     done(ID_OK);
 }
 
-bool PrintDlgProc::ReplaceDataFileAsked(const std::string& path, const QString& shown) {
+std::optional<bool> ReplaceDataFileAnswer(QWidget* owner, const std::string& path, const QString& shown) {
     const bool userData = IsUserDataFile(path);
-    if (!userData && !IsHostDataFile(path)) return true;
+    if (!userData && !IsHostDataFile(path)) return std::nullopt;
     const std::string text =
         Format(userData ? pt::kReplaceUserData : pt::kReplaceHostData, shown.toStdString());
-    return MessageBox(this, ToQString(text), ToQString(pt::kReplaceDataFileTitle), pt::kIdReplaceDataFile,
+    return MessageBox(owner, ToQString(text), ToQString(pt::kReplaceDataFileTitle), pt::kIdReplaceDataFile,
                       kReplaceStyle) == MBID_YES;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "dialog_builder.h"
 #include "print_thread.h"
@@ -56,9 +58,6 @@ private:
     void InitDlg(const print::PrinterStatus& printer);
     void OnControl(int id);
     void OnCommand(int id);
-    // Before the report goes over a user data file or a host data capture at `path`: asks
-    // whether to replace it (No the default); true when the report may be written.
-    bool ReplaceDataFileAsked(const std::string& path, const QString& shown);
     bool Checked(int id) const;
     void Focus(int id);
 
@@ -66,5 +65,10 @@ private:
     DialogControls controls_;
     bool prtinstall_ = true;
 };
+
+// Before a report goes over a user data file or a host data capture at `path` (`shown` as the
+// user gave it): asks whether to replace it, No the default, in a box owned by `owner`.
+// Whether the user agreed; nothing when `path` holds neither, and nothing was asked.
+std::optional<bool> ReplaceDataFileAnswer(QWidget* owner, const std::string& path, const QString& shown);
 
 }  // namespace kalmir::gui

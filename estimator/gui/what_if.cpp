@@ -205,13 +205,12 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter*
     follow_->setSingleShot(true);
     follow_->setInterval(0);
     connect(follow_, &QTimer::timeout, this, [this] {
-        if (estimate_.config != config_ || sweptCount_ > kFollowValues) {
-            if (stale_) return;
-            stale_ = true;
-            // The CSV would carry figures of an estimate that is gone; Run makes it current.
-            export_->setEnabled(false);
-            summary_->setText(summary_->text() + QLatin1Char(' ') + ToQString(ct::kWhatIfStale));
-            view_->setAccessibleDescription(summary_->text());
+        // A sweep of another node type's estimate is out of date however short it is; the
+        // field list follows the node type at once.
+        const bool nodeTypeChanged = estimate_.config != config_;
+        if (nodeTypeChanged) FillFields();
+        if (nodeTypeChanged || sweptCount_ > kFollowValues) {
+            MarkStale();
             return;
         }
         Run();
@@ -221,27 +220,53 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter*
     resize(760, 600);
 }
 
-void WhatIfWindow::FillFields() {
+bool WhatIfWindow::FillFields() {
+    const QVariant chosen = field_->currentData();
     config_ = estimate_.config;
-    const QSignalBlocker block(field_);
-    field_->clear();
-    for (const FieldRow& row : WindowFields(config_))
-        // A sweep of a field the node type holds at 0 whatever is asked would only draw flat
-        // lines that seem to say the resource costs nothing.
-        if (CanCostStorage(row.field, config_))
-            field_->addItem(
-                ToQString(Format(ct::kWhatIfFieldEntry, kTaskNames[static_cast<std::size_t>(row.task)],
-                                 LoadString(kLabelBase + row.field), row.field)),
-                row.field);
+    int at = -1;
+    {
+        const QSignalBlocker block(field_);
+        field_->clear();
+        for (const FieldRow& row : WindowFields(config_))
+            // A sweep of a field the node type holds at 0 whatever is asked would only draw
+            // flat lines that seem to say the resource costs nothing.
+            if (CanCostStorage(row.field, config_))
+                field_->addItem(
+                    ToQString(Format(ct::kWhatIfFieldEntry, kTaskNames[static_cast<std::size_t>(row.task)],
+                                     LoadString(kLabelBase + row.field), row.field)),
+                    row.field);
+        if (chosen.isValid()) at = field_->findData(chosen);
+        if (at >= 0) field_->setCurrentIndex(at);
+    }
     FillTasks();
+    if (at >= 0) return true;
     FieldChosen();
+    if (!chosen.isValid()) return true;
+    const int gone = chosen.toInt();
+    const ConfigText* type = FindConfigText(config_);
+    summary_->setText(summary_->text() + QLatin1Char(' ') +
+                      ToQString(Format(ct::kWhatIfFieldGone, type ? type->nodeType : std::string_view{},
+                                       LoadString(kLabelBase + gone), gone)));
+    view_->setAccessibleDescription(summary_->text());
+    return false;
 }
 
 void WhatIfWindow::FillTasks() {
+    const QVariant chosen = task_->currentData();
     const QSignalBlocker block(task_);
     task_->clear();
     for (const TaskStorage& t : TasksOfNodeType(estimate_))
         task_->addItem(ToQString(kTaskNames[static_cast<std::size_t>(t.task)]), t.task);
+    if (const int at = chosen.isValid() ? task_->findData(chosen) : -1; at >= 0) task_->setCurrentIndex(at);
+}
+
+void WhatIfWindow::MarkStale() {
+    if (stale_) return;
+    stale_ = true;
+    // The CSV would carry figures of an estimate that is gone; Run makes it current.
+    export_->setEnabled(false);
+    summary_->setText(summary_->text() + QLatin1Char(' ') + ToQString(ct::kWhatIfStale));
+    view_->setAccessibleDescription(summary_->text());
 }
 
 void WhatIfWindow::FieldChosen() {
@@ -261,7 +286,12 @@ void WhatIfWindow::FieldChosen() {
 }
 
 bool WhatIfWindow::Run() {
-    if (estimate_.config != config_) FillFields();
+    // Asked before the field list followed a change of the node type: a field that the new
+    // node type dropped is not swept in its place without a word.
+    if (estimate_.config != config_ && !FillFields()) {
+        MarkStale();
+        return false;
+    }
     const int n = field_->currentData().toInt();
     if (!IsUsedField(n)) return false;
     const int from = from_->value(), to = to_->value(), step = step_->value();

@@ -79,9 +79,14 @@ public:
     int sweptField() const { return sweptField_; }
 
 private:
-    void FillFields();
+    // The fields and tasks of the estimate's node type, keeping the field and task chosen
+    // (with the range asked for) where the node type still has them. False when the field
+    // chosen was dropped: a field of the new list is chosen then, with its own range, and the
+    // summary says why.
+    bool FillFields();
     void FieldChosen();
     void FillTasks();
+    void MarkStale();
 
     const Estimate& estimate_;
     std::uint16_t config_ = 0;

@@ -191,6 +191,10 @@ inline constexpr std::string_view kWhatIfMovedMainField =
 inline constexpr std::string_view kWhatIfOthersMoved =
     "At %d of the values other fields were moved as well; the CSV export lists them.";
 inline constexpr std::string_view kWhatIfStale = "The estimate has changed since this sweep: run it again.";
+// After a change of the node type, when the field chosen is not in the new node type's list
+// (the node type, then the field's label and number).
+inline constexpr std::string_view kWhatIfFieldGone =
+    "A node of type %s does not cost %s (field %d): choose a field of its list.";
 // The boxes of the What If window, by the identifiers the help tables map to panels.
 inline constexpr int kIdWhatIfTooMany = 5023;
 inline constexpr int kIdWhatIfExportFailed = 5024;

@@ -23,6 +23,8 @@ inline constexpr int kIdChangeConfig = 5013;
 // the host data lines that were not used.
 inline constexpr int kIdCannotRead = 5025;
 inline constexpr int kIdIgnoredLines = 5026;
+// Opening a file over values that are not saved.
+inline constexpr int kIdUnsavedChanges = 5027;
 
 // File dialogs.
 inline constexpr std::string_view kOpenFileTitle = "Open File";
@@ -62,6 +64,11 @@ inline constexpr std::string_view kNotDataFile =
     " Filename: %s is not a data file. The file will not be opened.";
 inline constexpr std::string_view kNotDataFileTitle = "File Not Valid";
 inline constexpr std::string_view kReadingErrorTitle = "Reading Data Error";
+// Before a file opened replaces values that are not saved (the file's name is filled in).
+inline constexpr std::string_view kUnsavedChanges =
+    "This estimate has changes that are not saved.  Opening %s replaces them.\n\n"
+    "Save the changes first, discard them, or cancel the opening?";
+inline constexpr std::string_view kUnsavedChangesTitle = "Unsaved Changes";
 // The names that a user data file's configuration byte passes on, by code 1 to 5.
 inline constexpr std::array<std::string_view, 5> kUserDataConfigName = {
     " End Node", " Network Node", "Subarea", "Interchange Node", "Migration Data Host"};

@@ -34,6 +34,8 @@ inline constexpr std::string_view kButtonOk = "OK";
 inline constexpr std::string_view kButtonCancel = "Cancel";
 inline constexpr std::string_view kButtonYes = "~Yes";
 inline constexpr std::string_view kButtonNo = "~No";
+inline constexpr std::string_view kButtonSave = "~Save";
+inline constexpr std::string_view kButtonDiscard = "~Discard";
 inline constexpr std::string_view kButtonHelp = "Help";
 
 // Printed by `kalmir` when there is no display to open windows on.

@@ -45,10 +45,10 @@ Items& TaskMenuPanels(Items& i) {
 // The boxes with a help identifier. The report dialog added 5014 (replace a data file);
 // Export PDF and What If 5021 (replace a file they write), 5022 (the PDF not written), 5023
 // (a sweep too long) and 5024 (the CSV not written); the file commands 5025 (a file that
-// cannot be read) and 5026 (host data lines not used); the report dialogs 5030 (a control
-// character in the description).
+// cannot be read), 5026 (host data lines not used) and 5027 (a file opened over unsaved
+// values); the report dialogs 5030 (a control character in the description).
 constexpr int kMessageBoxes[] = {5000, 5002, 5003, 5004, 5005, 5007, 5009, 5010, 5011, 5013,
-                                 5014, 5015, 5021, 5022, 5023, 5024, 5025, 5026, 5030};
+                                 5014, 5015, 5021, 5022, 5023, 5024, 5025, 5026, 5027, 5030};
 // File > Export PDF, View > Storage chart and View > What if: one panel for each window.
 constexpr int kCommandWindows[] = {10016, 10034, 10036};
 

@@ -30,6 +30,7 @@
 #include "main_window.h"
 #include "menu_ids.h"
 #include "storage_chart.h"
+#include "string_table.h"
 #include "sweep.h"
 #include "task_dialog.h"
 #include "task_texts.h"
@@ -99,6 +100,8 @@ private slots:
     void whatIfRefusesTooLongARange();
     void whatIfFollowsEditsOfTheEstimate();
     void whatIfOffersOnlyFieldsTheNodeTypeCanCost();
+    void whatIfFieldListFollowsTheNodeType_data();
+    void whatIfFieldListFollowsTheNodeType();
     void whatIfMarksAndExplainsValuesNotUsedAsAsked();
     void whatIfAxisShowsEachWholeValueOnce_data();
     void whatIfAxisShowsEachWholeValueOnce();
@@ -482,6 +485,64 @@ void CapacityTest::whatIfOffersOnlyFieldsTheNodeTypeCanCost() {
         QCOMPARE(offered.contains(5), config == 3 || config == 4);
         QCOMPARE(offered.contains(123), config == 3 || config == 4);
     }
+}
+
+void CapacityTest::whatIfFieldListFollowsTheNodeType_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("runAtOnce");  // Run before the window saw the change
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Defined PUs, kept") << 48 << false << true;
+    QTest::newRow("Defined PUs, kept, Run at once") << 48 << true << true;
+    QTest::newRow("TOLVs, dropped") << 5 << false << false;
+    QTest::newRow("TOLVs, dropped, Run at once") << 5 << true << false;
+}
+
+// After a change of the node type the field list is that of the new node type. The field
+// chosen stays with the range asked for where the new node type costs it; where it does not,
+// the window says so, and Run sweeps the field it shows, never another one unasked.
+void CapacityTest::whatIfFieldListFollowsTheNodeType() {
+    QFETCH(int, field);
+    QFETCH(bool, runAtOnce);
+    QFETCH(bool, kept);
+    auto s = test::Start(4);
+    Program& p = *s->program;
+    Trigger(p, IDM_WHAT_IF);
+    WhatIfWindow* w = p.whatIfWindow();
+    w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(field));
+    w->fromBox()->setValue(0);
+    w->toBox()->setValue(10);
+    w->stepBox()->setValue(5);
+    QVERIFY(w->Run());
+
+    s->boxes.Expect(MBID_OK);
+    p.ProcessMenuItem(10043);  // Network Node: no subarea support, no TOLVs
+    QCOMPARE(p.estimate().config, 2);
+    if (runAtOnce) {
+        QCOMPARE(w->Run(), kept);
+    } else {
+        QTRY_VERIFY(!w->exportButton()->isEnabled());  // the sweep shown is out of date
+    }
+    QList<int> expected, offered;
+    for (const FieldRow& f : WindowFields(2))
+        if (CanCostStorage(f.field, 2)) expected << f.field;
+    for (int i = 0; i < w->fieldBox()->count(); ++i) offered << w->fieldBox()->itemData(i).toInt();
+    QCOMPARE(offered, expected);
+    const int shown = w->fieldBox()->currentData().toInt();
+    QCOMPARE(shown == field, kept);
+    QCOMPARE(w->summary()->text().contains(QStringLiteral(
+                 "A node of type Network Node does not cost TOLVs (field 5): choose a field of "
+                 "its list.")),
+             !kept);
+    if (kept) {
+        QCOMPARE(w->fromBox()->value(), 0);
+        QCOMPARE(w->toBox()->value(), 10);
+        QCOMPARE(w->stepBox()->value(), 5);
+    }
+    QVERIFY(w->Run());
+    QCOMPARE(w->sweptField(), shown);
+    const std::string_view label = LoadString(kLabelBase + shown);
+    QCOMPARE(w->xAxis()->titleText(), QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+    QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
 void CapacityTest::whatIfMarksAndExplainsValuesNotUsedAsAsked() {

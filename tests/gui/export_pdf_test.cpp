@@ -19,6 +19,7 @@
 #include "menus.h"
 #include "pdf_check.h"
 #include "reports.h"
+#include "user_data_file.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;
@@ -77,6 +78,7 @@ private slots:
     void exportWritesTheReportTextAsPdf();
     void exportWaitsForAKindAndAFile();
     void browseFillsTheFileName();
+    void anExistingFileIsReplacedOnlyWhenTheUserAgrees_data();
     void anExistingFileIsReplacedOnlyWhenTheUserAgrees();
     void aFailureNamesTheFileAndKeepsTheDialog();
     void aControlCharacterInTheDescriptionIsRefused_data();
@@ -195,37 +197,88 @@ void ExportPdfTest::browseFillsTheFileName() {
     QCOMPARE(chosen, Path(QStringLiteral("chosen.pdf")));  // the suffix is added
 }
 
+namespace {
+
+// What stands where the PDF is to go.
+enum OldFile { kOldReport, kUserDataFile, kCapture };
+
+}  // namespace
+
+void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees_data() {
+    QTest::addColumn<int>("old");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("keep");  // the answers that keep the file and that replace it
+    QTest::addColumn<int>("replace");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("question");  // after the file's name
+    QTest::addColumn<std::uint32_t>("buttons");
+    QTest::newRow("an older report") << int(kOldReport) << "old.pdf" << int(MBID_CANCEL) << int(MBID_OK)
+                                     << "Replace File" << 5021
+                                     << " already exists.  Do you want to replace it?"
+                                     << std::uint32_t(MB_OKCANCEL | MB_HELP);
+    // A saved estimate or a host data capture is asked about as Report Type asks, No the default.
+    QTest::newRow("a user data file")
+        << int(kUserDataFile) << "estimate.dat" << int(MBID_NO) << int(MBID_YES) << "Replace Data File"
+        << 5014
+        << " is a user data file (a saved estimate).  Writing the report to it replaces the estimate.\n\n"
+           "Replace the file with the report?"
+        << std::uint32_t(MB_YESNO | MB_DEFBUTTON2 | MB_HELP);
+    QTest::newRow("a host data capture")
+        << int(kCapture) << "capture.txt" << int(MBID_NO) << int(MBID_YES) << "Replace Data File" << 5014
+        << " is a host data file (a capture of the host's messages).  Writing the report to it replaces the "
+           "host data.\n\nReplace the file with the report?"
+        << std::uint32_t(MB_YESNO | MB_DEFBUTTON2 | MB_HELP);
+}
+
+// The first answer keeps the file and the dialog as filled in, the second replaces the file.
 void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees() {
+    QFETCH(int, old);
+    QFETCH(QString, name);
+    QFETCH(int, keep);
+    QFETCH(int, replace);
+    QFETCH(QString, title);
+    QFETCH(int, id);
+    QFETCH(QString, question);
+    QFETCH(std::uint32_t, buttons);
     auto s = gui::test::Start(CONFIG_NN);
     QVERIFY(s);
-    const QString file = Path(QStringLiteral("old.pdf"));
-    {
-        QFile old(file);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("an older report");
+    const QString file = Path(name);
+    if (old == kUserDataFile) {
+        QVERIFY(WriteUserDataFile(file.toStdString(), s->program->estimate()));
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(old == kCapture ? "ISTS01I\nIST097I DISPLAY\nIST350I DISPLAY TYPE\nIST1345I\nIST1227I 48 7\n"
+                                : "an older report");
     }
+    const QByteArray before = ReadAll(file);
     const Answer answer{true, false, QStringLiteral("Kept plan"), file};
     bool keptOpen = false;
+    bool keptFile = false;
     int result = -1;
     s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
         Fill(d, answer);
-        s->boxes.Expect(MBID_CANCEL);
+        s->boxes.Expect(keep);
         PressExport(d);
         keptOpen = StaysAsFilled(d, answer);
-        QCOMPARE(ReadAll(file), QByteArray("an older report"));
-        s->boxes.Expect(MBID_OK);
+        keptFile = ReadAll(file) == before;
+        s->boxes.Expect(replace);
         gui::test::Click(d, QStringLiteral("button_export"));
         result = d->isVisible() ? -1 : d->result();
+        if (d->isVisible()) d->reject();  // the test goes on to say what went wrong
     });
     s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QVERIFY(s->modals.allSeen());
     QVERIFY(keptOpen);
+    QVERIFY(keptFile);
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(s->boxes.shown.size(), 2);
     for (const MessageRequest& box : s->boxes.shown) {
-        QCOMPARE(box.title, QStringLiteral("Replace File"));
-        QCOMPARE(box.id, 5021);
-        QCOMPARE(box.text, file + QStringLiteral(" already exists.  Do you want to replace it?"));
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.id, id);
+        QCOMPARE(box.text, file + question);
+        QCOMPARE(box.style & (MB_BUTTONS | MB_DEFBUTTONS | MB_HELP), buttons);
     }
     QVERIFY(ReadAll(file).startsWith("%PDF-"));
     QCOMPARE(kalmir::test::PdfInfo(PDFINFO, file.toStdString(), "Title"), std::string("Kept plan"));

@@ -100,6 +100,8 @@ private slots:
     void refusedUserDataFileChangesNothing_data();
     void refusedUserDataFileChangesNothing();
     void missingFileIsOfferedAndSaveCreatesIt();
+    void openingOverUnsavedValuesAsksFirst_data();
+    void openingOverUnsavedValuesAsksFirst();
     void cancelledOverwriteWritesNothingAndKeepsTheUndoPoint();
     void failedSaveKeepsTheOldFileAndSaysWhy();
     void hostDataIsTakenOverWithItsMessages();
@@ -344,6 +346,143 @@ void FileCommandsTest::missingFileIsOfferedAndSaveCreatesIt() {
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
 }
 
+namespace {
+
+// How the estimate stands before another file is opened over it.
+enum Before {
+    kUnchanged,       // saved, not edited since
+    kEdited,          // never saved, edited
+    kSavedAndEdited,  // saved, edited since
+    kCaptureEdited,   // taken from a host data capture, edited since
+    kSavedFileGone,   // saved, edited, and a folder now stands where the file was
+};
+
+}  // namespace
+
+void FileCommandsTest::openingOverUnsavedValuesAsksFirst_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<bool>("recent");  // through File > Recent files
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QString>("saveAs");  // what the Save As dialog gives: a name, "cancel" or nothing
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("written");  // the file that holds the edited values afterwards
+    using L = QList<int>;
+    QTest::newRow("nothing changed: no question")
+        << int(kUnchanged) << false << L{} << QString() << true << QString();
+    QTest::newRow("Cancel opens nothing")
+        << int(kSavedAndEdited) << false << L{MBID_CANCEL} << QString() << false << QString();
+    QTest::newRow("Discard opens") << int(kSavedAndEdited) << false << L{MBID_DISCARD} << QString() << true
+                                   << QString();
+    QTest::newRow("Save writes the estimate's file, then opens")
+        << int(kSavedAndEdited) << false << L{MBID_SAVE} << QString() << true << QStringLiteral("own.dat");
+    QTest::newRow("Save without a file saves as, then opens")
+        << int(kEdited) << false << L{MBID_SAVE} << QStringLiteral("saved-as.dat") << true
+        << QStringLiteral("saved-as.dat");
+    QTest::newRow("Save as cancelled opens nothing")
+        << int(kEdited) << false << L{MBID_SAVE} << QStringLiteral("cancel") << false << QString();
+    QTest::newRow("Save over the capture declined opens nothing")
+        << int(kCaptureEdited) << false << L{MBID_SAVE, MBID_CANCEL} << QString() << false << QString();
+    QTest::newRow("a failed Save opens nothing")
+        << int(kSavedFileGone) << false << L{MBID_SAVE, MBID_OK} << QString() << false << QString();
+    QTest::newRow("Recent files, Discard opens")
+        << int(kSavedAndEdited) << true << L{MBID_DISCARD} << QString() << true << QString();
+    QTest::newRow("Recent files, Cancel opens nothing")
+        << int(kSavedAndEdited) << true << L{MBID_CANCEL} << QString() << false << QString();
+}
+
+// A user data file opened over values that are not saved asks first: Save saves them (with
+// Save's own questions) and opens, Discard opens, Cancel changes nothing; a cancelled or
+// failed save opens nothing.
+void FileCommandsTest::openingOverUnsavedValuesAsksFirst() {
+    QFETCH(int, before);
+    QFETCH(bool, recent);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, opened);
+    QFETCH(QString, written);
+    const QString other = Path(QStringLiteral("other.dat"));
+    {
+        Estimate e;
+        e.config = CONFIG_NN;
+        e.InitializeValues();
+        e.fieldlst[48].Value = 77;
+        e.RecalculateAll();
+        QVERIFY(WriteUserDataFile(other.toStdString(), e));
+    }
+    const QString own = Path(QStringLiteral("own.dat"));
+    const QString capture = Path(QStringLiteral("unsaved-capture.txt"));
+    for (const QString& f : {own, Path(QStringLiteral("saved-as.dat"))}) {
+        QDir(f).removeRecursively();
+        QFile::remove(f);
+    }
+    auto s = gt::Start(CONFIG_NN);
+    Program& p = *s->program;
+    gt::ScriptedChooser chooser;
+    if (before == kCaptureEdited) {
+        WriteAll(capture,
+                 "ISTS01I\nIST097I DISPLAY\nIST350I DISPLAY TYPE\nIST1345I\nIST1227I 99 NN\n"
+                 "IST1227I 2 60\nIST1227I 3 512\nIST1227I 47 600\nIST1227I 48 10\n");
+        s->boxes.Expect(MBID_OK);  // Use Host Data; the range messages are answered with OK
+        chooser.Expect(capture);
+        p.ProcessMenuItem(10011);
+    } else if (before != kEdited) {
+        chooser.Expect(own);
+        p.ProcessMenuItem(10014);
+    }
+    if (before != kUnchanged) Edit(p, TASK_MAJOR, 48, 30);
+    if (before == kSavedFileGone) {
+        QVERIFY(QFile::remove(own));
+        QVERIFY(QDir().mkdir(own));
+    }
+    const QByteArray captureBytes = ReadAll(capture);
+    const auto values = Values(p);
+    const QString target = p.files().saveTarget();
+    s->boxes.shown.clear();
+    s->boxes.unexpected.clear();
+    chooser.requests.clear();
+
+    for (int answer : answers) s->boxes.Expect(answer);
+    if (!recent) chooser.Expect(other);
+    if (saveAs == QLatin1String("cancel"))
+        chooser.ExpectCancel();
+    else if (!saveAs.isEmpty())
+        chooser.Expect(Path(saveAs));
+    if (recent)
+        p.files().OpenRecentFile(other);
+    else
+        p.ProcessMenuItem(10012);
+
+    QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+    QCOMPARE(s->boxes.shown.size(), answers.size());
+    if (!answers.isEmpty()) {
+        const MessageRequest& ask = s->boxes.shown[0];
+        QCOMPARE(ask.text,
+                 QStringLiteral("This estimate has changes that are not saved.  Opening %1 replaces "
+                                "them.\n\nSave the changes first, discard them, or cancel the opening?")
+                     .arg(other));
+        QCOMPARE(ask.title, QStringLiteral("Unsaved Changes"));
+        QCOMPARE(ask.id, 5027);
+        QCOMPARE(ask.style & (MB_BUTTONS | MB_DEFBUTTONS | MB_HELP),
+                 std::uint32_t(MB_SAVEDISCARDCANCEL | MB_HELP));
+        QCOMPARE(ask.owner, p.mainWindow());
+    }
+    QVERIFY(chooser.unexpected.isEmpty());
+    if (opened) {
+        QCOMPARE(V(p, 48), 77);
+        QCOMPARE(p.files().saveTarget(), other);
+    } else {
+        QVERIFY(Values(p) == values);
+        QCOMPARE(p.files().saveTarget(), target);
+    }
+    if (!written.isEmpty()) {
+        UserData data;
+        QVERIFY(ReadUserDataFile(Path(written).toStdString(), data));
+        QCOMPARE(data.fieldlst[48].Value, 30);
+    }
+    QCOMPARE(ReadAll(capture), captureBytes);  // a capture is never written unasked
+    QVERIFY(gt::MatchesFullCalculation(p.estimate()));
+}
+
 void FileCommandsTest::cancelledOverwriteWritesNothingAndKeepsTheUndoPoint() {
     auto s = gt::Start(2);
     Program& p = *s->program;
@@ -466,18 +605,19 @@ void FileCommandsTest::openedFileGivesTheSameValuesWithTheWindowsOpen() {
         a.TypeAndLeave(47, QStringLiteral("2000"));
         QVERIFY(WriteUserDataFile(path.toStdString(), a.e()));
     }
-    auto open = [&](gt::StartedProgram& s) {
-        for (int i = 0; i < 8; ++i) s.boxes.Expect(MBID_OK);  // the range messages of a capture
+    auto open = [&](gt::StartedProgram& s, bool edited) {
+        if (edited && !capture) s.boxes.Expect(MBID_DISCARD);  // the edit is not saved
+        for (int i = 0; i < 8; ++i) s.boxes.Expect(MBID_OK);   // the range messages of a capture
         return capture ? s.program->files().OpenHostDataFile(path)
                        : s.program->files().OpenUserDataFile(path);
     };
     auto fresh = gt::Start(2);
-    QVERIFY(open(*fresh));
+    QVERIFY(open(*fresh, false));
     const auto expected = Values(*fresh->program);
 
     gt::OpenedTask m(2, TASK_MAJOR);
     m.TypeAndLeave(field, typed);
-    QVERIFY(open(*m.started));
+    QVERIFY(open(*m.started, true));
     QCOMPARE(Values(m.program()), expected);
     QVERIFY(gt::MatchesFullCalculation(m.e()));
     QCOMPARE(m.e().OverallTotalsLine(), fresh->program->estimate().OverallTotalsLine());

@@ -127,7 +127,8 @@ void FileTitleTest::openedFilesAreNamedAndStartUnmarked() {
     gt::ScriptedChooser chooser;
     Edit(p, TASK_MAJOR, 48, 12);
     chooser.Expect(saved);
-    s->boxes.Expect(MBID_OK);  // the node type notice
+    s->boxes.Expect(MBID_DISCARD);  // the edit is not saved
+    s->boxes.Expect(MBID_OK);       // the node type notice
     p.ProcessMenuItem(10012);
     QCOMPARE(p.estimate().config, 1);
     QCOMPARE(Shown(p), QStringLiteral("KALMIR for ZELKO - end node estimate"));

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -78,6 +79,8 @@ private slots:
     void f1InTaskWindowsReachesTheFieldsPanel_data();
     void f1InTaskWindowsReachesTheFieldsPanel();
     void f1InTheMainWindowAndOnMenuItems();
+    void closingHelpAfterF1OnAMenuItemGivesTheKeyboardBack_data();
+    void closingHelpAfterF1OnAMenuItemGivesTheKeyboardBack();
     void requestWithoutAPanelShowsTheHelpErrorBox();
     void helpMenuItemsOpenWhatTheyShould_data();
     void helpMenuItemsOpenWhatTheyShould();
@@ -188,6 +191,65 @@ void HelpTest::f1InTheMainWindowAndOnMenuItems() {
         QCOMPARE(PanelShown(p), c.panel);
         CloseHelp(p);
     }
+    QVERIFY(s->boxes.shown.isEmpty());
+}
+
+void HelpTest::closingHelpAfterF1OnAMenuItemGivesTheKeyboardBack_data() {
+    QTest::addColumn<int>("task");  // -1: the main window
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("pullDown");  // the letter of the pull-down
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("main window, File > Open user data")
+        << -1 << QStringLiteral("list_10025") << int(Qt::Key_F) << QStringLiteral("10012");
+    QTest::newRow("Major Node Activation, View > Equation")
+        << 0 << QStringLiteral("spin_503") << int(Qt::Key_V) << QStringLiteral("11022");
+    QTest::newRow("APPN Network Setup, Help > General help")
+        << 4 << QStringLiteral("spin_641") << int(Qt::Key_H) << QStringLiteral("10052");
+}
+
+// F1 on a highlighted menu item, then Escape in the help window: the keyboard is back on the
+// control it was on before the menu, and the arrows and Enter work there again.
+void HelpTest::closingHelpAfterF1OnAMenuItemGivesTheKeyboardBack() {
+    QFETCH(int, task);
+    QFETCH(QString, control);
+    QFETCH(int, pullDown);
+    QFETCH(QString, panel);
+    auto s = test::Start(2);
+    QVERIFY(s);
+    Program& p = *s->program;
+    QWidget* window = task < 0 ? static_cast<QWidget*>(p.mainWindow()) : p.OpenTask(task);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* focus = window->findChild<QWidget*>(control);
+    QVERIFY(focus);
+    focus->setFocus(Qt::TabFocusReason);
+    // What the arrow keys move: the list's current entry, the spin button's value (Down
+    // lowers it).
+    auto position = [focus] {
+        if (auto* list = qobject_cast<QListWidget*>(focus)) return list->currentRow();
+        return -qobject_cast<SpinButton*>(focus)->currentValue();
+    };
+    const int before = position();
+
+    QTest::keyClick(focus, static_cast<Qt::Key>(pullDown), Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_Down);
+    F1(menu);
+    QCOMPARE(PanelShown(p), panel);
+    HelpWindow* help = Shown(p);
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QCOMPARE(QApplication::focusWidget(), focus);
+    QVERIFY(!QApplication::activePopupWidget());
+
+    QTest::keyClick(focus, Qt::Key_Down);
+    QCOMPARE(position(), before + 1);
+    // Enter opens the task of the list entry, or leaves the field for the next one.
+    QTest::keyClick(focus, Qt::Key_Return);
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != focus);
     QVERIFY(s->boxes.shown.isEmpty());
 }
 

@@ -49,6 +49,8 @@ private slots:
     void responderSeesEveryBoxWithItsStyle();
     void enterPressesTheDefaultButtonOfTheStyle_data();
     void enterPressesTheDefaultButtonOfTheStyle();
+    void escapeAnswersWithTheBoxsWayOut_data();
+    void escapeAnswersWithTheBoxsWayOut();
     void exitQuestionAnswersNoToEnter();
     void onlyTheStylesTheProgramUsesAreShown_data();
     void onlyTheStylesTheProgramUsesAreShown();
@@ -367,6 +369,7 @@ void LayerTest::enterPressesTheDefaultButtonOfTheStyle_data() {
     QTest::newRow("ok and cancel, cancel the default")
         << std::uint32_t(MB_OKCANCEL | MB_DEFBUTTON2) << int(MBID_CANCEL);
     QTest::newRow("ok") << std::uint32_t(MB_OK) << int(MBID_OK);
+    QTest::newRow("save, discard and cancel") << std::uint32_t(MB_SAVEDISCARDCANCEL) << int(MBID_SAVE);
 }
 
 // The program's own boxes: Enter presses the button the style names as the default.
@@ -386,6 +389,23 @@ void LayerTest::enterPressesTheDefaultButtonOfTheStyle() {
     QVERIFY(modals.allSeen());
     QVERIFY(modals.unexpected.isEmpty());
     QVERIFY(!defaultText.isEmpty());
+}
+
+void LayerTest::escapeAnswersWithTheBoxsWayOut_data() {
+    QTest::addColumn<std::uint32_t>("style");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes and no") << std::uint32_t(MB_YESNO) << int(MBID_NO);
+    QTest::newRow("save, discard and cancel: neither saves nor discards")
+        << std::uint32_t(MB_SAVEDISCARDCANCEL | MB_HELP) << int(MBID_CANCEL);
+}
+
+void LayerTest::escapeAnswersWithTheBoxsWayOut() {
+    QFETCH(std::uint32_t, style);
+    QFETCH(int, answer);
+    test::ModalDriver modals;
+    modals.Expect(QStringLiteral("message_box"), [](QDialog* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QCOMPARE(MessageBox(nullptr, QStringLiteral("text"), QStringLiteral("title"), 0, style), answer);
+    QVERIFY(modals.allSeen());
 }
 
 void LayerTest::exitQuestionAnswersNoToEnter() {
@@ -413,6 +433,8 @@ void LayerTest::onlyTheStylesTheProgramUsesAreShown_data() {
     QTest::newRow("yes, no and cancel, the third the default")
         << std::uint32_t(MB_YESNOCANCEL | MB_DEFBUTTON3) << true;
     QTest::newRow("information, error") << std::uint32_t(MB_OK | MB_INFORMATION) << true;
+    QTest::newRow("save, discard and cancel, with help")
+        << std::uint32_t(MB_SAVEDISCARDCANCEL | MB_HELP | MB_ICONEXCLAMATION) << true;
     QTest::newRow("retry and cancel") << std::uint32_t(MB_RETRYCANCEL) << false;
     QTest::newRow("abort, retry, ignore") << std::uint32_t(MB_ABORTRETRYIGNORE) << false;
     QTest::newRow("cancel alone") << std::uint32_t(MB_CANCEL) << false;

@@ -77,6 +77,28 @@ void MakeUndoPoint(Program& p) {
     for (record& r : p.estimate().fieldlst) r.Oldval = r.Value;
 }
 
+// Answers every box as a window manager leaves things when such a box closes: the box's
+// owner is the active window again. The recorder of the started program answers again
+// afterwards.
+class OwnerActivatingBoxes : public MessageResponder {
+public:
+    OwnerActivatingBoxes(int answer, MessageResponder* after) : answer_(answer), after_(after) {
+        SetMessageResponder(this);
+    }
+    ~OwnerActivatingBoxes() override { SetMessageResponder(after_); }
+    int Respond(const MessageRequest& r) override {
+        if (r.owner) {
+            r.owner->activateWindow();
+            QCoreApplication::processEvents();
+        }
+        return answer_;
+    }
+
+private:
+    int answer_;
+    MessageResponder* after_;
+};
+
 }  // namespace
 
 class MenuCommandsTest : public QObject {
@@ -90,6 +112,8 @@ private slots:
     void aTraceBufferSizeBroughtBackOpensItsNumber();
     void windowSetDefaultsAndUndoActOnThatWindowOnly();
     void windowUndoToDefaultsDisablesBothEditItems();
+    void windowEditCommandsKeepTheKeyboardInTheWindow_data();
+    void windowEditCommandsKeepTheKeyboardInTheWindow();
     void equationToggleOfTheMainWindowAndOfATaskWindow();
     void cancelledConfigurationChangeKeepsEverything();
     void configurationChangeSwitchesWindowsTitlesAndFields_data();
@@ -276,6 +300,44 @@ void MenuCommandsTest::windowUndoToDefaultsDisablesBothEditItems() {
     net->ProcessDlgMenuItem(10021);
     QCOMPARE(V(p, 52), 1);  // Cancel changes nothing
     QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+void MenuCommandsTest::windowEditCommandsKeepTheKeyboardInTheWindow_data() {
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("focus");  // the control with the focus afterwards
+    QTest::newRow("APPN, Set to defaults") << int(TASK_APPN) << 10021 << int(MBID_OK) << "spin_602";
+    QTest::newRow("Major Node Activation, Undo changes")
+        << int(TASK_MAJOR) << 10022 << int(MBID_OK) << "radio_11015";
+    QTest::newRow("Network Activation, Set to defaults cancelled")
+        << int(TASK_NETWORK) << 10021 << int(MBID_CANCEL) << "spin_552";
+    QTest::newRow("Dynamic Definition, Undo changes cancelled")
+        << int(TASK_DYNAMIC) << 10022 << int(MBID_CANCEL) << "spin_564";
+}
+
+// The question of a task window's Edit command belongs to the main window; afterwards the
+// keyboard is in the task window again: on its first field after OK, where it was after
+// Cancel.
+void MenuCommandsTest::windowEditCommandsKeepTheKeyboardInTheWindow() {
+    QFETCH(int, task);
+    QFETCH(int, command);
+    QFETCH(int, answer);
+    QFETCH(QString, focus);
+    auto s = test::Start(2);
+    Program& p = *s->program;
+    EditSomeFields(p);
+    TaskWindow* w = p.OpenTask(task);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const int last = w->dialog()->fields().back();
+    w->dialog()->Spin(last)->setFocus(Qt::TabFocusReason);
+    {
+        OwnerActivatingBoxes boxes(answer, &s->boxes);
+        w->ProcessDlgMenuItem(command);
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
 }
 
 void MenuCommandsTest::equationToggleOfTheMainWindowAndOfATaskWindow() {
