@@ -114,6 +114,8 @@ struct Desk {
         return path;
     }
     void OpenUserData(const QString& path, int notices = 0) const {
+        // Values that differ from the file last opened or saved are given up for the file.
+        if (p().currentFile()->unsaved(e())) started->boxes.Expect(MBID_DISCARD);
         for (int i = 0; i < notices; ++i) started->boxes.Expect(MBID_OK);
         QVERIFY(p().files().OpenUserDataFile(path));
         QCoreApplication::processEvents();
