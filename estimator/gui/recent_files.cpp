@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSettings>
 
+#include "file_name.h"
 #include "menu_ids.h"
 #include "window_geometry.h"
 
@@ -20,7 +21,7 @@ void Store(const QStringList& files) {
 
 // "&1 name": the entry's number is its mnemonic; an ampersand of the name stays one.
 QString EntryText(int number, const QString& path) {
-    QString name = QFileInfo(path).fileName();
+    QString name = ShownFileName(QFileInfo(path).fileName());
     name.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(number).arg(name);
 }
@@ -75,7 +76,7 @@ void RecentFiles::Refresh() {
         ++number;
         auto* entry = menu_->addAction(EntryText(number, path));
         entry->setObjectName(QStringLiteral("menu_%1").arg(IDM_RECENT_FILE_FIRST + number - 1));
-        entry->setToolTip(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        entry->setToolTip(ShownFileName(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
         connect(entry, &QAction::triggered, this, [this, path] { open_(path); });
     }
     menu_->menuAction()->setEnabled(!files.isEmpty());
