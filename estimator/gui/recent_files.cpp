@@ -4,11 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSettings>
 
 #include "file_name.h"
 #include "menu_ids.h"
-#include "window_geometry.h"
+#include "user_settings.h"
 
 namespace kalmir::gui {
 namespace {

@@ -1,6 +1,5 @@
 #include "window_geometry.h"
 
-#include <QSettings>
 #include <QWidget>
 #include <algorithm>
 
@@ -42,11 +41,6 @@ QSize BoundedSize(const QSize& s) {
 
 }  // namespace
 
-std::unique_ptr<QSettings> UserSettings() {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("kalmir"), QStringLiteral("kalmir"));
-}
-
 void ShowInRememberedPlace(QWidget* w, const QString& key, bool sizable, const std::function<void()>& place) {
     const auto settings = UserSettings();
     const QVariant position = settings->value(PositionKey(key));
@@ -66,11 +60,10 @@ void ShowInRememberedPlace(QWidget* w, const QString& key, bool sizable, const s
     PlaceFrameAt(w, BoundedPosition(position.toPoint()));
 }
 
-void SaveWindowGeometry(const QWidget* w, const QString& key, bool sizable) {
+void SaveWindowGeometry(Settings& settings, const QWidget* w, const QString& key, bool sizable) {
     if (!w->property(kShownProperty).toBool()) return;
-    const auto settings = UserSettings();
-    settings->setValue(PositionKey(key), w->frameGeometry().topLeft());
-    if (sizable) settings->setValue(SizeKey(key), w->size());
+    settings.setValue(PositionKey(key), w->frameGeometry().topLeft());
+    if (sizable) settings.setValue(SizeKey(key), w->size());
 }
 
 }  // namespace kalmir::gui

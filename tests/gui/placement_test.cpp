@@ -5,7 +5,6 @@
 
 #include <QListWidget>
 #include <QScreen>
-#include <QSettings>
 #include <QTest>
 #include <climits>
 
