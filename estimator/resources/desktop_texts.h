@@ -9,6 +9,13 @@ namespace kalmir::desktop_text {
 // The main window's title while a file is open: the program's name, then the file's name.
 inline constexpr std::string_view kTitleWithFile = "%s - %s";
 
+// File > Recent files: an entry, its number (its mnemonic) and the file's name, and where
+// other entries have the same name, as much of the folder as tells them apart: its last parts
+// after an ellipsis, or the whole folder.
+inline constexpr std::string_view kRecentEntry = "&%d %s";
+inline constexpr std::string_view kRecentEntryInFolder = "&%d %s \u2014 %s";
+inline constexpr std::string_view kRecentFolderTail = "\u2026/%s";
+
 // File > Recent files: the box of an entry whose file is gone (box 5015).
 inline constexpr int kIdRecentFileGone = 5015;
 inline constexpr std::string_view kRecentFileGone =
