@@ -1,11 +1,11 @@
 // The seal of the help library: what the help build appends and what the program checks
 // before it registers the library.
 
-#include "library_seal.h"
-
 #include <gtest/gtest.h>
 
 #include <string_view>
+
+#include "library_seal.h"
 
 using kalmir::help::CheckSeal;
 using kalmir::help::Crc32;
