@@ -33,7 +33,16 @@ using namespace kalmir;
 using namespace kalmir::gui;
 namespace gt = kalmir::gui::test;
 
-Q_DECLARE_METATYPE(std::function<void(const QString&)>)
+namespace {
+
+// Makes the settings file's name what a case is about.
+struct Maker {
+    std::function<void(const QString&)> make;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Maker)
 
 namespace {
 
@@ -218,9 +227,8 @@ void UserSettingsTest::entriesOfOthersAndCommentsAreKept() {
 }
 
 void UserSettingsTest::noRegularFileIsNeitherReadNorReplaced_data() {
-    // Makes the settings file's name what the case is about.
     using Make = std::function<void(const QString&)>;
-    QTest::addColumn<Make>("make");
+    QTest::addColumn<Maker>("make");
     QTest::addColumn<QString>("kind");    // what the name is, before and after
     QTest::addColumn<QString>("target");  // what it leads to
     QTest::addColumn<QString>("reason");  // in the line on standard error
@@ -239,25 +247,25 @@ void UserSettingsTest::noRegularFileIsNeitherReadNorReplaced_data() {
         // The same device as /dev/null, under a name of the test's own.
         QCOMPARE(::mknod(Bytes(path).c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
     };
-    QTest::newRow("a FIFO") << fifo << "fifo"
+    QTest::newRow("a FIFO") << Maker{fifo} << "fifo"
                             << "fifo"
                             << "it is a FIFO (named pipe), not a regular file" << false;
-    QTest::newRow("a link to a FIFO") << linkTo(QStringLiteral("fifo"), fifo) << "link"
+    QTest::newRow("a link to a FIFO") << Maker{linkTo(QStringLiteral("fifo"), fifo)} << "link"
                                       << "fifo"
                                       << "it is a FIFO (named pipe), not a regular file" << false;
-    QTest::newRow("a socket") << socket << "socket"
+    QTest::newRow("a socket") << Maker{socket} << "socket"
                               << "socket"
                               << "it is a socket, not a regular file" << false;
-    QTest::newRow("a link to a socket") << linkTo(QStringLiteral("socket"), socket) << "link"
+    QTest::newRow("a link to a socket") << Maker{linkTo(QStringLiteral("socket"), socket)} << "link"
                                         << "socket"
                                         << "it is a socket, not a regular file" << false;
-    QTest::newRow("a folder") << folder << "folder"
+    QTest::newRow("a folder") << Maker{folder} << "folder"
                               << "folder"
                               << "read error: Is a directory" << false;
-    QTest::newRow("a character device") << device << "character device"
+    QTest::newRow("a character device") << Maker{device} << "character device"
                                         << "character device"
                                         << "it is a character device, not a regular file" << true;
-    QTest::newRow("a link to a character device") << linkTo(QStringLiteral("null"), device) << "link"
+    QTest::newRow("a link to a character device") << Maker{linkTo(QStringLiteral("null"), device)} << "link"
                                                   << "character device"
                                                   << "it is a character device, not a regular file" << true;
 }
@@ -265,7 +273,7 @@ void UserSettingsTest::noRegularFileIsNeitherReadNorReplaced_data() {
 // Nothing waits for a FIFO, nothing turns a device, a FIFO or a socket into a regular file:
 // the run says once why it goes on without its settings, and keeps them in memory meanwhile.
 void UserSettingsTest::noRegularFileIsNeitherReadNorReplaced() {
-    QFETCH(std::function<void(const QString&)>, make);
+    QFETCH(Maker, make);
     QFETCH(QString, kind);
     QFETCH(QString, target);
     QFETCH(QString, reason);
@@ -273,7 +281,7 @@ void UserSettingsTest::noRegularFileIsNeitherReadNorReplaced() {
     if (needsRoot && ::geteuid() != 0) QSKIP("only root can make a device node");
     FreshFolder();
     const QString path = SettingsPath();
-    make(path);
+    make.make(path);
     QCOMPARE(KindOf(path, false), kind);
     QStringList lines;
     {
