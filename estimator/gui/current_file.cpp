@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "desktop_texts.h"
+#include "file_name.h"
 #include "format.h"
 #include "gui_texts.h"
 #include "qt_text.h"
@@ -18,7 +19,7 @@ const QString kMarker = QStringLiteral("[*]");
 
 QString MainWindowTitle(const QString& path) {
     if (path.isEmpty()) return ToQString(gui_text::kAppName);
-    QString name = QFileInfo(path).fileName();
+    QString name = ShownFileName(QFileInfo(path).fileName());
     name.replace(kMarker, kMarker + kMarker);
     return ToQString(Format(desktop_text::kTitleWithFile, gui_text::kAppName, name.toStdString())) + kMarker;
 }

@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QStringList>
 
+#include "file_name.h"
 #include "help_request.h"
 
 namespace kalmir::gui {
@@ -38,7 +39,7 @@ private:
 class DialogChooser : public FileChooser {
 public:
     FileDialogResult Choose(const FileDialogRequest& r) override {
-        QFileDialog dialog(r.owner, r.title, r.folder);
+        QFileDialog dialog(r.owner, r.title, DialogFolder(r.folder));
         dialog.setObjectName(QStringLiteral("file_dialog"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         // The commands ask their own questions before a file is replaced.
@@ -55,7 +56,7 @@ public:
         FileDialogResult result;
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             result.lReturn = FileDialogResult::DID_OK;
-            result.path = dialog.selectedFiles().front();
+            result.path = FileNameFromDialog(dialog.selectedFiles().front());
         }
         return result;
     }

@@ -17,6 +17,7 @@
 #include "command_texts.h"
 #include "config_texts.h"
 #include "desktop_texts.h"
+#include "file_name.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
@@ -50,12 +51,13 @@ std::string WithReason(std::string_view text, std::string_view reason) {
     return s;
 }
 
-// The path as the system calls take it, and as the messages name it.
+// The path as the system calls take it, and as the messages name it: the bytes the system
+// gave, which the messages show as they show every file name.
 std::string SystemPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return FileNameBytes(path);
 }
 std::string ShownPath(const QString& path) {
-    return path.toStdString();
+    return FileNameBytes(path);
 }
 
 bool Exists(const QString& path) {

@@ -1,5 +1,8 @@
 #include "help_library.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,7 +13,11 @@
 #include <algorithm>
 #include <atomic>
 
+#include "file_io.h"
+#include "file_name.h"
+#include "format.h"
 #include "help_texts.h"
+#include "library_seal.h"
 #include "qt_text.h"
 
 namespace kalmir::gui {
@@ -24,15 +31,78 @@ QString NewRoot() {
     return QStringLiteral("/kalmir-help-%1").arg(++count);
 }
 
+// The library file's bytes, or an empty array with the reason in `why`. Read once, only
+// from a regular file, without waiting.
+QByteArray ReadLibrary(const QString& path, QString* why) {
+    const std::string name = FileNameBytes(path);
+    FileResult opened;
+    const int fd = OpenFileForReading(name, opened, nullptr);
+    // The messages name the file; the reason is what follows the name.
+    const auto reason = [&name](const std::string& message) {
+        return ToQString(message.rfind(name + ": ", 0) == 0 ? message.substr(name.size() + 2) : message);
+    };
+    if (fd < 0) {
+        *why = reason(opened.message);
+        return {};
+    }
+    QByteArray data;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        *why = ToQString(help_text::kUnreadable);
+    } else if (st.st_size > kMaxHelpLibraryBytes) {
+        *why = ToQString(Format(help_text::kTooLarge, static_cast<long long>(kMaxHelpLibraryBytes)));
+    } else {
+        // One byte more than may be there tells a file that grew meanwhile.
+        data.resize(static_cast<qsizetype>(st.st_size) + 1);
+        const ssize_t n = ReadFully(fd, data.data(), static_cast<std::size_t>(data.size()));
+        if (n < 0) {
+            *why = ToQString(help_text::kUnreadable);
+            data.clear();
+        } else if (n > kMaxHelpLibraryBytes) {
+            *why = ToQString(Format(help_text::kTooLarge, static_cast<long long>(kMaxHelpLibraryBytes)));
+            data.clear();
+        } else {
+            data.resize(static_cast<qsizetype>(n));
+        }
+    }
+    ::close(fd);
+    return data;
+}
+
+// Why the library's seal does not hold, or an empty text when it does.
+QString SealProblem(const help::SealCheck& check, qsizetype fileSize) {
+    using Problem = help::SealCheck::Problem;
+    switch (check.problem) {
+        case Problem::None: return {};
+        case Problem::NoSeal: return ToQString(help_text::kNoSeal);
+        case Problem::WrongSize:
+            return ToQString(Format(help_text::kWrongSize, static_cast<long long>(fileSize),
+                                    static_cast<long long>(check.sealedSize)));
+        case Problem::WrongChecksum: return ToQString(help_text::kWrongChecksum);
+    }
+    return ToQString(help_text::kWrongChecksum);
+}
+
 }  // namespace
 
 std::unique_ptr<HelpLibrary> HelpLibrary::Open(const QString& path, QString* why) {
     std::unique_ptr<HelpLibrary> lib(new HelpLibrary);
     lib->path_ = path;
+    lib->data_ = ReadLibrary(path, why);
+    if (lib->data_.isEmpty()) {
+        if (why->isEmpty()) *why = ToQString(help_text::kNoSeal);
+        return nullptr;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(lib->data_.constData());
+    const help::SealCheck seal =
+        help::CheckSeal(std::span(bytes, static_cast<std::size_t>(lib->data_.size())));
+    if (const QString problem = SealProblem(seal, lib->data_.size()); !problem.isEmpty()) {
+        *why = problem;
+        return nullptr;
+    }
+    lib->data_.truncate(static_cast<qsizetype>(seal.librarySize));
     lib->root_ = NewRoot();
-    // An empty file is no library; Qt would read it into a buffer of its own and, failing to
-    // register it, never free that buffer.
-    if (QFileInfo(path).size() == 0 || !QResource::registerResource(path, lib->root_)) {
+    if (!QResource::registerResource(reinterpret_cast<const uchar*>(lib->data_.constData()), lib->root_)) {
         *why = ToQString(help_text::kNoResourceFile);
         lib->root_.clear();
         return nullptr;
@@ -57,7 +127,8 @@ std::unique_ptr<HelpLibrary> HelpLibrary::Open(const QString& path, QString* why
 }
 
 HelpLibrary::~HelpLibrary() {
-    if (!root_.isEmpty()) QResource::unregisterResource(path_, root_);
+    if (!root_.isEmpty())
+        QResource::unregisterResource(reinterpret_cast<const uchar*>(data_.constData()), root_);
 }
 
 QString HelpLibrary::Read(const QString& file) const {

@@ -3,6 +3,7 @@
 // It holds one page per panel, the help index page, the panel table (name and title of every
 // panel), the index table (term and panel) and the style sheet of the pages.
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -14,8 +15,10 @@ namespace kalmir::gui {
 
 class HelpLibrary {
 public:
-    // Registers the library file `path`. Nullptr, with the reason in `why`, when the file is
-    // not a help library.
+    // Reads the library file `path` into memory of its own (so that the file may change or go
+    // meanwhile), checks its seal (its size and checksum as the help build wrote them) and
+    // registers it. Nullptr, with the reason in `why`, when the file cannot be read, is not a
+    // help library or is damaged.
     static std::unique_ptr<HelpLibrary> Open(const QString& path, QString* why);
     ~HelpLibrary();
     HelpLibrary(const HelpLibrary&) = delete;
@@ -53,12 +56,17 @@ private:
     QString Read(const QString& file) const;
 
     QString path_;
-    QString root_;  // where the library's files appear among the resources
+    QByteArray data_;  // the library as read, which the resources are registered from
+    QString root_;     // where the library's files appear among the resources
     QStringList order_;
     QMap<QString, QString> titles_;
     QList<IndexEntry> index_;
     mutable QMap<QString, QString> plainText_;  // filled by the first search
 };
+
+// More than the library will ever be (it is a few hundred kilobytes), and little enough to
+// read at once.
+inline constexpr qint64 kMaxHelpLibraryBytes = 64 * 1024 * 1024;
 
 // Where the program looks for the library `fileName`, in order: next to the program, in the
 // data folder of an installation beside it, in the data folder it was installed to, and in

@@ -1,8 +1,6 @@
 // kalmir: the desktop storage estimator.
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "desktop_texts.h"
+#include "file_name.h"
 #include "format.h"
 #include "gui_texts.h"
 #include "program.h"
@@ -72,10 +71,10 @@ int main(int argc, char** argv) {
     // The exit is confirmed by the main window; hiding the last task window ends nothing.
     QApplication::setQuitOnLastWindowClosed(false);
     kalmir::gui::Program program;
-    // The name as the file manager or the shell gave it, made absolute, so that the file
-    // stays the same one whatever the program later does with its folders.
-    const QString file =
-        args.file.empty() ? QString() : QFileInfo(QFile::decodeName(args.file.c_str())).absoluteFilePath();
+    // The name as the file manager or the shell gave it (its bytes, UTF-8 or not), made
+    // absolute, so that the file stays the same one whatever the program later does with its
+    // folders.
+    const QString file = args.file.empty() ? QString() : kalmir::gui::AbsoluteFileName(args.file);
     if (!program.StartUp(file)) return 0;
     return app.exec();
 }

@@ -297,10 +297,13 @@ bool Program::RequestExit() {
 void Program::Shutdown() {
     if (ended_) return;
     ended_ = true;
-    // The next run opens the windows where they stand now.
-    if (main_) SaveWindowGeometry(main_, main_->objectName(), false);
-    for (TaskWindow* w : frames_)
-        if (w) SaveWindowGeometry(w, w->objectName(), w->windowLayout().sizable);
+    // The next run opens the windows where they stand now; the places go in one write.
+    {
+        Settings settings;
+        if (main_) SaveWindowGeometry(settings, main_, main_->objectName(), false);
+        for (TaskWindow* w : frames_)
+            if (w) SaveWindowGeometry(settings, w, w->objectName(), w->windowLayout().sizable);
+    }
     helpSystem_.reset();
     if (chart_) chart_->deleteLater();
     if (storageChart_) storageChart_->deleteLater();

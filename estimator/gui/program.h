@@ -17,6 +17,7 @@
 #include "estimate.h"
 #include "help_request.h"
 #include "print_thread.h"
+#include "user_settings.h"
 
 namespace kalmir::gui {
 
@@ -160,6 +161,7 @@ private:
     void EditUndo();
     void ChangeConfiguration(int item);
 
+    SettingsRun settingsRun_;  // first: everything after it may use the settings
     Estimate estimate_;
     CharMetrics metrics_;
     HelpRouter help_;

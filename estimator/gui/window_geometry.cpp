@@ -1,7 +1,7 @@
 #include "window_geometry.h"
 
-#include <QSettings>
 #include <QWidget>
+#include <algorithm>
 
 #include "window_placement.h"
 
@@ -20,12 +20,26 @@ QString SizeKey(const QString& key) {
 // the program ends at the configuration question) keeps the place stored last time.
 constexpr char kShownProperty[] = "kalmirShownInRun";
 
-}  // namespace
+// The settings file is the user's and may hold any number. A coordinate is kept within the
+// largest size a window can have, far beyond any screen, so that a window's size added to it
+// never leaves the range of the numbers the placing works with.
+constexpr int kCoordinateLimit = QWIDGETSIZE_MAX;
 
-std::unique_ptr<QSettings> UserSettings() {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("kalmir"), QStringLiteral("kalmir"));
+QPoint BoundedPosition(const QPoint& p) {
+    return {std::clamp(p.x(), -kCoordinateLimit, kCoordinateLimit),
+            std::clamp(p.y(), -kCoordinateLimit, kCoordinateLimit)};
 }
+
+// A remembered size no larger than the largest available area of today's screens: the window
+// system takes the window in that size before the window is placed, and a size beyond what it
+// can hold comes out somewhere else.
+QSize BoundedSize(const QSize& s) {
+    QSize largest(0, 0);
+    for (const QRect& area : AvailableAreas()) largest = largest.expandedTo(area.size());
+    return largest.isEmpty() ? s : s.boundedTo(largest);
+}
+
+}  // namespace
 
 void ShowInRememberedPlace(QWidget* w, const QString& key, bool sizable, const std::function<void()>& place) {
     const auto settings = UserSettings();
@@ -35,7 +49,7 @@ void ShowInRememberedPlace(QWidget* w, const QString& key, bool sizable, const s
     // it back the size it was shown in.
     // Never smaller than the least the window shows whole, whatever the settings say.
     if (sizable && size.canConvert<QSize>() && size.toSize().isValid())
-        w->resize(size.toSize().expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize()));
+        w->resize(BoundedSize(size.toSize()).expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize()));
     w->show();
     w->setProperty(kShownProperty, true);
     if (!settings->contains(PositionKey(key)) || !position.canConvert<QPoint>()) {
@@ -43,14 +57,13 @@ void ShowInRememberedPlace(QWidget* w, const QString& key, bool sizable, const s
         return;
     }
     // The place saved is the frame's; the window manager adds the frame only later.
-    PlaceFrameAt(w, position.toPoint());
+    PlaceFrameAt(w, BoundedPosition(position.toPoint()));
 }
 
-void SaveWindowGeometry(const QWidget* w, const QString& key, bool sizable) {
+void SaveWindowGeometry(Settings& settings, const QWidget* w, const QString& key, bool sizable) {
     if (!w->property(kShownProperty).toBool()) return;
-    const auto settings = UserSettings();
-    settings->setValue(PositionKey(key), w->frameGeometry().topLeft());
-    if (sizable) settings->setValue(SizeKey(key), w->size());
+    settings.setValue(PositionKey(key), w->frameGeometry().topLeft());
+    if (sizable) settings.setValue(SizeKey(key), w->size());
 }
 
 }  // namespace kalmir::gui

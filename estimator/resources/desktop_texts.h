@@ -1,6 +1,6 @@
 #pragma once
 // Texts of the desktop program's place on the desktop: the command line of `kalmir`, the
-// main window's title with the open file, and File > Recent files.
+// main window's title with the open file, File > Recent files and the settings file.
 
 #include <string_view>
 
@@ -9,11 +9,27 @@ namespace kalmir::desktop_text {
 // The main window's title while a file is open: the program's name, then the file's name.
 inline constexpr std::string_view kTitleWithFile = "%s - %s";
 
+// File > Recent files: an entry, its number (its mnemonic) and the file's name, and where
+// other entries have the same name, as much of the folder as tells them apart: its last parts
+// after an ellipsis, or the whole folder.
+inline constexpr std::string_view kRecentEntry = "&%d %s";
+inline constexpr std::string_view kRecentEntryInFolder = "&%d %s \u2014 %s";
+inline constexpr std::string_view kRecentFolderTail = "\u2026/%s";
+
 // File > Recent files: the box of an entry whose file is gone (box 5015).
 inline constexpr int kIdRecentFileGone = 5015;
 inline constexpr std::string_view kRecentFileGone =
     "File %s no longer exists.  It is taken off the list of recent files.";
 inline constexpr std::string_view kRecentFileGoneTitle = "Recent Files";
+
+// The settings file (recent files, window places) when it cannot be used, on standard error:
+// the problem, which names the file, and what the run does instead.
+inline constexpr std::string_view kSettingsNotUsed = "kalmir: %s; %s";
+inline constexpr std::string_view kSettingsDefaults =
+    "the program runs on with its default settings and saves none in this run";
+inline constexpr std::string_view kSettingsNotSaved = "the settings of this run are not saved";
+inline constexpr std::string_view kSettingsTooLarge =
+    "%s: is %d bytes long, more than a settings file of this program can be (%d bytes); it is left as it is";
 
 // `kalmir --help`, on standard output.
 inline constexpr std::string_view kUsageHelp =

@@ -45,6 +45,15 @@ inline constexpr std::string_view kSearchOne = "1 panel contains all of these wo
 inline constexpr std::string_view kNotFound = "kalmir: help library %s not found; looked in: %s";
 inline constexpr std::string_view kNotALibrary = "kalmir: %s: not a help library: %s";
 inline constexpr std::string_view kNoResourceFile = "not a resource file";
+inline constexpr std::string_view kNoSeal =
+    "it does not end in the seal the help build writes (it is cut short, has grown, or is no help library of "
+    "this program)";
+inline constexpr std::string_view kWrongSize =
+    "it is damaged: it is %d bytes long, the help build wrote %d bytes";
+inline constexpr std::string_view kWrongChecksum =
+    "it is damaged: its checksum does not match the one the help build wrote";
+inline constexpr std::string_view kTooLarge = "it is larger than a help library can be (%d bytes)";
+inline constexpr std::string_view kUnreadable = "it cannot be read";
 inline constexpr std::string_view kNoPanelTable = "it holds no panel table";
 
 }  // namespace kalmir::help_text

@@ -1,15 +1,18 @@
 #include "gui_fixture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QEvent>
 #include <QFont>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <cstdio>
 
 #include "config_texts.h"
 #include "help_library.h"
@@ -211,6 +214,39 @@ bool WaitUntilGone(QWidget* w) {
     return !w || QTest::qWaitFor([w] {
         return !w->isVisible() && !(w->windowHandle() && w->windowHandle()->isExposed());
     });
+}
+
+StandardErrorCapture::StandardErrorCapture() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    char name[] = "/tmp/kalmir-stderr-XXXXXX";
+    file_ = ::mkstemp(name);
+    if (file_ >= 0) {
+        ::unlink(name);
+        ::dup2(file_, STDERR_FILENO);
+    }
+}
+
+StandardErrorCapture::~StandardErrorCapture() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    if (file_ >= 0) ::close(file_);
+}
+
+QStringList StandardErrorCapture::lines() const {
+    std::fflush(stderr);
+    QByteArray text;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(file_, buffer, sizeof buffer, at);
+        if (n <= 0) break;
+        text.append(buffer, n);
+        at += n;
+    }
+    return QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void PinFont() {

@@ -125,6 +125,22 @@ bool WaitUntilGone(QWidget* w);
 // The font layout tests rely on, the same on every machine.
 void PinFont();
 
+// What the program writes to standard error while the capture lives (it goes to a file
+// meanwhile, not to the terminal).
+class StandardErrorCapture {
+public:
+    StandardErrorCapture();
+    ~StandardErrorCapture();
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+    // Everything written so far, line by line.
+    QStringList lines() const;
+
+private:
+    int saved_ = -1;
+    int file_ = -1;
+};
+
 // Empty when every task total and the overall totals of `e` equal those of a fresh full
 // calculation of the same values; otherwise which totals differ, and by how much.
 // With `task` only that task's totals are compared ("maj", "net", "sess", "dyn", "appn").

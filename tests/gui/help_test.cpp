@@ -2,6 +2,8 @@
 // window, the Help menus, the Help Error and help start-up boxes, and the help window from
 // the keyboard and for a screen reader.
 
+#include <sys/stat.h>
+
 #include <QAccessible>
 #include <QAction>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
@@ -91,6 +94,7 @@ private slots:
     void fileDialogsOfTheExportsHaveTheFileDialogsHelp();
     void messageBoxHelpKeepsTheBoxOpen();
     void missingOrDamagedLibraryLeavesTheProgramWithoutHelp();
+    void libraryChangedOnDiskMeanwhileIsNotReadAgain();
     void helpWindowFromTheKeyboard();
     void everyHelpWindowCommandWorksFromTheKeyboard();
     void helpWindowForAScreenReader();
@@ -554,30 +558,101 @@ void HelpTest::messageBoxHelpKeepsTheBoxOpen() {
 void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString damaged = dir.filePath(QStringLiteral("KALMIR.hlp"));
-    {
-        QFile f(damaged);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("DATA, not a help library\n");
-    }
-    const QString empty = dir.filePath(QStringLiteral("empty.hlp"));
-    {
-        QFile f(empty);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-    }
+    QFile built(QStringLiteral(KALMIR_TEST_HELP_LIBRARY));
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    const QByteArray library = built.readAll();
+    QVERIFY(library.size() > 10000);
+    // The library of the build, damaged as a disk or a copy damages files.
+    QByteArray randomEnd = library;
+    QRandomGenerator random(18);
+    for (qsizetype i = randomEnd.size() - 3000; i < randomEnd.size(); ++i)
+        randomEnd[i] = static_cast<char>(random.bounded(256));
+    QByteArray flipped = library;
+    for (qsizetype i = flipped.size() / 2; i < flipped.size() / 2 + 400; ++i)
+        flipped[i] = static_cast<char>(~flipped[i]);
+    QByteArray oneByte = library;
+    oneByte[100] = static_cast<char>(oneByte[100] ^ 1);
+
     struct Case {
-        QString library;
+        QString name;
+        QByteArray bytes;  // empty: `make` makes the file
+        std::function<void(const QString&)> make;
         QString title, text;
+        QString why;  // in the line on standard error
     };
+    const QString creationError = QStringLiteral("Help Creation Error"),
+                  terminated = QStringLiteral("Help terminated due to error");
     const Case cases[] = {
-        {dir.filePath(QStringLiteral("missing/KALMIR.hlp")), QStringLiteral("KALMIR for ZELKO V4"),
-         QStringLiteral("Cannot initialize help")},
-        {damaged, QStringLiteral("Help Creation Error"), QStringLiteral("Help terminated due to error")},
-        {empty, QStringLiteral("Help Creation Error"), QStringLiteral("Help terminated due to error")},
+        {QStringLiteral("missing/KALMIR.hlp"),
+         {},
+         [](const QString&) {},
+         QStringLiteral("KALMIR for ZELKO V4"),
+         QStringLiteral("Cannot initialize help"),
+         QStringLiteral("not found")},
+        {QStringLiteral("not-a-library.hlp"),
+         "DATA, not a help library\n",
+         {},
+         creationError,
+         terminated,
+         QStringLiteral("it does not end in the seal")},
+        // An empty file: Qt, given it, would keep a buffer of its own for good.
+        {QStringLiteral("empty.hlp"), {}, [](const QString& path) { QVERIFY(QFile(path).open(QIODevice::WriteOnly)); },
+         creationError, terminated, QStringLiteral("seal")},
+        {QStringLiteral("random-end.hlp"), randomEnd, {}, creationError, terminated, QStringLiteral("seal")},
+        {QStringLiteral("flipped.hlp"),
+         flipped,
+         {},
+         creationError,
+         terminated,
+         QStringLiteral("it is damaged: its checksum does not match")},
+        {QStringLiteral("one-bit.hlp"),
+         oneByte,
+         {},
+         creationError,
+         terminated,
+         QStringLiteral("it is damaged: its checksum does not match")},
+        {QStringLiteral("cut.hlp"),
+         library.left(library.size() - 1000),
+         {},
+         creationError,
+         terminated,
+         QStringLiteral("seal")},
+        {QStringLiteral("grown.hlp"),
+         library + "more",
+         {},
+         creationError,
+         terminated,
+         QStringLiteral("seal")},
+        {QStringLiteral("unsealed.hlp"),
+         library.left(library.size() - 24),
+         {},
+         creationError,
+         terminated,
+         QStringLiteral("seal")},
+        {QStringLiteral("fifo.hlp"),
+         {},
+         [](const QString& path) { QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         creationError,
+         terminated,
+         QStringLiteral("it is a FIFO (named pipe), not a regular file")},
     };
     for (const Case& c : cases) {
-        auto s = test::Start(2, false, {}, c.library);
-        QVERIFY(s);
+        const QString path = dir.filePath(c.name);
+        if (c.make) {
+            c.make(path);
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(c.bytes), c.bytes.size());
+        }
+        QStringList lines;
+        std::unique_ptr<test::StartedProgram> s;
+        {
+            test::StandardErrorCapture capture;
+            s = test::Start(2, false, {}, path);
+            lines = capture.lines().filter(QStringLiteral("kalmir: "));
+        }
+        QVERIFY2(s, qPrintable(c.name));
         Program& p = *s->program;
         QCOMPARE(s->boxes.shown.size(), 1);
         const MessageRequest& box = s->boxes.shown.front();
@@ -587,6 +662,10 @@ void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
         QCOMPARE(box.style, std::uint32_t(MB_OK | MB_MOVEABLE));
         QVERIFY(box.owner == nullptr);
         QVERIFY(!p.helpSystem());
+        // Standard error names the file and what is wrong with it.
+        QCOMPARE(lines.size(), 1);
+        const bool missing = c.why == QLatin1String("not found");  // it names where it looked instead
+        QVERIFY2((missing || lines[0].contains(path)) && lines[0].contains(c.why), qPrintable(lines[0]));
         // The program runs on; help requests have no effect.
         QVERIFY(p.mainWindow()->isVisible());
         QVERIFY(p.OpenTask(0));
@@ -595,6 +674,28 @@ void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
         p.help().Panel(640);
         QCOMPARE(s->boxes.shown.size(), 1);
     }
+}
+
+// The library is read once, into the program's own memory: a library replaced, cut short or
+// removed while the program runs changes nothing of the help it shows.
+void HelpTest::libraryChangedOnDiskMeanwhileIsNotReadAgain() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("KALMIR.hlp"));
+    QVERIFY(QFile::copy(QStringLiteral(KALMIR_TEST_HELP_LIBRARY), path));
+    auto s = test::Start(2, false, {}, path);
+    QVERIFY(s);
+    HelpSystem* h = s->program->helpSystem();
+    QVERIFY(h);
+    const QString panel = h->library().Html(QStringLiteral("640"));
+    QVERIFY(!panel.isEmpty());
+    QVERIFY(QFile::resize(path, 100));
+    const QList<HelpLibrary::Hit> hits = h->library().Search(QStringLiteral("directory"));
+    QVERIFY(!hits.isEmpty());
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(h->library().Html(QStringLiteral("640")), panel);
+    s->program->help().Panel(7004);
+    QCOMPARE(PanelShown(*s->program), QStringLiteral("7004"));
 }
 
 void HelpTest::helpWindowFromTheKeyboard() {

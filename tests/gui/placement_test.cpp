@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
+#include <climits>
 
 #include "chart_dialog.h"
 #include "gui_fixture.h"
@@ -14,6 +15,7 @@
 #include "main_window.h"
 #include "task_texts.h"
 #include "task_window.h"
+#include "window_geometry.h"
 #include "window_placement.h"
 
 using namespace kalmir;
@@ -30,6 +32,8 @@ private slots:
     void frameIsPlacedFromTheLowerLeftAndKeptInside();
     void everyWindowOfTheProgramLiesInsideTheScreen_data();
     void everyWindowOfTheProgramLiesInsideTheScreen();
+    void rememberedPlacesBeyondAnyScreenAreBounded_data();
+    void rememberedPlacesBeyondAnyScreenAreBounded();
 };
 
 void PlacementTest::frameIsPlacedFromTheLowerLeftAndKeptInside_data() {
@@ -135,6 +139,76 @@ void PlacementTest::everyWindowOfTheProgramLiesInsideTheScreen() {
     windows.append(p.helpSystem()->window());
     for (QWidget* w : windows) {
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY2(Inside(w), qPrintable(Describe(w)));
+    }
+}
+
+void PlacementTest::rememberedPlacesBeyondAnyScreenAreBounded_data() {
+    QTest::addColumn<QPoint>("position");  // (-1, -1): none stored
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("a size larger than any screen") << QPoint(100, 100) << QSize(100000, 100000);
+    QTest::newRow("a size larger than any screen, no place") << QPoint(-1, -1) << QSize(100000, 100000);
+    QTest::newRow("a place near the largest number") << QPoint(INT_MAX - 10, INT_MAX - 10) << QSize(400, 300);
+    QTest::newRow("a place near the smallest number")
+        << QPoint(INT_MIN + 10, INT_MIN + 10) << QSize(400, 300);
+    QTest::newRow("the largest place and size") << QPoint(INT_MAX, INT_MAX) << QSize(INT_MAX, INT_MAX);
+    QTest::newRow("a negative size") << QPoint(20, 20) << QSize(-100000, -5);
+}
+
+namespace {
+
+// The size each top-level window had when it was shown: the window system takes the window
+// in that size, before the program places it.
+class ShownSizes : public QObject {
+public:
+    ShownSizes() { qApp->installEventFilter(this); }
+    ~ShownSizes() override { qApp->removeEventFilter(this); }
+    QMap<QString, QSize> sizes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            sizes.insert(watched->objectName(), static_cast<QWidget*>(watched)->size());
+        return false;
+    }
+};
+
+}  // namespace
+
+// A settings file edited by hand (or damaged) may hold any number: a window that may be sized
+// is shown no larger than the screen, and every window comes up wholly on it.
+void PlacementTest::rememberedPlacesBeyondAnyScreenAreBounded() {
+    QFETCH(QPoint, position);
+    QFETCH(QSize, size);
+    UserSettings()->clear();
+    {
+        const auto settings = UserSettings();
+        for (const char* key : {"Mainwin", "Major", "Network", "Session2", "Dynamic", "APPN"}) {
+            if (position != QPoint(-1, -1))
+                settings->setValue(QStringLiteral("windows/%1/position").arg(QLatin1String(key)), position);
+            settings->setValue(QStringLiteral("windows/%1/size").arg(QLatin1String(key)), size);
+        }
+    }
+    ShownSizes shown;
+    auto s = test::Start(2, true);
+    QVERIFY(s);
+    Program& p = *s->program;
+    QList<QWidget*> windows{p.mainWindow()};
+    for (int task = 0; task < int(kTaskNames.size()); ++task)
+        if (TaskWindow* w = p.OpenTask(task)) windows.append(w);
+    const QSize screen = p.mainWindow()->screen()->availableGeometry().size();
+    for (QWidget* w : windows) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY2(shown.sizes.contains(w->objectName()), qPrintable(w->objectName()));
+        const QSize atShow = shown.sizes.value(w->objectName());
+        // A stored size that is no size (negative) leaves the window its own.
+        const bool sizable = w->minimumSize() != w->maximumSize() && size.isValid();
+        QVERIFY2(!sizable || (atShow.width() <= screen.width() && atShow.height() <= screen.height()),
+                 qPrintable(QStringLiteral("%1 shown at %2x%3")
+                                .arg(w->objectName())
+                                .arg(atShow.width())
+                                .arg(atShow.height())));
         QTRY_VERIFY2(Inside(w), qPrintable(Describe(w)));
     }
 }

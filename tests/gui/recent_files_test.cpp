@@ -78,6 +78,7 @@ private slots:
     void lastEightUserDataFilesMostRecentFirstKeptBetweenRuns();
     void entryOpensItsFileFromTheKeyboard();
     void goneFileIsSaidAndTakenOff();
+    void sameNamesInOtherFoldersAreToldApart();
     void f1OnTheSubmenuAndItsEntries();
     void identifiersClashWithNoOther();
 
@@ -226,6 +227,54 @@ void RecentFilesTest::goneFileIsSaidAndTakenOff() {
     QVERIFY(!QFile::exists(gone));
     QCOMPARE(RecentFiles::Files(), QStringList{kept});
     QCOMPARE(RecentMenu(p)->actions().size(), 1);
+    QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
+}
+
+// Entries of the same name show as much of their folders as tells them apart, in the menu and
+// to a screen reader, which hears the whole folder as the entry's description.
+void RecentFilesTest::sameNamesInOtherFoldersAreToldApart() {
+    const QString root = Path(QStringLiteral("apart"));
+    QDir(root).removeRecursively();
+    const QStringList saved = {root + "/one/en.dat", root + "/two/en.dat", root + "/x/same/de.dat",
+                               root + "/y/same/de.dat", root + "/solo.dat"};
+    for (const QString& f : saved) QVERIFY(QDir().mkpath(QFileInfo(f).absolutePath()));
+    auto s = gt::Start(2);
+    Program& p = *s->program;
+    gt::ScriptedChooser chooser;
+    for (const QString& f : saved) SaveAs(*s, chooser, f);
+    struct Want {
+        QString text, folder;
+    };
+    const Want want[] = {
+        {QStringLiteral("&1 solo.dat"), root},
+        {QStringLiteral("&2 de.dat \u2014 \u2026/y/same"), root + "/y/same"},
+        {QStringLiteral("&3 de.dat \u2014 \u2026/x/same"), root + "/x/same"},
+        {QStringLiteral("&4 en.dat \u2014 \u2026/two"), root + "/two"},
+        {QStringLiteral("&5 en.dat \u2014 \u2026/one"), root + "/one"},
+    };
+    QMenu* recent = RecentMenu(p);
+    FileMenu(p)->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
+    recent->popup(p.mainWindow()->mapToGlobal(QPoint(60, 60)));
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(recent);
+    QVERIFY(menu);
+    QCOMPARE(menu->childCount(), int(std::size(want)));
+    for (int i = 0; i < int(std::size(want)); ++i) {
+        QCOMPARE(recent->actions()[i]->text(), want[i].text);
+        QCOMPARE(recent->actions()[i]->toolTip(), want[i].folder);
+        QAccessibleInterface* item = menu->child(i);
+        QVERIFY(item);
+        QCOMPARE(item->role(), QAccessible::MenuItem);
+        QCOMPARE(item->text(QAccessible::Name), QString(want[i].text).remove(0, 1));
+        QCOMPARE(item->text(QAccessible::Description), want[i].folder);
+        QCOMPARE(item->parent()->object(), recent);
+    }
+    // The entry a screen reader presses opens its file.
+    QAccessibleInterface* fourth = menu->child(3);
+    QVERIFY(fourth->actionInterface());
+    fourth->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(p.files().saveTarget(), saved[1]);
+    recent->hide();
+    FileMenu(p)->hide();
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
 }
 

@@ -5,7 +5,13 @@
 // SOURCE_DIR holds panels/<name>.html and style.css. OUTPUT_DIR receives one page per panel,
 // the help index page, the panel table (panels.tsv: name and title), the index table
 // (index.tsv: term and panel), the style sheet and KALMIR.qrc, from which rcc makes the
-// library. Every problem of a source is reported as file:line: message and fails the build.
+// resource file. Every problem of a source is reported as file:line: message and fails the
+// build.
+//
+//   kalmir_help_build --seal RESOURCE_FILE LIBRARY
+//
+// writes LIBRARY (KALMIR.hlp): the resource file with its seal, its size and checksum, which
+// the program checks before it registers the library (library_seal.h).
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "atomic_file.h"
+#include "library_seal.h"
 #include "panel_source.h"
 
 namespace fs = std::filesystem;
@@ -95,11 +103,28 @@ std::string IndexPage(const std::vector<IndexEntry>& entries) {
     return PanelPage(std::string(kIndexTitle), body);
 }
 
+int SealLibrary(const fs::path& resources, const fs::path& library) {
+    std::string content;
+    if (!ReadFile(resources, content)) {
+        std::cerr << resources.string() << ": cannot be read\n";
+        return 1;
+    }
+    const std::vector<std::uint8_t> sealed =
+        Sealed(std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
+    if (const kalmir::FileResult written = kalmir::WriteFileAtomically(library.string(), sealed); !written) {
+        std::cerr << written.message << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "--seal") return SealLibrary(argv[2], argv[3]);
     if (argc != 3) {
-        std::cerr << "usage: kalmir_help_build SOURCE_DIR OUTPUT_DIR\n";
+        std::cerr << "usage: kalmir_help_build SOURCE_DIR OUTPUT_DIR\n"
+                     "       kalmir_help_build --seal RESOURCE_FILE LIBRARY\n";
         return 2;
     }
     const fs::path source = argv[1], output = argv[2];
