@@ -131,7 +131,6 @@ public:
     bool AnyValueDiffersFromOldval() const;
 
 private:
-    double SessionFigure(int n);
     void CalcAPPNCommonPart();
     double NetPrivateFigure() const;
     void RefreshTaskMenu(Frame frame, int n);

@@ -2,6 +2,7 @@
 // (which also takes in SNA PUs and Non-SNA terminals of the Major Node Activation task).
 
 #include "arithmetic.h"
+#include "cost_table.h"
 #include "estimate.h"
 
 namespace kalmir {
@@ -10,16 +11,17 @@ static double NetworkFigure(const Estimate& e, int n) {
     const std::int32_t v = e.fieldlst[static_cast<std::size_t>(n)].Value;
     switch (n) {
         case 49:
-        case 51: return ToK(6 * I64(v));
-        case 52: return ToK(168 * I64(v));
+        case 51: return ToK(Whole("ActivatedResource") * I64(v));
+        case 52: return ToK(Whole("ActivatedDependentLU") * I64(v));
         default: return kNoStorage;
     }
 }
 
 double Estimate::NetPrivateFigure() const {
     auto V = [&](int i) { return I64(fieldlst[static_cast<std::size_t>(i)].Value); };
-    return (static_cast<double>(V(49) * 488) + static_cast<double>(V(51) * 488) +
-            static_cast<double>((V(14) + V(16)) * 48)) /
+    return (static_cast<double>(V(49) * Whole("ActivatedResourcePrivate")) +
+            static_cast<double>(V(51) * Whole("ActivatedResourcePrivate")) +
+            static_cast<double>((V(14) + V(16)) * Whole("NetPUPrivate"))) /
            1024.0;
 }
 
