@@ -5,11 +5,11 @@
 #include "arithmetic.h"
 #include "cost_table.h"
 #include "estimate.h"
-#include "menu_ids.h"
+#include "storage_sums.h"
 
 namespace kalmir {
 namespace {
-constexpr int kAppnPri[] = {103, 102, 142, 143, 109, 110, 144, 108, 140, 141};
+using PrivateFields = Fields<103, 102, 142, 143, 109, 110, 144, 108, 140, 141>;
 }
 
 void Estimate::CalcAPPNCommonPart() {
@@ -36,7 +36,7 @@ void Estimate::CalcAPPNCommonPart() {
     S(111) = priCNsK + comCNsK;
 }
 
-void Estimate::CalcAPPN() {
+void Estimate::ComputeAPPN() {
     auto V = [&](int i) { return I64(fieldlst[static_cast<std::size_t>(i)].Value); };
     auto S = [&](int i) -> double& { return fieldlst[static_cast<std::size_t>(i)].Storage; };
     CalcAPPNCommonPart();
@@ -56,38 +56,26 @@ void Estimate::CalcAPPN() {
                   static_cast<double>(V(141) * Whole("Tree"))) /
                  1024;
         appncommon = Cost("AppnNetworkNodeCommonK");
-        appnprivate = Cost("AppnNetworkNodePrivateK");
-        for (int n : kAppnPri) appnprivate += S(n);
+        appnprivate = AddStorage(*this, Cost("AppnNetworkNodePrivateK"), PrivateFields{});
         appnprivate = priadjENsK + priadjNNsK + priCNsK + appnprivate;
         appncommon = comadjENsK + comadjNNsK + comCNsK + appncommon;
     } else {
         appncommon = comadjNNsK + comCNsK + Cost("AppnEndNodeCommonK");
         appnprivate = S(110) + S(144) + S(108) + priadjNNsK + priCNsK + Cost("AppnEndNodePrivateK");
     }
+}
 
+void Estimate::RefreshAPPNMenu() {
+    if (IsNetworkNodeType(config))
+        RefreshTaskMenu(APPNFrame(), APPNind);
+    else
+        RefreshTaskMenu(APPNFrame(), APPN2ind);
+}
+
+void Estimate::CalcAPPN() {
+    ComputeAPPN();
+    RefreshAPPNMenu();
     const Frame frame = APPNFrame();
-    if (firstrun == 0) {
-        auto refresh = [&](auto const& list) {
-            for (int n : list) {
-                const record& r = fieldlst[static_cast<std::size_t>(n)];
-                if (r.Value != r.Default) {
-                    display().EnableMenuItem(frame, IDM_SET_DEFAULTS, true);
-                    break;
-                }
-            }
-            for (int n : list) {
-                const record& r = fieldlst[static_cast<std::size_t>(n)];
-                if (r.Value != r.Oldval) {
-                    display().EnableMenuItem(frame, IDM_UNDO, true);
-                    break;
-                }
-            }
-        };
-        if (networkNode)
-            refresh(APPNind);
-        else
-            refresh(APPN2ind);
-    }
     ShowTaskTotals(frame, appncommon, appnprivate);
     if (firstrun == 0) ShowOverallTotals();
 }

@@ -3,11 +3,10 @@
 #include "arithmetic.h"
 #include "cost_table.h"
 #include "estimate.h"
-#include "menu_ids.h"
 
 namespace kalmir {
 
-void Estimate::CalcDyn() {
+void Estimate::ComputeDyn() {
     auto V = [&](int i) { return fieldlst[static_cast<std::size_t>(i)].Value; };
     const std::int32_t D = V(62), R = V(63), L = V(64);
     const std::int32_t B = V(3), P = V(17), S = V(19);
@@ -28,21 +27,11 @@ void Estimate::CalcDyn() {
     const double W = static_cast<double>(I64(S) * 1024) / B;
     const double U = static_cast<double>(I64(B) + Whole("IobufPrefix"));
     dyncommon = (E * U + T * U + W * U + maxval * Cost("DynamicSessionCommon")) / 1024;
+}
 
-    if (firstrun == 0) {
-        for (int n : DYNind) {
-            if (V(n) != fieldlst[static_cast<std::size_t>(n)].Default) {
-                display().EnableMenuItem(Frame::Dynamic, IDM_SET_DEFAULTS, true);
-                break;
-            }
-        }
-        for (int n : DYNind) {
-            if (V(n) != fieldlst[static_cast<std::size_t>(n)].Oldval) {
-                display().EnableMenuItem(Frame::Dynamic, IDM_UNDO, true);
-                break;
-            }
-        }
-    }
+void Estimate::CalcDyn() {
+    ComputeDyn();
+    RefreshTaskMenu(Frame::Dynamic, DYNind);
     ShowTaskTotals(Frame::Dynamic, dyncommon, dynprivate);
     if (firstrun == 0) ShowOverallTotals();
 }

@@ -2,31 +2,20 @@
 // the amounts the totals hold for the ACBs, the defined LUs, the MPC modules and the
 // private base.
 
-#include <utility>
-
 #include "arithmetic.h"
 #include "cost_table.h"
 #include "estimate.h"
 #include "menu_ids.h"
+#include "storage_sums.h"
 
 namespace kalmir {
 namespace {
 
-// The fields with a figure, and those summed into majcommon and majprivate by the full
-// calculation, in the order of the sums.
-using FigureFields = std::integer_sequence<int, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 45, 46,
-                                           47, 22, 67, 68, 69, 70, 121, 122, 123, 124, 120, 48, 50, 65>;
-using CommonFields = std::integer_sequence<int, 2, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 45, 46, 47,
-                                           121, 122, 123, 124, 120>;
-using PrivateFields = std::integer_sequence<int, 65, 48, 50, 67, 68, 69, 70, 22, 7>;
-
-// `sum` plus the storage of each field, in the order given.
-template <int... N>
-[[gnu::always_inline]] inline double AddStorage(const Estimate& e, double sum,
-                                                std::integer_sequence<int, N...>) {
-    ((sum += e.fieldlst[static_cast<std::size_t>(N)].Storage), ...);
-    return sum;
-}
+// The fields summed into majcommon and majprivate by the full calculation, in the order of
+// the sums: together, every field of the task with a figure.
+using CommonFields =
+    Fields<2, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 45, 46, 47, 121, 122, 123, 124, 120>;
+using PrivateFields = Fields<65, 48, 50, 67, 68, 69, 70, 22, 7>;
 
 // Fields read by the private base.
 bool ReadByPrivateBase(int n) {
@@ -118,9 +107,11 @@ double MPCModules(std::int32_t mpcMajorNodes) {
     }
 }
 
+// Stores the figure of each field and returns `sum` plus them, in the order given.
 template <int... N>
-[[gnu::always_inline]] inline void StoreFigures(Estimate& e, std::integer_sequence<int, N...>) {
-    ((e.fieldlst[static_cast<std::size_t>(N)].Storage = MajorFigure(e, N)), ...);
+[[gnu::always_inline]] inline double StoreFigures(Estimate& e, double sum, Fields<N...>) {
+    ((sum += (e.fieldlst[static_cast<std::size_t>(N)].Storage = MajorFigure(e, N))), ...);
+    return sum;
 }
 
 }  // namespace
@@ -215,17 +206,16 @@ void Estimate::CalcMajor(int index) {
 }
 
 void Estimate::InitCalcMajor() {
-    StoreFigures(*this, FigureFields{});
+    const double common = StoreFigures(*this, 0.0, CommonFields{});
+    const double priv = StoreFigures(*this, 0.0, PrivateFields{});
     SetACBs(*this);
     MPCmodulesK = MPCModules(fieldlst[120].Value);
 
-    majcommon = AddStorage(*this, 0.0, CommonFields{});
     RTDEtotal = DefinedLUPart(fieldlst[50].Value);
-    majcommon = majcommon + comACBsK + RTDEtotal;
+    majcommon = common + comACBsK + RTDEtotal;
 
     priBaseK = CalcPriBase();
-    majprivate = AddStorage(*this, 0.0, PrivateFields{});
-    majprivate = priBaseK + MPCmodulesK + majprivate + priACBsK;
+    majprivate = priBaseK + MPCmodulesK + priv + priACBsK;
 }
 
 }  // namespace kalmir

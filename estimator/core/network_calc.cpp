@@ -7,7 +7,10 @@
 
 namespace kalmir {
 
-static double NetworkFigure(const Estimate& e, int n) {
+namespace {
+
+// Inlined, so that the full calculation computes each figure straight from its formula.
+[[gnu::always_inline]] inline double NetworkFigure(const Estimate& e, int n) {
     const std::int32_t v = e.fieldlst[static_cast<std::size_t>(n)].Value;
     switch (n) {
         case 49:
@@ -16,6 +19,8 @@ static double NetworkFigure(const Estimate& e, int n) {
         default: return kNoStorage;
     }
 }
+
+}  // namespace
 
 double Estimate::NetPrivateFigure() const {
     auto V = [&](int i) { return I64(fieldlst[static_cast<std::size_t>(i)].Value); };
@@ -26,7 +31,9 @@ double Estimate::NetPrivateFigure() const {
 }
 
 void Estimate::InitCalcNet() {
-    for (int n : {49, 51, 52}) fieldlst[static_cast<std::size_t>(n)].Storage = NetworkFigure(*this, n);
+    fieldlst[49].Storage = NetworkFigure(*this, 49);
+    fieldlst[51].Storage = NetworkFigure(*this, 51);
+    fieldlst[52].Storage = NetworkFigure(*this, 52);
     netprivate = NetPrivateFigure();
     netcommon = fieldlst[51].Storage + fieldlst[49].Storage + fieldlst[52].Storage;
 }

@@ -3,20 +3,19 @@
 
 #include <array>
 #include <iterator>
-#include <utility>
 
 #include "arithmetic.h"
 #include "cost_table.h"
 #include "estimate.h"
+#include "storage_sums.h"
 
 namespace kalmir {
 namespace {
 
-using AllSessionFields = std::integer_sequence<int, 53, 54, 55, 56, 57, 58, 59, 60, 61, 71, 73, 74, 76, 77,
-                                               78, 79, 80, 81, 112, 115, 119, 145, 146, 147, 148, 149>;
-using CommonFields = std::integer_sequence<int, 53, 54, 55, 56, 57, 58, 59, 60, 61>;
-using PrivateFields =
-    std::integer_sequence<int, 71, 112, 73, 74, 119, 76, 79, 78, 77, 80, 81, 115, 147, 149, 146>;
+// The fields summed into sesscommon and sessprivate by the full calculation, in the order of
+// the sums; the split fields 145 and 148 add their parts.
+using CommonFields = Fields<53, 54, 55, 56, 57, 58, 59, 60, 61>;
+using PrivateFields = Fields<71, 112, 73, 74, 119, 76, 79, 78, 77, 80, 81, 115, 147, 149, 146>;
 
 // Which session window counts the field: both, the Subarea node's, or the other node types'.
 enum class In { All, Subarea, Others };
@@ -104,26 +103,21 @@ constexpr const SessionCost* FindSessionCost(int n) {
     }
 }
 
+// Stores the figure of each field and returns `sum` plus them, in the order given.
 template <int... N>
-[[gnu::always_inline]] inline void StoreFigures(Estimate& e, std::integer_sequence<int, N...>) {
-    ((e.fieldlst[static_cast<std::size_t>(N)].Storage = SessionFigure(e, N)), ...);
-}
-
-template <int... N>
-[[gnu::always_inline]] inline double AddStorage(const Estimate& e, double sum,
-                                                std::integer_sequence<int, N...>) {
-    ((sum += e.fieldlst[static_cast<std::size_t>(N)].Storage), ...);
+[[gnu::always_inline]] inline double StoreFigures(Estimate& e, double sum, Fields<N...>) {
+    ((sum += (e.fieldlst[static_cast<std::size_t>(N)].Storage = SessionFigure(e, N))), ...);
     return sum;
 }
 
 }  // namespace
 
 void Estimate::InitCalcSess() {
-    StoreFigures(*this, AllSessionFields{});
-    sessprivate = AddStorage(*this, 0.0, PrivateFields{});
-    sessprivate = sessprivate + prixnodesessK + prixnetLUsK;
-    sesscommon = AddStorage(*this, 0.0, CommonFields{});
-    sesscommon = sesscommon + comxnodesessK + comxnetLUsK;
+    const double common = StoreFigures(*this, 0.0, CommonFields{});
+    const double priv = StoreFigures(*this, 0.0, PrivateFields{});
+    StoreFigures(*this, 0.0, Fields<145, 148>{});
+    sessprivate = priv + prixnodesessK + prixnetLUsK;
+    sesscommon = common + comxnodesessK + comxnetLUsK;
 }
 
 void Estimate::CalcSess(int index) {

@@ -29,19 +29,21 @@ void Estimate::ShowOverallTotals() {
 
     const bool changed = AnyValueDiffersFromDefault();
     UsingDefaults = changed ? 0 : 1;
-    display().EnableMenuItem(Frame::Main, IDM_SET_DEFAULTS, changed);
-    if (AnyValueDiffersFromOldval()) display().EnableMenuItem(Frame::Main, IDM_UNDO, true);
-
-    if (display().IsMenuItemChecked(Frame::Main, IDM_STORAGE_TOTALS))
-        display().SetMainTotalsLine(OverallTotalsLine());
+    if (shown_) {
+        display().EnableMenuItem(Frame::Main, IDM_SET_DEFAULTS, changed);
+        if (AnyValueDiffersFromOldval()) display().EnableMenuItem(Frame::Main, IDM_UNDO, true);
+        if (display().IsMenuItemChecked(Frame::Main, IDM_STORAGE_TOTALS))
+            display().SetMainTotalsLine(OverallTotalsLine());
+    }
     ShowStorageBreakdown();
 }
 
 void Estimate::ShowAllTotals() {
-    for (Frame frame : {Frame::Major, Frame::Network, SessionFrame(), Frame::Dynamic, APPNFrame()}) {
-        const auto [common, priv] = TaskTotals(frame);
-        ShowTaskTotals(frame, common, priv);
-    }
+    ShowTaskTotals(Frame::Major, majcommon, majprivate);
+    ShowTaskTotals(Frame::Network, netcommon, netprivate);
+    ShowTaskTotals(SessionFrame(), sesscommon, sessprivate);
+    ShowTaskTotals(Frame::Dynamic, dyncommon, dynprivate);
+    ShowTaskTotals(APPNFrame(), appncommon, appnprivate);
     ShowOverallTotals();
 }
 
@@ -66,7 +68,7 @@ void Estimate::ShowStorageBreakdown() {
         DSDBtotal = 0;
         TRSDBtotal = 0;
     }
-    display().RefreshBreakdown(*this);
+    if (shown_) display().RefreshBreakdown(*this);
 }
 
 void Estimate::ShowTaskTotals(Frame frame, double common, double priv) {
@@ -74,6 +76,10 @@ void Estimate::ShowTaskTotals(Frame frame, double common, double priv) {
         taskPending_[static_cast<std::size_t>(frame)] = true;
         return;
     }
+    if (shown_) ShowTaskTotalsLine(frame, common, priv);
+}
+
+void Estimate::ShowTaskTotalsLine(Frame frame, double common, double priv) {
     if (display().IsMenuItemChecked(frame, IDM_STORAGE_TOTALS))
         display().SetStatusLine(frame, TaskTotalsLine(common, priv));
     else
