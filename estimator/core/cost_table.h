@@ -96,12 +96,11 @@ inline constexpr CostEntry kCostTable[] = {
     {"CrossDomainApplSession", 762},      // (112)
     {"RoutedLUWithAppl", 910},            // (115)
     {"CrossNetworkLUSession", 514},       // (119)
-    {"XnodeApplSessionCommon", 348},      // (145)
-    {"XnodeApplSessionPrivate", 978},     //
+    {"XApplSessionCommon", 348},          // per cross-node (145) and cross-network (148) APPL session
+    {"XnodeApplSessionPrivate", 978},     // (145)
     {"XnodeLUSession", 410},              // (146)
     {"XnodeLU62Session", 434},            // (147)
-    {"XnetApplSessionCommon", 348},       // (148)
-    {"XnetApplSessionPrivate", 1176},     //
+    {"XnetApplSessionPrivate", 1176},     // (148)
     {"XnetLUSession", 1176},              // (149)
 
     // Dynamic Definition

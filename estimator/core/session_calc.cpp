@@ -80,11 +80,11 @@ constexpr const SessionCost* FindSessionCost(int n) {
     const std::int32_t v = e.fieldlst[static_cast<std::size_t>(n)].Value;
     switch (n) {
         case 145:
-            e.comxnodesessK = computed ? ToK(I64(v) * Whole("XnodeApplSessionCommon")) : 0.0;
+            e.comxnodesessK = computed ? ToK(I64(v) * Whole("XApplSessionCommon")) : 0.0;
             e.prixnodesessK = computed ? ToK(I64(v) * Whole("XnodeApplSessionPrivate")) : 0.0;
             return e.comxnodesessK + e.prixnodesessK;
         case 148:
-            e.comxnetLUsK = computed ? ToK(I64(v) * Whole("XnetApplSessionCommon")) : 0.0;
+            e.comxnetLUsK = computed ? ToK(I64(v) * Whole("XApplSessionCommon")) : 0.0;
             e.prixnetLUsK = computed ? ToK(I64(v) * Whole("XnetApplSessionPrivate")) : 0.0;
             return e.comxnetLUsK + e.prixnetLUsK;
         default: break;
