@@ -14,7 +14,7 @@
 //   {{string:ID}}     string resource ID (an equation note, a message)
 //   {{equation:N}}    the equation line of field N as the info line shows it, with its
 //   {{equation:N:C}}  constants; C names the node type where the constants depend on it
-//   {{cost:NAME}}     a cost of the program's cost table (cost_table.h), "288"
+//   {{cost:NAME}}     a cost of the program's cost table (cost_table.h), as its number
 //   {{figure:D:EXPRESSION}}    EXPRESSION worked out with D decimals on an estimate at the
 //   {{figure:D:C:EXPRESSION}}  defaults of node type C (Network Node when not given), for the
 //                     worked examples: "{{figure:2:100 * ActivatedDependentLU / 1024}} K"
