@@ -30,8 +30,9 @@ Estimate RealisticEstimate() {
     return e;
 }
 
-void BM_FullRecalculation(benchmark::State& state) {
+void FullRecalculation(benchmark::State& state, kalmir::Display* display) {
     Estimate e = RealisticEstimate();
+    e.SetDisplay(display);
     for (auto _ : state) {
         e.RecalculateAll();
         benchmark::DoNotOptimize(e.totalcommon);
@@ -39,6 +40,8 @@ void BM_FullRecalculation(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_FullRecalculation(benchmark::State& state) { FullRecalculation(state, nullptr); }
 BENCHMARK(BM_FullRecalculation);
 
 // The same with windows to tell: a display that takes every call and shows nothing, so the
@@ -46,15 +49,8 @@ BENCHMARK(BM_FullRecalculation);
 class UnseenDisplay : public kalmir::Display {};
 
 void BM_FullRecalculationWithDisplay(benchmark::State& state) {
-    Estimate e = RealisticEstimate();
     UnseenDisplay display;
-    e.SetDisplay(&display);
-    for (auto _ : state) {
-        e.RecalculateAll();
-        benchmark::DoNotOptimize(e.totalcommon);
-        benchmark::DoNotOptimize(e.totalprivate);
-    }
-    state.SetItemsProcessed(state.iterations());
+    FullRecalculation(state, &display);
 }
 BENCHMARK(BM_FullRecalculationWithDisplay);
 
