@@ -41,7 +41,9 @@ void FullRecalculation(benchmark::State& state, kalmir::Display* display) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_FullRecalculation(benchmark::State& state) { FullRecalculation(state, nullptr); }
+void BM_FullRecalculation(benchmark::State& state) {
+    FullRecalculation(state, nullptr);
+}
 BENCHMARK(BM_FullRecalculation);
 
 // The same with windows to tell: a display that takes every call and shows nothing, so the

@@ -30,9 +30,10 @@
 // condition does not hold). EXPRESSION uses numbers, the costs of the cost table by their
 // names (DefinedPU, shown as its number), fN for the value of field N, sN for its storage
 // figure, the totals by their names, + - * / and parentheses, int(x) for the whole part of x,
-// max(a, b) and min(a, b). A panel names every cost it quotes, so that none is written twice. CONDITION is a list of comparisons joined by "and":
-// "config in 1,5", "config = 3", "config != 3" or two expressions compared with = != < > <= >=.
-// The page shows the formula with the fields' labels, its condition in words, and × for *.
+// max(a, b) and min(a, b). A panel names every cost it quotes, so that none is written twice.
+// CONDITION is a list of comparisons joined by "and": "config in 1,5", "config = 3",
+// "config != 3" or two expressions compared with = != < > <= >=. The page shows the formula
+// with the fields' labels, its condition in words, and × for *.
 
 #include <optional>
 #include <string>
