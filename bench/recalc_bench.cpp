@@ -1,5 +1,6 @@
 // Speed of the estimating engine: the full recalculation of all five tasks with the
-// totals, and the single-field path a window runs after one edit.
+// totals (without windows, as kalmir-cli and the sweeps run it, and with a display to tell),
+// and the single-field path a window runs after one edit.
 
 #include <benchmark/benchmark.h>
 
@@ -29,8 +30,9 @@ Estimate RealisticEstimate() {
     return e;
 }
 
-void BM_FullRecalculation(benchmark::State& state) {
+void FullRecalculation(benchmark::State& state, kalmir::Display* display) {
     Estimate e = RealisticEstimate();
+    e.SetDisplay(display);
     for (auto _ : state) {
         e.RecalculateAll();
         benchmark::DoNotOptimize(e.totalcommon);
@@ -38,7 +40,21 @@ void BM_FullRecalculation(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_FullRecalculation(benchmark::State& state) {
+    FullRecalculation(state, nullptr);
+}
 BENCHMARK(BM_FullRecalculation);
+
+// The same with windows to tell: a display that takes every call and shows nothing, so the
+// menu states and lines are worked out as for the desktop program.
+class UnseenDisplay : public kalmir::Display {};
+
+void BM_FullRecalculationWithDisplay(benchmark::State& state) {
+    UnseenDisplay display;
+    FullRecalculation(state, &display);
+}
+BENCHMARK(BM_FullRecalculationWithDisplay);
 
 // One edit of Defined PUs: its own figure, the dynamic definition figures and the totals
 // after each calculation, as the window runs them.

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "cost_table.h"
 #include "estimate.h"
 
 namespace kalmir {
@@ -24,7 +25,8 @@ struct StorageBreakdown {
 };
 
 // The storage a Subarea node's overall totals hold in place of the APPN task, kilobytes.
-inline constexpr double kSubareaFixedCommon = 2392.0, kSubareaFixedPrivate = 3580.0;
+inline constexpr double kSubareaFixedCommon = Cost("SubareaFixedCommonK"),
+                        kSubareaFixedPrivate = Cost("SubareaFixedPrivateK");
 
 // The fixed amounts in the estimate's overall totals: those of a Subarea node, else none.
 struct FixedAmounts {

@@ -1,12 +1,12 @@
 // Dynamic Definition: one common and one private figure for the whole task.
 
 #include "arithmetic.h"
+#include "cost_table.h"
 #include "estimate.h"
-#include "menu_ids.h"
 
 namespace kalmir {
 
-void Estimate::CalcDyn() {
+void Estimate::ComputeDyn() {
     auto V = [&](int i) { return fieldlst[static_cast<std::size_t>(i)].Value; };
     const std::int32_t D = V(62), R = V(63), L = V(64);
     const std::int32_t B = V(3), P = V(17), S = V(19);
@@ -15,31 +15,23 @@ void Estimate::CalcDyn() {
 
     const std::int32_t maxval = R > L ? R : L;
     const double A = static_cast<double>(I64(AP) + AL);
-    const double X = IsSubareaNode(config) ? (maxval + A) * 744 : maxval * 2710.0 + A * 744;
-    const double N = static_cast<double>(2 * I64(LN) + DP + DL);
-    dynprivate = (X + N * 336) / 1024 + 20;
+    const double X = IsSubareaNode(config)
+                         ? (maxval + A) * Whole("DynamicSession")
+                         : maxval * Cost("DynamicSessionAppn") + A * Whole("DynamicSession");
+    const double N = static_cast<double>(Whole("DynamicLineCount") * I64(LN) + DP + DL);
+    dynprivate = (X + N * Whole("DynamicDefinedResource")) / 1024 + Whole("DynamicPrivateFixedK");
 
-    const double E = D * 0.75;
+    const double E = D * Cost("DeviceLUBuffers");
     // IOBUF size is never below 64, so the buffer parts never divide by zero.
     const double T = static_cast<double>(I64(P) * 1024) / B;
     const double W = static_cast<double>(I64(S) * 1024) / B;
-    const double U = static_cast<double>(I64(B) + 94);
-    dyncommon = (E * U + T * U + W * U + maxval * 624.0) / 1024;
+    const double U = static_cast<double>(I64(B) + Whole("IobufPrefix"));
+    dyncommon = (E * U + T * U + W * U + maxval * Cost("DynamicSessionCommon")) / 1024;
+}
 
-    if (firstrun == 0) {
-        for (int n : DYNind) {
-            if (V(n) != fieldlst[static_cast<std::size_t>(n)].Default) {
-                display().EnableMenuItem(Frame::Dynamic, IDM_SET_DEFAULTS, true);
-                break;
-            }
-        }
-        for (int n : DYNind) {
-            if (V(n) != fieldlst[static_cast<std::size_t>(n)].Oldval) {
-                display().EnableMenuItem(Frame::Dynamic, IDM_UNDO, true);
-                break;
-            }
-        }
-    }
+void Estimate::CalcDyn() {
+    ComputeDyn();
+    RefreshTaskMenu(Frame::Dynamic, DYNind);
     ShowTaskTotals(Frame::Dynamic, dyncommon, dynprivate);
     if (firstrun == 0) ShowOverallTotals();
 }

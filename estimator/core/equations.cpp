@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "cost_table.h"
 #include "estimate.h"
 #include "format.h"
 #include "string_table.h"
@@ -19,22 +20,80 @@ struct EquationArgs {
     std::vector<Constant> constants;
 };
 
+// A whole-number cost, printed with "%d".
+consteval Constant I(std::string_view name) {
+    return static_cast<int>(Whole(name));
+}
+// A cost printed with "%1.0f".
+consteval Constant D(std::string_view name) {
+    return Cost(name);
+}
+
 // Fields whose equation is a format; every other field's string is a note. Field 14 takes
 // the per-PU cost of the configuration, supplied below.
 const EquationArgs kEquations[] = {
-    {2, {16, 4}},     {5, {1184}},      {6, {94, 2}},      {8, {3232, 8232}}, {9, {43000.0}},
-    {10, {1680}},     {11, {1438}},     {12, {4096}},      {13, {4096}},      {14, {}},
-    {15, {94, 2}},    {16, {1172, 94}}, {18, {}},          {20, {}},          {22, {1984}},
-    {45, {123}},      {46, {254}},      {47, {1, 4}},      {48, {288}},       {49, {6}},
-    {50, {260}},      {51, {6}},        {52, {168}},       {53, {168}},       {55, {3243, 94}},
-    {56, {485}},      {57, {56910.0}},  {58, {911}},       {59, {282}},       {60, {80}},
-    {61, {88}},       {65, {236}},      {67, {152}},       {68, {37, 4}},     {69, {8, 4}},
-    {70, {21, 4}},    {71, {346}},      {73, {346}},       {74, {994}},       {76, {1098}},
-    {77, {386}},      {78, {434}},      {79, {706}},       {80, {384}},       {81, {272}},
-    {102, {105}},     {103, {105}},     {109, {205}},      {110, {205}},      {112, {762}},
-    {115, {910}},     {119, {514}},     {121, {1563}},     {122, {1563}},     {123, {4096}},
-    {124, {4096}},    {142, {228}},     {143, {228}},      {144, {2, 228}},   {146, {410}},
-    {147, {434}},     {149, {1176}},
+    {2, {I("TraceTableFixedK"), I("TraceTableUnitK")}},
+    {5, {I("Tolv")}},
+    {6, {I("IobufPrefix"), I("MaxbfruCopies")}},
+    {8, {I("XcaMajorNode"), I("XcaSupport")}},
+    {9, {D("Q58Adapter")}},
+    {10, {I("Q58Line")}},
+    {11, {I("Ctc")}},
+    {12, {I("CtcBuffer")}},
+    {13, {I("CtcBuffer")}},
+    {14, {}},
+    {15, {I("IobufPrefix"), I("MaxbfruCopies")}},
+    {16, {I("NonSnaTerminal"), I("IobufPrefix")}},
+    {18, {}},
+    {20, {}},
+    {22, {I("CommSubarea")}},
+    {45, {I("DependentLU")}},
+    {46, {I("BfIndependentLU")}},
+    {47, {I("SubareaExtraEntries"), I("SubareaEntry")}},
+    {48, {I("DefinedPU")}},
+    {49, {I("ActivatedResource")}},
+    {50, {I("DefinedLU")}},
+    {51, {I("ActivatedResource")}},
+    {52, {I("ActivatedDependentLU")}},
+    {53, {I("LuLuBfSession")}},
+    {55, {I("QiraLU"), I("IobufPrefix")}},
+    {56, {I("NonQiraLU")}},
+    {57, {D("LU62Appl")}},
+    {58, {I("LU62Session")}},
+    {59, {I("LU62Conversation")}},
+    {60, {I("CiphraSession")}},
+    {61, {I("Compression")}},
+    {65, {I("Line")}},
+    {67, {I("SwitchedPU")}},
+    {68, {I("DialNumber"), I("SwitchedNode")}},
+    {69, {I("GroupName"), I("SwitchedNode")}},
+    {70, {I("PathStatement"), I("SwitchedNode")}},
+    {71, {I("LUWithAppl")}},
+    {73, {I("CrossDomainLUSession")}},
+    {74, {I("CrossNetworkApplSession")}},
+    {76, {I("CrossNetworkGateway")}},
+    {77, {I("SameDomainLU62Session")}},
+    {78, {I("CrossDomainLU62Session")}},
+    {79, {I("CrossNetworkLU62Session")}},
+    {80, {I("IndependentLU")}},
+    {81, {I("DynamicLU")}},
+    {102, {I("RegisteredResource")}},
+    {103, {I("DefinedDestination")}},
+    {109, {I("NetworkNode")}},
+    {110, {I("EndNode")}},
+    {112, {I("CrossDomainApplSession")}},
+    {115, {I("RoutedLUWithAppl")}},
+    {119, {I("CrossNetworkLUSession")}},
+    {121, {I("MpcAddress")}},
+    {122, {I("MpcAddress")}},
+    {123, {I("MpcBuffer")}},
+    {124, {I("MpcBuffer")}},
+    {142, {I("Tg")}},
+    {143, {I("Tg")}},
+    {144, {I("TgDirections"), I("Tg")}},
+    {146, {I("XnodeLUSession")}},
+    {147, {I("XnodeLU62Session")}},
+    {149, {I("XnetLUSession")}},
 };
 
 const EquationArgs* FindEquation(int n) {
@@ -57,7 +116,7 @@ std::string Estimate::EquationLine(int n) const {
     if (!eq) return std::string(text);
 
     const double storage = fieldlst[static_cast<std::size_t>(n)].Storage;
-    if (n == 14) return Format(text, IsEndNodeType(config) ? 2684 : 2610, storage);
+    if (n == 14) return Format(text, IsEndNodeType(config) ? Whole("SnaPUEndNode") : Whole("SnaPU"), storage);
     switch (eq->constants.size()) {
         case 0: return Format(text, storage);
         case 1: return FormatV(text, {ToArg(eq->constants[0]), storage});

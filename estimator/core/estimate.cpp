@@ -10,11 +10,15 @@ namespace {
 Display g_nullDisplay;  // stateless: every member does nothing
 }
 
-Estimate::Estimate(Display* display) : display_(display ? display : &g_nullDisplay) {
+Estimate::Estimate(Display* display)
+    : display_(display ? display : &g_nullDisplay), shown_(display_ != &g_nullDisplay) {
     for (auto& r : fieldlst) r.Storage = kNoStorage;
 }
 
-void Estimate::SetDisplay(Display* display) { display_ = display ? display : &g_nullDisplay; }
+void Estimate::SetDisplay(Display* display) {
+    display_ = display ? display : &g_nullDisplay;
+    shown_ = display_ != &g_nullDisplay;
+}
 
 void Estimate::InitializeValues() {
     for (const FieldDef& f : FieldDefs()) {
@@ -35,11 +39,15 @@ void Estimate::InitializeValues() {
 }
 
 void Estimate::RecalculateAll() {
+    // The whole-task calculations without their refresh: the totals lines, the overall
+    // totals and the breakdown are shown once, from the final figures.
     InitCalcMajor();
     InitCalcNet();
-    CalcDyn();
+    ComputeDyn();
     InitCalcSess();
-    CalcAPPN();
+    ComputeAPPN();
+    RefreshTaskMenu(Frame::Dynamic, DYNind);
+    RefreshAPPNMenu();
     ShowAllTotals();
 }
 
@@ -65,10 +73,28 @@ bool Estimate::AnyValueDiffersFromOldval() const {
 }
 
 void Estimate::RefreshTaskMenu(Frame frame, int n) {
-    if (firstrun != 0) return;
+    if (firstrun != 0 || !shown_) return;
     const record& r = fieldlst[static_cast<std::size_t>(n)];
     if (r.Value != r.Default) display_->EnableMenuItem(frame, IDM_SET_DEFAULTS, true);
     if (r.Value != r.Oldval) display_->EnableMenuItem(frame, IDM_UNDO, true);
+}
+
+void Estimate::RefreshTaskMenu(Frame frame, std::span<const std::int16_t> fields) {
+    if (firstrun != 0 || !shown_) return;
+    for (const std::int16_t n : fields) {
+        const record& r = fieldlst[static_cast<std::size_t>(n)];
+        if (r.Value != r.Default) {
+            display_->EnableMenuItem(frame, IDM_SET_DEFAULTS, true);
+            break;
+        }
+    }
+    for (const std::int16_t n : fields) {
+        const record& r = fieldlst[static_cast<std::size_t>(n)];
+        if (r.Value != r.Oldval) {
+            display_->EnableMenuItem(frame, IDM_UNDO, true);
+            break;
+        }
+    }
 }
 
 }  // namespace kalmir

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -131,12 +132,22 @@ public:
     bool AnyValueDiffersFromOldval() const;
 
 private:
-    double SessionFigure(int n);
     void CalcAPPNCommonPart();
     double NetPrivateFigure() const;
+    // The figures and totals of the whole-task calculations, without the refresh.
+    void ComputeDyn();
+    void ComputeAPPN();
+    // A changed field enables the window's Set to defaults, a field off its checkpoint its
+    // Undo changes: for field n, or for the first of `fields` that differs.
     void RefreshTaskMenu(Frame frame, int n);
+    void RefreshTaskMenu(Frame frame, std::span<const std::int16_t> fields);
+    void RefreshAPPNMenu();
+    [[gnu::noinline]] void ShowTaskTotalsLine(Frame frame, double common, double priv);
 
     Display* display_;
+    // Whether a display other than the do-nothing one is attached: without one, the lines
+    // and menu states that only a display would show are not worked out at all.
+    bool shown_ = false;
     int refreshDepth_ = 0;
     bool overallPending_ = false;
     std::array<bool, 8> taskPending_{};

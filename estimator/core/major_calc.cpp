@@ -3,83 +3,125 @@
 // private base.
 
 #include "arithmetic.h"
+#include "cost_table.h"
 #include "estimate.h"
 #include "menu_ids.h"
+#include "storage_sums.h"
 
 namespace kalmir {
 namespace {
 
-// Fields summed into majcommon and majprivate by the full calculation.
-constexpr int kCommon[] = {2, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 45, 46, 47, 121, 122, 123, 124, 120};
-constexpr int kPrivate[] = {65, 48, 50, 67, 68, 69, 70, 22, 7};
+// The fields summed into majcommon and majprivate by the full calculation, in the order of
+// the sums: together, every field of the task with a figure.
+using CommonFields =
+    Fields<2, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 45, 46, 47, 121, 122, 123, 124, 120>;
+using PrivateFields = Fields<65, 48, 50, 67, 68, 69, 70, 22, 7>;
 
 // Fields read by the private base.
 bool ReadByPrivateBase(int n) {
     switch (n) {
-        case 5: case 11: case 14: case 16: case 22: case 47: case 120: return true;
+        case 5:
+        case 11:
+        case 14:
+        case 16:
+        case 22:
+        case 47:
+        case 120: return true;
         default: return false;
     }
 }
 
 bool IsSubareaDefaultField(int n) {
     switch (n) {
-        case 5: case 6: case 11: case 12: case 13: case 22: return true;
+        case 5:
+        case 6:
+        case 11:
+        case 12:
+        case 13:
+        case 22: return true;
         default: return false;
     }
 }
 
 double DefinedLUPart(std::int32_t definedLUs) {
-    return static_cast<double>(I64(definedLUs) + 1000) * 0.088 / 1024.0;
+    return static_cast<double>(I64(definedLUs) + Whole("LUTableReserve")) * Cost("LUTableEntry") / 1024.0;
 }
 
-}  // namespace
+void SetACBs(Estimate& e) {
+    if (e.fieldlst[125].Value == 0) {
+        e.priACBsK = e.comACBsK = 0;
+    } else {
+        e.priACBsK = e.fieldlst[126].Value / 1024.0 * Whole("AcbPrivate");
+        e.comACBsK = e.fieldlst[126].Value / 1024.0 * Whole("AcbCommon");
+    }
+}
 
-// The storage of one field by its formula; kNoStorage for fields without a figure.
-static double MajorFigure(const Estimate& e, int n) {
+double MPCModules(std::int32_t mpcMajorNodes) {
+    return mpcMajorNodes == 0 ? 0.0 : Cost("MpcModulesK");
+}
+
+// The storage of one field by its formula; kNoStorage for fields without a figure. Inlined,
+// so that the full calculation, which asks for every field by its number, computes each
+// figure straight from its formula.
+[[gnu::always_inline]] inline double MajorFigure(const Estimate& e, int n) {
     auto V = [&](int i) { return e.fieldlst[static_cast<std::size_t>(i)].Value; };
     const std::int32_t v = V(n);
-    const std::int64_t iobuf94 = I64(V(3)) + 94;
+    const std::int64_t buffer = I64(V(3)) + Whole("IobufPrefix");
     switch (n) {
-        case 2: return static_cast<double>(4 * I64(v) + 16);
-        case 5: return ToK(I64(v) * 1184);
-        case 6: return V(5) == 0 ? 0.0 : ToK(iobuf94 * v * 2);
-        case 7: return v == 0 ? 0.0 : 112.0;
-        case 8: return V(7) == 0 ? 0.0 : v / 1024.0 * 3232 + 8.0390625;
-        case 9: return V(7) == 0 ? 0.0 : v / 1024.0 * 43000;
-        case 10: return V(7) == 0 ? 0.0 : v / 1024.0 * 1680;
-        case 11: return ToK(I64(v) * 1438);
+        case 2: return static_cast<double>(Whole("TraceTableUnitK") * I64(v) + Whole("TraceTableFixedK"));
+        case 5: return ToK(I64(v) * Whole("Tolv"));
+        case 6: return V(5) == 0 ? 0.0 : ToK(buffer * v * Whole("MaxbfruCopies"));
+        case 7: return v == 0 ? 0.0 : Cost("Q58SupportK");
+        case 8: return V(7) == 0 ? 0.0 : v / 1024.0 * Whole("XcaMajorNode") + Cost("XcaSupport") / 1024.0;
+        case 9: return V(7) == 0 ? 0.0 : v / 1024.0 * Cost("Q58Adapter");
+        case 10: return V(7) == 0 ? 0.0 : v / 1024.0 * Whole("Q58Line");
+        case 11: return ToK(I64(v) * Whole("Ctc"));
         case 12:
-        case 13: return V(11) == 0 ? 0.0 : ToK(I64(v) * 4096);
-        case 14: return ToK(I64(v) * (IsEndNodeType(e.config) ? 2684 : 2610));
-        case 15: return V(14) == 0 ? 0.0 : ToK(iobuf94 * v * 2);
-        case 16: return ToK(I64(v) * (I64(V(3)) + 1266));
+        case 13: return V(11) == 0 ? 0.0 : ToK(I64(v) * Whole("CtcBuffer"));
+        case 14: return ToK(I64(v) * (IsEndNodeType(e.config) ? Whole("SnaPUEndNode") : Whole("SnaPU")));
+        case 15: return V(14) == 0 ? 0.0 : ToK(buffer * v * Whole("MaxbfruCopies"));
+        case 16: return ToK(I64(v) * (Whole("NonSnaTerminal") + buffer));
         case 18: return static_cast<double>(I64(v) * V(17));
         case 20: return static_cast<double>(I64(v) * V(19));
-        case 22: return ToK(I64(v) * 1984);
-        case 45: return ToK(I64(v) * 123);
-        case 46: return ToK(I64(v) * 254);
-        case 47: return ToK(4 * I64(v) + 4);
-        case 48: return ToK(I64(v) * 288);
-        case 50: return ToK(I64(v) * 260);
-        case 65: return ToK(I64(v) * 236);
-        case 67: return V(66) == 0 ? 0.0 : ToK(I64(v) * 152);
-        case 68: return V(66) == 0 ? 0.0 : ToK(37 * I64(v) + 4 * I64(V(66)));
-        case 69: return V(66) == 0 ? 0.0 : ToK(8 * I64(v) + 4 * I64(V(66)));
-        case 70: return V(66) == 0 ? 0.0 : ToK(21 * I64(v) + 4 * I64(V(66)));
-        case 120: return ToK(I64(v) * 1504);
+        case 22: return ToK(I64(v) * Whole("CommSubarea"));
+        case 45: return ToK(I64(v) * Whole("DependentLU"));
+        case 46: return ToK(I64(v) * Whole("BfIndependentLU"));
+        case 47: return ToK((I64(v) + Whole("SubareaExtraEntries")) * Whole("SubareaEntry"));
+        case 48: return ToK(I64(v) * Whole("DefinedPU"));
+        case 50: return ToK(I64(v) * Whole("DefinedLU"));
+        case 65: return ToK(I64(v) * Whole("Line"));
+        case 67: return V(66) == 0 ? 0.0 : ToK(I64(v) * Whole("SwitchedPU"));
+        case 68:
+            return V(66) == 0 ? 0.0 : ToK(Whole("DialNumber") * I64(v) + Whole("SwitchedNode") * I64(V(66)));
+        case 69:
+            return V(66) == 0 ? 0.0 : ToK(Whole("GroupName") * I64(v) + Whole("SwitchedNode") * I64(V(66)));
+        case 70:
+            return V(66) == 0 ? 0.0
+                              : ToK(Whole("PathStatement") * I64(v) + Whole("SwitchedNode") * I64(V(66)));
+        case 120: return ToK(I64(v) * Whole("MpcMajorNode"));
         case 121:
-        case 122: return V(120) == 0 ? 0.0 : ToK(I64(v) * 1563);
+        case 122: return V(120) == 0 ? 0.0 : ToK(I64(v) * Whole("MpcAddress"));
         case 123:
-        case 124: return V(120) == 0 ? 0.0 : ToK(I64(v) << 12);
+        case 124: return V(120) == 0 ? 0.0 : ToK(I64(v) * Whole("MpcBuffer"));
         default: return kNoStorage;
     }
 }
 
+// Stores the figure of each field and returns `sum` plus them, in the order given.
+template <int... N>
+[[gnu::always_inline]] inline double StoreFigures(Estimate& e, double sum, Fields<N...>) {
+    ((sum += (e.fieldlst[static_cast<std::size_t>(N)].Storage = MajorFigure(e, N))), ...);
+    return sum;
+}
+
+}  // namespace
+
 double Estimate::CalcPriBase() const {
     auto V = [&](int i) { return I64(fieldlst[static_cast<std::size_t>(i)].Value); };
-    const std::int64_t sum = 448 * V(11) + 448 * V(120) + 984 * V(22) + 236 * (V(14) + V(16)) +
-                             4 * V(47) + 1024 * V(5);
-    return (static_cast<double>(sum) + 304004.0) / 1024.0;
+    const std::int64_t sum = Whole("CtcPrivate") * V(11) + Whole("MpcPrivate") * V(120) +
+                             Whole("CommSubareaPrivate") * V(22) + Whole("PUPrivate") * (V(14) + V(16)) +
+                             Whole("SubareaPrivate") * V(47) + Whole("TolvPrivate") * V(5);
+    return (static_cast<double>(sum) + Cost("MajorPrivateFixed")) / 1024.0;
 }
 
 void Estimate::CalcMajor(int index) {
@@ -89,11 +131,14 @@ void Estimate::CalcMajor(int index) {
     const std::int32_t v = f.Value;
 
     switch (index) {
-        case 3: case 17: case 19: case 66: case 125:
-            break;
+        case 3:
+        case 17:
+        case 19:
+        case 66:
+        case 125: break;
         case 120: {
             const double oldMPC = MPCmodulesK;
-            MPCmodulesK = v == 0 ? 0.0 : 16.0;
+            MPCmodulesK = MPCModules(v);
             f.Storage = MajorFigure(*this, 120);
             majcommon += f.Storage - oldStorage;
             if (v == 0) {
@@ -110,12 +155,7 @@ void Estimate::CalcMajor(int index) {
         }
         case 126: {
             const double oldPri = priACBsK, oldCom = comACBsK;
-            if (fieldlst[125].Value == 0) {
-                priACBsK = comACBsK = 0;
-            } else {
-                priACBsK = v / 1024.0 * 606;
-                comACBsK = v / 1024.0 * 2728;
-            }
+            SetACBs(*this);
             majprivate = majprivate - oldPri + priACBsK;
             majcommon = majcommon - oldCom + comACBsK;
             break;
@@ -125,9 +165,11 @@ void Estimate::CalcMajor(int index) {
             if (s == kNoStorage) break;  // not a field of this task
             f.Storage = s;
             switch (index) {
-                case 5: case 11: case 14: case 16: case 47:
-                    majcommon += f.Storage - oldStorage;
-                    break;
+                case 5:
+                case 11:
+                case 14:
+                case 16:
+                case 47: majcommon += f.Storage - oldStorage; break;
                 case 22:
                     // Comm. subareas are private storage, as the full calculation counts them.
                     majprivate += f.Storage - oldStorage;
@@ -139,11 +181,12 @@ void Estimate::CalcMajor(int index) {
                     majcommon = majcommon - oldRTDE + RTDEtotal;
                     break;
                 }
-                default:
-                    break;
+                default: break;
             }
-            if (f.Stype == STYPE_COMMON) majcommon += f.Storage - oldStorage;
-            else if (f.Stype == STYPE_PRIVATE) majprivate += f.Storage - oldStorage;
+            if (f.Stype == STYPE_COMMON)
+                majcommon += f.Storage - oldStorage;
+            else if (f.Stype == STYPE_PRIVATE)
+                majprivate += f.Storage - oldStorage;
             break;
         }
     }
@@ -163,27 +206,16 @@ void Estimate::CalcMajor(int index) {
 }
 
 void Estimate::InitCalcMajor() {
-    for (int n : {2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 45, 46, 47, 22, 67, 68,
-                  69, 70, 121, 122, 123, 124, 120, 48, 50, 65})
-        fieldlst[static_cast<std::size_t>(n)].Storage = MajorFigure(*this, n);
+    const double common = StoreFigures(*this, 0.0, CommonFields{});
+    const double priv = StoreFigures(*this, 0.0, PrivateFields{});
+    SetACBs(*this);
+    MPCmodulesK = MPCModules(fieldlst[120].Value);
 
-    if (fieldlst[125].Value == 0) {
-        priACBsK = comACBsK = 0;
-    } else {
-        priACBsK = fieldlst[126].Value / 1024.0 * 606;
-        comACBsK = fieldlst[126].Value / 1024.0 * 2728;
-    }
-    MPCmodulesK = fieldlst[120].Value == 0 ? 0.0 : 16.0;
-
-    majcommon = 0;
-    for (int n : kCommon) majcommon += fieldlst[static_cast<std::size_t>(n)].Storage;
     RTDEtotal = DefinedLUPart(fieldlst[50].Value);
-    majcommon = majcommon + comACBsK + RTDEtotal;
+    majcommon = common + comACBsK + RTDEtotal;
 
-    majprivate = 0;
     priBaseK = CalcPriBase();
-    for (int n : kPrivate) majprivate += fieldlst[static_cast<std::size_t>(n)].Storage;
-    majprivate = priBaseK + MPCmodulesK + majprivate + priACBsK;
+    majprivate = priBaseK + MPCmodulesK + priv + priACBsK;
 }
 
 }  // namespace kalmir

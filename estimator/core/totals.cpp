@@ -4,6 +4,7 @@
 
 #include "arithmetic.h"
 #include "breakdown.h"
+#include "cost_table.h"
 #include "estimate.h"
 #include "format.h"
 #include "menu_ids.h"
@@ -28,36 +29,46 @@ void Estimate::ShowOverallTotals() {
 
     const bool changed = AnyValueDiffersFromDefault();
     UsingDefaults = changed ? 0 : 1;
-    display().EnableMenuItem(Frame::Main, IDM_SET_DEFAULTS, changed);
-    if (AnyValueDiffersFromOldval()) display().EnableMenuItem(Frame::Main, IDM_UNDO, true);
-
-    if (display().IsMenuItemChecked(Frame::Main, IDM_STORAGE_TOTALS))
-        display().SetMainTotalsLine(OverallTotalsLine());
+    if (shown_) {
+        display().EnableMenuItem(Frame::Main, IDM_SET_DEFAULTS, changed);
+        if (AnyValueDiffersFromOldval()) display().EnableMenuItem(Frame::Main, IDM_UNDO, true);
+        if (display().IsMenuItemChecked(Frame::Main, IDM_STORAGE_TOTALS))
+            display().SetMainTotalsLine(OverallTotalsLine());
+    }
     ShowStorageBreakdown();
 }
 
 void Estimate::ShowAllTotals() {
-    for (Frame frame : {Frame::Major, Frame::Network, SessionFrame(), Frame::Dynamic, APPNFrame()}) {
-        const auto [common, priv] = TaskTotals(frame);
-        ShowTaskTotals(frame, common, priv);
-    }
+    ShowTaskTotals(Frame::Major, majcommon, majprivate);
+    ShowTaskTotals(Frame::Network, netcommon, netprivate);
+    ShowTaskTotals(SessionFrame(), sesscommon, sessprivate);
+    ShowTaskTotals(Frame::Dynamic, dyncommon, dynprivate);
+    ShowTaskTotals(APPNFrame(), appncommon, appnprivate);
     ShowOverallTotals();
 }
 
 void Estimate::ShowStorageBreakdown() {
     auto V = [&](int i) { return I64(fieldlst[static_cast<std::size_t>(i)].Value); };
-    ctotalb = static_cast<double>(312 * V(55) + 80 * (V(11) + V(5) + V(14) + V(120))) / 1024 + 236.0;
+    ctotalb = static_cast<double>(Whole("QiraLUBelowLine") * V(55) +
+                                  Whole("BelowLineConnection") * (V(11) + V(5) + V(14) + V(120))) /
+                  1024 +
+              Cost("BelowLineCommonK");
     ctotal = totalcommon - ctotalb;
-    ptotalb = 64.0;
+    ptotalb = Cost("BelowLinePrivateK");
     ptotal = totalprivate - ptotalb;
-    DSDBtotal = static_cast<double>(((V(100) / 29) + 1) / 6 + 1);
-    TRSDBtotal = static_cast<double>(
-        (69 * (2 * V(143)) + 60 * (2 * V(144) + V(142)) + 48 * (V(109) + V(110) + V(111)) + 52) / 6000 + 1);
+    DSDBtotal = static_cast<double>(
+        ((V(100) / Whole("DsdbResourcesPerRecord")) + 1) / Whole("DsdbRecordsPerBlock") + 1);
+    const std::int64_t directions = Whole("TgDirections");
+    TRSDBtotal = static_cast<double>((Whole("TrsdbVirtualTg") * (directions * V(143)) +
+                                      Whole("TrsdbTg") * (directions * V(144) + V(142)) +
+                                      Whole("TrsdbNode") * (V(109) + V(110) + V(111)) + Whole("TrsdbFixed")) /
+                                         Whole("DatabaseBlock") +
+                                     1);
     if (IsSubareaNode(config)) {
         DSDBtotal = 0;
         TRSDBtotal = 0;
     }
-    display().RefreshBreakdown(*this);
+    if (shown_) display().RefreshBreakdown(*this);
 }
 
 void Estimate::ShowTaskTotals(Frame frame, double common, double priv) {
@@ -65,6 +76,10 @@ void Estimate::ShowTaskTotals(Frame frame, double common, double priv) {
         taskPending_[static_cast<std::size_t>(frame)] = true;
         return;
     }
+    if (shown_) ShowTaskTotalsLine(frame, common, priv);
+}
+
+void Estimate::ShowTaskTotalsLine(Frame frame, double common, double priv) {
     if (display().IsMenuItemChecked(frame, IDM_STORAGE_TOTALS))
         display().SetStatusLine(frame, TaskTotalsLine(common, priv));
     else

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -383,6 +384,83 @@ TEST(HelpPanels, EveryFieldPanelStatesItsRangeAndDefault) {
             << p->file << ": the range of field " << n << ", " << RangeText(n);
         EXPECT_NE(body.find(EscapeHtml(DefaultText(n))), std::string::npos)
             << p->file << ": the default of field " << n << ", " << DefaultText(n);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The costs
+
+// The costs and the figures worked out from them come from the program's cost table: by name
+// in a formula, where they read as their numbers, and in the prose through {{cost:NAME}} and
+// {{figure:DECIMALS[:NODE TYPE]:EXPRESSION}}, worked out at the defaults of the node type.
+TEST(HelpPanels, CostsAndFiguresComeFromTheCostTable) {
+    struct Case {
+        const char* source;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"{{cost:DefinedPU}} bytes", "288 bytes"},
+        {"{{cost:LUTableEntry}} and {{cost:CosEntry}}", "0.088 and 345"},
+        {"{{figure:2:100 * ActivatedDependentLU / 1024}} K", "16.41 K"},
+        {"{{figure:0:int(1000 / PersistentSessionsPerBlock)}}", "7"},
+        {"{{figure:1:LU62Appl / 1024}}", "55.6"},
+        {"{{figure:2:3:sessprivate}} and {{figure:2:sessprivate}}", "2.89 and 0.34"},
+        {"{{figure:0:1:appncommon}}, {{figure:2:4:appnprivate}}, {{figure:2:s2}}", "2404, 4481.47, 216.00"},
+        {"<formula q=\"storage:48\">f48 * DefinedPU / 1024</formula>",
+         "<p class=\"formula\">Storage of Defined PUs = Defined PUs \u00d7 288 / 1024 K</p>"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SourceError> errors;
+        const PanelSource p = ParsePanel("1", "1.html", std::string("<title>T</title>") + c.source, errors);
+        EXPECT_EQ(RenderBody(p, errors), c.page) << c.source;
+        EXPECT_TRUE(errors.empty()) << c.source << ": " << (errors.empty() ? "" : errors[0].message);
+    }
+    for (const char* bad :
+         {"{{cost:NoSuchCost}}", "{{cost:288}}", "{{figure:2}}", "{{figure:x:1}}", "{{figure:2:9:s2}}",
+          "{{figure:2:f4}}", "{{figure:2:1:2:3}}", "{{label:12345678901}}",
+          "<formula q=\"storage:48\">f48 * DefinedPus / 1024</formula>"}) {
+        std::vector<SourceError> errors;
+        const PanelSource p = ParsePanel("1", "1.html", std::string("<title>T</title>\n") + bad, errors);
+        RenderBody(p, errors);
+        EXPECT_EQ(errors.size(), 1u) << bad;
+    }
+    Estimate e;
+    e.config = 2;
+    e.InitializeValues();
+    EXPECT_EQ(EvaluateExpression("f141 * Tree / 1024", e, nullptr), 100 * 56 / 1024.0);
+}
+
+// No panel writes a cost by hand, where a change of the table would leave it behind: the
+// formulas write no number but 1 (one more) and 1024 (bytes in a K), and the prose gives no
+// amount of bytes or K but from a placeholder, or one of these, which are no costs.
+TEST(HelpPanels, NoPanelWritesACostByHand) {
+    const std::pair<const char*, const char*> kNoCosts[] = {
+        {"1024 bytes", "a kilobyte"},
+        {"1024 K", "a megabyte"},
+        {"1000 bytes", "the record length of the APPN databases, as the breakdown window shows it"},
+        {"4096 bytes", "the unit in which host data gives MAXBFRU and buffer counts"},
+    };
+    const std::regex number(R"(\b\d+(\.\d+)?\b)");
+    const std::regex amount(R"((^|[^\w.])(\d[\d.]*) (bytes|K)\b)");
+    const std::regex placeholder(R"(\{\{[^}]*\}\})");
+    for (const PanelSource& p : Sources().panels) {
+        for (const Formula& f : p.formulas) {
+            for (auto it = std::sregex_iterator(f.expression.begin(), f.expression.end(), number);
+                 it != std::sregex_iterator(); ++it) {
+                const std::string n = it->str();
+                EXPECT_TRUE(n == "1" || n == "1024")
+                    << p.file << ":" << f.line << ": " << n << " in " << f.expression;
+            }
+        }
+        std::string prose = std::regex_replace(p.body, std::regex(R"(<formula\b[\s\S]*?</formula>)"), "");
+        prose = std::regex_replace(prose, placeholder, "");
+        for (auto it = std::sregex_iterator(prose.begin(), prose.end(), amount); it != std::sregex_iterator();
+             ++it) {
+            const std::string text = (*it)[2].str() + " " + (*it)[3].str();
+            const bool known = std::any_of(std::begin(kNoCosts), std::end(kNoCosts),
+                                           [&](const auto& k) { return text == k.first; });
+            EXPECT_TRUE(known) << p.file << ": \"" << text << "\" is written by hand";
+        }
     }
 }
 

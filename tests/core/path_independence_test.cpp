@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "estimate_fixture.h"
 #include "recalc_plan.h"
@@ -82,6 +85,87 @@ TEST(PathIndependence, SingleFieldChangesMatchTheFullCalculation) {
                         << ", seed " << seed << ", step " << step << ")";
                 }
             }
+        }
+    }
+}
+
+// What a display was last told: every menu item's state, every totals line, and the figures
+// the breakdown was last refreshed with.
+class LastShown : public Display {
+public:
+    std::map<std::pair<Frame, int>, bool> items;
+    std::map<Frame, std::string> lines;
+    double breakdownCommon = -1, breakdownPrivate = -1;
+
+    void EnableMenuItem(Frame f, int item, bool enabled) override { items[{f, item}] = enabled; }
+    bool IsMenuItemChecked(Frame f, int) const override { return f != Frame::Network; }
+    void SetStatusLine(Frame f, std::string_view text) override { lines[f] = text; }
+    void SetMainTotalsLine(std::string_view text) override { lines[Frame::Main] = text; }
+    void RefreshBreakdown(const Estimate& e) override {
+        breakdownCommon = e.ctotal;
+        breakdownPrivate = e.ptotalb + e.ptotal;
+    }
+};
+
+std::vector<double> FiguresOf(const Estimate& e) {
+    std::vector<double> out;
+    for (const record& r : e.fieldlst) out.push_back(r.Storage);
+    for (double v : {e.majcommon,     e.majprivate,
+                     e.netcommon,     e.netprivate,
+                     e.sesscommon,    e.sessprivate,
+                     e.dyncommon,     e.dynprivate,
+                     e.appncommon,    e.appnprivate,
+                     e.priACBsK,      e.comACBsK,
+                     e.RTDEtotal,     e.MPCmodulesK,
+                     e.priBaseK,      e.comxnodesessK,
+                     e.prixnodesessK, e.comxnetLUsK,
+                     e.prixnetLUsK,   e.priadjENsK,
+                     e.comadjENsK,    e.priadjNNsK,
+                     e.comadjNNsK,    e.priCNsK,
+                     e.comCNsK,       e.totalcommon,
+                     e.totalprivate,  e.ctotal,
+                     e.ctotalb,       e.ptotal,
+                     e.ptotalb,       e.DSDBtotal,
+                     e.TRSDBtotal,    static_cast<double>(e.UsingDefaults)})
+        out.push_back(v);
+    return out;
+}
+
+// The full recalculation shows its totals once, at the end. It leaves every figure, bit for
+// bit, and everything a window shows as the task calculations run one after another, each
+// refreshing the windows, leave them.
+TEST(PathIndependence, TheFullRecalculationEndsAsTheTaskCalculationsInTurn) {
+    for (std::uint16_t config : test::kAllConfigs) {
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            std::mt19937 rng(seed * 104729u + config);
+            Estimate start = test::StartedEstimate(config);
+            for (const FieldDef& f : FieldDefs()) {
+                record& r = start.fieldlst[f.n];
+                if (seed > 1 && std::uniform_int_distribution<int>(0, 2)(rng) == 0)
+                    r.Value = RandomValue(rng, f.n);
+                if (seed > 2 && std::uniform_int_distribution<int>(0, 4)(rng) == 0)
+                    r.Oldval = RandomValue(rng, f.n);
+            }
+            start.firstrun = seed % 4 == 0 ? 1 : 0;
+
+            Estimate full = start, inTurn = start;
+            LastShown fullShown, inTurnShown;
+            full.SetDisplay(&fullShown);
+            inTurn.SetDisplay(&inTurnShown);
+            full.RecalculateAll();
+            inTurn.InitCalcMajor();
+            inTurn.InitCalcNet();
+            inTurn.CalcDyn();
+            inTurn.InitCalcSess();
+            inTurn.CalcAPPN();
+            inTurn.ShowAllTotals();
+
+            SCOPED_TRACE(testing::Message() << "config " << config << ", seed " << seed);
+            EXPECT_EQ(FiguresOf(full), FiguresOf(inTurn));
+            EXPECT_EQ(fullShown.items, inTurnShown.items);
+            EXPECT_EQ(fullShown.lines, inTurnShown.lines);
+            EXPECT_EQ(fullShown.breakdownCommon, inTurnShown.breakdownCommon);
+            EXPECT_EQ(fullShown.breakdownPrivate, inTurnShown.breakdownPrivate);
         }
     }
 }

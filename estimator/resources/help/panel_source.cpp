@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "config_texts.h"
+#include "cost_table.h"
 #include "estimate.h"
 #include "field_rules.h"
 #include "field_table.h"
@@ -142,6 +143,9 @@ bool Tokenize(std::string_view s, std::vector<Token>& out, std::string* error) {
                 out.push_back({Token::And, word});
             } else if (word == "in") {
                 out.push_back({Token::In, word});
+            } else if (const auto cost = FindCost(word)) {
+                // A cost of the table reads as its number, on the page and in the arithmetic.
+                out.push_back({Token::Number, CostText(*cost), *cost});
             } else {
                 if (error) *error = "unknown word \"" + word + "\"";
                 return false;
@@ -551,20 +555,69 @@ std::string DefaultText(int n) {
 
 namespace {
 
-std::optional<std::string> Placeholder(std::string_view kind, std::string_view arg, std::string* error) {
-    auto number = [&](std::string_view s) -> std::optional<int> {
-        const std::string t = Trim(s);
-        if (t.empty() || !std::all_of(t.begin(), t.end(),
-                                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+// A number of a placeholder; nothing for what is not one, or too long to be one.
+std::optional<int> Number(std::string_view s) {
+    const std::string t = Trim(s);
+    if (t.empty() || t.size() > 9 ||
+        !std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+    return std::stoi(t);
+}
+
+// {{figure:DECIMALS:EXPRESSION}} and {{figure:DECIMALS:NODE TYPE:EXPRESSION}}: the expression
+// worked out on an estimate at the defaults of the node type (Network Node when none is given),
+// with that many decimals.
+std::optional<std::string> Figure(std::string_view arg, std::string* error) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = arg.find(':', start);
+        parts.push_back(arg.substr(start, colon == std::string_view::npos ? colon : colon - start));
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    const auto decimals = parts.size() >= 2 && parts.size() <= 3 ? Number(parts[0]) : std::nullopt;
+    if (!decimals || *decimals > 6) {
+        *error = "a figure is {{figure:DECIMALS:EXPRESSION}} or {{figure:DECIMALS:NODE TYPE:EXPRESSION}}";
+        return std::nullopt;
+    }
+    std::uint16_t config = CONFIG_NN;
+    if (parts.size() == 3) {
+        const auto c = Number(parts[1]);
+        if (!c || !IsValidConfig(static_cast<unsigned>(*c))) {
+            *error = "\"" + std::string(parts[1]) + "\" is not a node type code 1 to 5";
             return std::nullopt;
-        return std::stoi(t);
-    };
+        }
+        config = static_cast<std::uint16_t>(*c);
+    }
+    Estimate e;
+    e.config = config;
+    e.InitializeValues();
+    e.RecalculateAll();
+    std::string why;
+    const auto value = EvaluateExpression(parts.back(), e, &why);
+    if (!value) {
+        *error = "figure \"" + std::string(parts.back()) + "\": " + why;
+        return std::nullopt;
+    }
+    return FixedHalfUp(*value, *decimals);
+}
+
+std::optional<std::string> Placeholder(std::string_view kind, std::string_view arg, std::string* error) {
+    if (kind == "cost") {
+        const auto cost = FindCost(Trim(arg));
+        if (!cost) {
+            *error = "\"" + std::string(arg) + "\" is no cost of the cost table";
+            return std::nullopt;
+        }
+        return CostText(*cost);
+    }
+    if (kind == "figure") return Figure(arg, error);
     std::string_view first = arg, second;
     if (auto colon = arg.find(':'); colon != std::string_view::npos) {
         first = arg.substr(0, colon);
         second = arg.substr(colon + 1);
     }
-    const auto n = number(first);
+    const auto n = Number(first);
     if (!n) {
         *error = "\"" + std::string(arg) + "\" is not a number";
         return std::nullopt;
@@ -595,7 +648,7 @@ std::optional<std::string> Placeholder(std::string_view kind, std::string_view a
     if (kind == "equation") {
         std::uint16_t config = CONFIG_NN;
         if (!second.empty()) {
-            const auto c = number(second);
+            const auto c = Number(second);
             if (!c || !IsValidConfig(static_cast<unsigned>(*c))) {
                 *error = "\"" + std::string(second) + "\" is not a node type code 1 to 5";
                 return std::nullopt;

@@ -14,6 +14,10 @@
 //   {{string:ID}}     string resource ID (an equation note, a message)
 //   {{equation:N}}    the equation line of field N as the info line shows it, with its
 //   {{equation:N:C}}  constants; C names the node type where the constants depend on it
+//   {{cost:NAME}}     a cost of the program's cost table (cost_table.h), as its number
+//   {{figure:D:EXPRESSION}}    EXPRESSION worked out with D decimals on an estimate at the
+//   {{figure:D:C:EXPRESSION}}  defaults of node type C (Network Node when not given), for the
+//                     worked examples: "{{figure:2:100 * ActivatedDependentLU / 1024}} K"
 //
 // and formulas, which a test evaluates against the calculations:
 //
@@ -23,11 +27,13 @@
 // netcommon, netprivate, sesscommon, sessprivate, dyncommon, dynprivate, appncommon,
 // appnprivate, totalcommon, totalprivate, ctotal, ctotalb, ptotal, ptotalb, DSDBtotal,
 // TRSDBtotal), or TOTAL:N, the part of a total that field N accounts for (nothing where the
-// condition does not hold). EXPRESSION uses numbers, fN for the value of field N, sN for its
-// storage figure, the totals by their names, + - * / and parentheses, int(x) for the whole
-// part of x, max(a, b) and min(a, b). CONDITION is a list of comparisons joined by "and":
-// "config in 1,5", "config = 3", "config != 3" or two expressions compared with = != < > <= >=.
-// The page shows the formula with the fields' labels, its condition in words, and × for *.
+// condition does not hold). EXPRESSION uses numbers, the costs of the cost table by their
+// names (DefinedPU, shown as its number), fN for the value of field N, sN for its storage
+// figure, the totals by their names, + - * / and parentheses, int(x) for the whole part of x,
+// max(a, b) and min(a, b). A panel names every cost it quotes, so that none is written twice.
+// CONDITION is a list of comparisons joined by "and": "config in 1,5", "config = 3",
+// "config != 3" or two expressions compared with = != < > <= >=. The page shows the formula
+// with the fields' labels, its condition in words, and × for *.
 
 #include <optional>
 #include <string>
