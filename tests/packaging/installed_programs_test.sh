@@ -3,9 +3,9 @@
 # name and the version of the build, without a display and whatever lies around it;
 # netprobe finds the stand-in NetBIOS library where it was installed, by its run path alone;
 # and the manual pages and the bash completion lie where man and bash-completion look.
-#   installed_programs_test.sh CMAKE BUILD_DIR VERSION EXAMPLE_CONFIG [GUI]
+#   installed_programs_test.sh CMAKE BUILD_DIR VERSION EXAMPLE_CONFIG SANITIZED [GUI]
 set -uo pipefail
-cmake=$1 build=$2 version=$3 example=$4 gui=${5:-}
+cmake=$1 build=$2 version=$3 example=$4 sanitized=$5 gui=${6:-}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -28,11 +28,16 @@ for program in "${programs[@]}"; do
   [[ -f $prefix/share/man/man1/$program.1 ]] || fail "no manual page share/man/man1/$program.1"
 done
 
-# No LD_LIBRARY_PATH: the run path alone leads to the stand-in.
-out=$(env -i PATH=/usr/bin:/bin NO_COLOR=1 LANBIOS_CONFIG="$example" "$prefix/bin/netprobe" 0)
-status=$?
-[[ $status == 0 && $out == *"Results of the test on adapter number 0."* ]] ||
-  fail "installed netprobe 0: status $status: $out"
+# No LD_LIBRARY_PATH: the run path alone leads to the stand-in. Not in a sanitizer build:
+# there the sanitizer's own dlopen makes the call, and its run path is not netprobe's.
+if [[ $sanitized == 1 ]]; then
+  echo "skipped: the installed netprobe's run path, in a sanitizer build"
+else
+  out=$(env -i PATH=/usr/bin:/bin NO_COLOR=1 LANBIOS_CONFIG="$example" "$prefix/bin/netprobe" 0)
+  status=$?
+  [[ $status == 0 && $out == *"Results of the test on adapter number 0."* ]] ||
+    fail "installed netprobe 0: status $status: $out"
+fi
 
 [[ -f $prefix/share/bash-completion/completions/kalmir-cli ]] ||
   fail "no bash completion in share/bash-completion/completions: $(cd "$prefix" && find . -name kalmir-cli -path '*complet*')"
