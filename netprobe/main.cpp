@@ -16,6 +16,7 @@ namespace {
 // Exit statuses; 0 only when the adapter was reset and its counts shown.
 enum ExitStatus : int {
     kTested = 0,
+    kVersionShown = 0,  // --version
     kResetRefused = 1,
     kUsage = 2,
     kCannotLoad = 3,
@@ -24,7 +25,7 @@ enum ExitStatus : int {
 };
 
 struct Arguments {
-    enum class Kind { Adapter, SyntaxWanted, BadAdapter, BadParameters };
+    enum class Kind { Adapter, SyntaxWanted, BadAdapter, BadParameters, VersionWanted };
     Kind kind = Kind::Adapter;
     int adapter = 0;
 };
@@ -32,6 +33,10 @@ struct Arguments {
 Arguments read_arguments(int argc, char** argv) {
     if (argc < 2) {
         return {};
+    }
+    // The one word longer than a digit that is taken, as every program of the system takes it.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        return {Arguments::Kind::VersionWanted, 0};
     }
     if (argc > 2 || std::strlen(argv[1]) > 1) {
         return {Arguments::Kind::BadParameters, 0};
@@ -88,10 +93,16 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     netprobe::Text out(netprobe::detect_style());
 
-    netprobe::write_banner(out, "NETPROBE");
     const Arguments args = read_arguments(argc, argv);
+    // The version alone, on one line, with no banner around it: for scripts and bug reports.
+    if (args.kind == Arguments::Kind::VersionWanted) {
+        out.put("netprobe " NETPROBE_VERSION "\n");
+        return finish(out, kVersionShown);
+    }
+    netprobe::write_banner(out, "NETPROBE");
     switch (args.kind) {
-        case Arguments::Kind::Adapter: break;
+        case Arguments::Kind::Adapter:
+        case Arguments::Kind::VersionWanted: break;
         case Arguments::Kind::SyntaxWanted: netprobe::write_syntax(out); return finish(out, kUsage);
         case Arguments::Kind::BadAdapter:
             netprobe::write_error(out, "Incorrect adapter number parameter.");

@@ -19,6 +19,8 @@
 #include "sweep_command.h"
 #include "user_data_file.h"
 #include "utf8_text.h"
+#include "version.h"
+#include "version_texts.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     CLI::App app{kDescription, "kalmir-cli"};
     app.require_subcommand(1);
     app.fallthrough();
+    app.set_version_flag("--version", Format(version_text::kCliVersion, kVersion),
+                         std::string(version_text::kVersionHelp));
 
     std::string configText;
     std::vector<std::string> setTexts;
@@ -120,6 +124,9 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         print.Print(app.help());
+        return kExitOk;
+    } catch (const CLI::CallForVersion& v) {
+        print.Print(v.what());
         return kExitOk;
     } catch (const CLI::ParseError& e) {
         print.Error(diffGivenInputs() ? std::string(capacity_text::kDiffNoInputs) : e.what());

@@ -13,6 +13,8 @@
 #include "gui_texts.h"
 #include "program.h"
 #include "start_arguments.h"
+#include "version.h"
+#include "version_texts.h"
 
 namespace {
 
@@ -41,18 +43,29 @@ int UsageError(const kalmir::gui::StartArguments& args) {
     return kExitUsage;
 }
 
-int PrintHelp() {
-    const std::string_view text = kalmir::desktop_text::kUsageHelp;
+int PrintOut(std::string_view text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     return written && std::fflush(stdout) == 0 ? 0 : kExitUnusable;
+}
+
+int PrintHelp() {
+    return PrintOut(kalmir::desktop_text::kUsageHelp);
+}
+
+int PrintVersion() {
+    return PrintOut(kalmir::Format(kalmir::version_text::kDesktopVersion, kalmir::kVersion));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using Action = kalmir::gui::StartArguments::Action;
-    // The help needs no display.
-    if (kalmir::gui::AsksForHelp(Arguments(argc, argv))) return PrintHelp();
+    // The help and the version need no display.
+    switch (kalmir::gui::InformationAsked(Arguments(argc, argv))) {
+        case Action::Help: return PrintHelp();
+        case Action::Version: return PrintVersion();
+        default: break;
+    }
     if (!HaveDisplay()) {
         // A command line that is wrong says so first, as it does with a display.
         const kalmir::gui::StartArguments args =
@@ -65,6 +78,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const kalmir::gui::StartArguments args = kalmir::gui::ParseStartArguments(Arguments(argc, argv));
     if (args.action == Action::Help) return PrintHelp();
+    if (args.action == Action::Version) return PrintVersion();
     if (args.action == Action::UsageError) return UsageError(args);
     QApplication::setApplicationName(QStringLiteral("kalmir"));
     QApplication::setDesktopFileName(QStringLiteral("kalmir"));

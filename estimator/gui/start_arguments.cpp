@@ -14,6 +14,10 @@ bool IsHelp(const std::string& a) {
     return a == "-h" || a == "--help";
 }
 
+bool IsVersion(const std::string& a) {
+    return a == "--version";
+}
+
 // How a file name is quoted in a message: as given, between single quotes.
 std::string Quoted(const std::string& s) {
     return "'" + s + "'";
@@ -62,12 +66,17 @@ std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& a
     return rest;
 }
 
-bool AsksForHelp(const std::vector<std::string>& args) {
+StartArguments::Action InformationAsked(const std::vector<std::string>& args) {
     for (const std::string& a : args) {
-        if (a == "--") return false;
-        if (IsHelp(a)) return true;
+        if (a == "--") break;
+        if (IsHelp(a)) return StartArguments::Action::Help;
+        if (IsVersion(a)) return StartArguments::Action::Version;
     }
-    return false;
+    return StartArguments::Action::Run;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+    return InformationAsked(args) == StartArguments::Action::Help;
 }
 
 StartArguments ParseStartArguments(const std::vector<std::string>& args) {
@@ -79,6 +88,9 @@ StartArguments ParseStartArguments(const std::vector<std::string>& args) {
             options = false;
         } else if (options && IsHelp(a)) {
             out.action = StartArguments::Action::Help;
+            return out;
+        } else if (options && IsVersion(a)) {
+            out.action = StartArguments::Action::Version;
             return out;
         } else if (options && !a.empty() && a[0] == '-') {
             // A lone "-" too: the program reads no estimate from standard input.

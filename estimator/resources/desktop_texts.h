@@ -44,6 +44,7 @@ inline constexpr std::string_view kUsageHelp =
     "\n"
     "Options:\n"
     "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
     "  --          what follows is the file name, even when it begins with '-'\n"
     "\n"
     "One file at a time: a command line with more than one is refused. The toolkit's own\n"

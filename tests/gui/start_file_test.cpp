@@ -104,6 +104,7 @@ void StartFileTest::commandLineIsReadAsDocumented_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("error");
     constexpr int run = int(StartArguments::Action::Run), help = int(StartArguments::Action::Help),
+                  version = int(StartArguments::Action::Version),
                   usage = int(StartArguments::Action::UsageError);
     QTest::newRow("nothing") << QStringList{} << run << QString() << QString();
     QTest::newRow("a file") << QStringList{"plan.dat"} << run << "plan.dat" << QString();
@@ -112,6 +113,13 @@ void StartFileTest::commandLineIsReadAsDocumented_data() {
     QTest::newRow("-h") << QStringList{"-h"} << help << QString() << QString();
     QTest::newRow("--help after a file")
         << QStringList{"plan.dat", "--help"} << help << QString() << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << version << QString() << QString();
+    QTest::newRow("--version after a file")
+        << QStringList{"plan.dat", "--version"} << version << QString() << QString();
+    QTest::newRow("the first of --version and --help")
+        << QStringList{"--version", "--help"} << version << QString() << QString();
+    QTest::newRow("--version after -- is a file")
+        << QStringList{"--", "--version"} << run << "--version" << QString();
     QTest::newRow("unknown option") << QStringList{"--open", "plan.dat"} << usage << QString()
                                     << "unknown option '--open'";
     QTest::newRow("standard input") << QStringList{"-"} << usage << QString() << "unknown option '-'";
@@ -132,6 +140,9 @@ void StartFileTest::commandLineIsReadAsDocumented() {
     QCOMPARE(QString::fromStdString(parsed.file), file);
     QCOMPARE(QString::fromStdString(parsed.error), error);
     QCOMPARE(AsksForHelp(a), action == int(StartArguments::Action::Help));
+    const bool information =
+        action == int(StartArguments::Action::Help) || action == int(StartArguments::Action::Version);
+    QCOMPARE(int(InformationAsked(a)), information ? action : int(StartArguments::Action::Run));
 }
 
 // The program itself, as a shell starts it: the help needs no display, a usage error is

@@ -74,16 +74,23 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-// A socket's name in the file system, left behind once the socket is closed.
+// A socket's name in the file system, left behind once the socket is closed. A socket's
+// address holds about a hundred bytes, fewer than a deep build folder's path, so the name is
+// bound from within its folder.
 void MakeSocket(const QString& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     QVERIFY(fd >= 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string name = Bytes(path);
+    const QFileInfo info(path);
+    const std::string name = Bytes(info.fileName());
     QVERIFY(name.size() < sizeof address.sun_path);
     std::copy(name.begin(), name.end(), address.sun_path);
-    QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(info.absolutePath()));
+    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    QDir::setCurrent(before);
+    QCOMPARE(bound, 0);
     ::close(fd);
 }
 
