@@ -1,6 +1,7 @@
 #include "field_entry.h"
 
 #include <algorithm>
+#include <span>
 
 #include "estimate.h"
 #include "field_ids.h"
@@ -11,13 +12,11 @@
 namespace kalmir {
 namespace {
 
-// One entry of one field: the field, how its value came, the value it shows and the value
-// it had when the user began typing.
+// One entry of one field: the field, how its value came and the value it shows.
 struct Entry {
     int n;
     EntryWay way;
     std::optional<std::int32_t> shown;
-    std::optional<std::int32_t> typedFrom;
 };
 
 template <typename List, typename Item>
@@ -36,7 +35,8 @@ void Note(List& list, Item item) {
 // on, whether or not a window shows it.
 class EntryRun {
 public:
-    EntryRun(Estimate& e, EntryChanges& out) : e_(e), out_(out) {}
+    EntryRun(Estimate& e, EntryChanges& out, std::span<const FieldValue> typed = {})
+        : e_(e), out_(out), typed_(typed.begin(), typed.end()) {}
 
     // The rules and calculations of one entry; false when the field's equation line does not
     // follow it.
@@ -54,18 +54,20 @@ public:
     }
 
     // The check that waited until the focus had moved on.
-    void AfterLeaving(int n, std::optional<std::int32_t> typedFrom) {
+    void AfterLeaving(int n) {
         if (n == kDIRSIZE)
-            CorrectDirsize(n, typedFrom);
+            CorrectDirsize(n);
         else
-            Correct(n, typedFrom);
-        if (n == kMaxSubareaNumber) CommSubareasFollow(Entry{n, EntryWay::Set, std::nullopt, std::nullopt});
+            Correct(n);
+        if (n == kMaxSubareaNumber) CommSubareasFollow(Entry{n, EntryWay::Set, std::nullopt});
     }
 
-    // A value the rules put into field n: shown, then the field's entry.
-    void Put(int n, std::int32_t v, std::optional<std::int32_t> typedFrom = std::nullopt) {
+    // A value the rules put into field n: shown, then the field's entry, which finishes a
+    // typed entry of the field that was still open.
+    void Put(int n, std::int32_t v) {
         Note(out_.values, FieldValue{n, v});
-        Field(Entry{n, EntryWay::Set, v, typedFrom});
+        Field(Entry{n, EntryWay::Set, v});
+        std::erase_if(typed_, [n](const FieldValue& t) { return t.field == n; });
     }
     // A value put into field n as its default too.
     void PutAsDefault(int n, std::int32_t v) {
@@ -106,7 +108,9 @@ private:
     // entry is finished, then the value the field had when the typing began.
     std::optional<std::int32_t> CountBefore(const Entry& x, std::int32_t old) const {
         if (!Entered(x)) return std::nullopt;
-        return x.typedFrom ? x.typedFrom : old;
+        for (const FieldValue& t : typed_)
+            if (t.field == x.n) return t.value;
+        return old;
     }
 
     // The range check at once; a typed value below the minimum may be the first digits of a
@@ -119,7 +123,7 @@ private:
             if (leaving) out_.checkAfterLeaving = out_.holdEntry = true;
             return;
         }
-        Correct(x.n, x.typedFrom);
+        Correct(x.n);
     }
     // The check of a field checked only when the user leaves it: typing may pass through
     // values outside the limits on the way to a valid one. A value entered whole from outside
@@ -129,21 +133,21 @@ private:
             out_.checkAfterLeaving = true;
         } else if (x.way == EntryWay::FromOutside) {
             if (dirsize)
-                CorrectDirsize(x.n, x.typedFrom);
+                CorrectDirsize(x.n);
             else
-                Correct(x.n, x.typedFrom);
+                Correct(x.n);
         }
     }
     // A corrected value is put into the field, an entry of its own; its message follows the
     // rules that the corrected value ran.
-    void Correct(int n, std::optional<std::int32_t> typedFrom) {
-        if (const auto c = ValidateInputNew(e_, n)) Corrected(*c, typedFrom);
+    void Correct(int n) {
+        if (const auto c = ValidateInputNew(e_, n)) Corrected(*c);
     }
-    void CorrectDirsize(int n, std::optional<std::int32_t> typedFrom) {
-        if (const auto c = ValidateInput2(e_, n)) Corrected(*c, typedFrom);
+    void CorrectDirsize(int n) {
+        if (const auto c = ValidateInput2(e_, n)) Corrected(*c);
     }
-    void Corrected(const RangeCorrection& c, std::optional<std::int32_t> typedFrom) {
-        Put(c.field, c.corrected, typedFrom);
+    void Corrected(const RangeCorrection& c) {
+        Put(c.field, c.corrected);
         out_.messages.push_back(c);
     }
 
@@ -263,7 +267,7 @@ private:
     void ApplyDependants(const Entry& x) {
         const bool entered = Entered(x);
         for (const DependentRange& rule : DependantsOf(x.n))
-            ValidateRange(rule.enabler, rule.related, LimitsOf(e_, rule.related), entered);
+            ValidateRange(rule.enabler, rule.related, RangeOf(e_, rule), entered);
         for (const DependentRange& rule : DependantsOf(x.n))
             if (rule.defaultFollows) F(rule.related).Default = V(x.n);
     }
@@ -360,7 +364,7 @@ private:
         const record& bound = F(kMaxSubareaNumber);
         if (bound.Value < bound.Min || bound.Value > bound.Max) return;
         SetLimits(kCommSubareas, LimitsOf(e_, kCommSubareas));
-        Correct(kCommSubareas, std::nullopt);
+        Correct(kCommSubareas);
     }
 
     // The session manager question: "No" leaves no application control blocks to count.
@@ -392,7 +396,8 @@ private:
         const record& dependent = F(kActivatedDependentLUs);
         if (V(n) != 0) {
             Check(x);
-            SetLimits(kActivatedDependentLUs, LimitsOf(e_, kActivatedDependentLUs));
+            // The checked count, even one the check put back to 0.
+            SetLimits(kActivatedDependentLUs, {dependent.Min, V(n)});
         }
         if (Entered(x)) BoundFollows(kLUsWithAPPLs);
         if (oldval && dependent.Max < *oldval)
@@ -427,7 +432,7 @@ private:
             const Arrow arrow = x.way == EntryWay::ArrowUp ? Arrow::Up : Arrow::Down;
             if (const auto stepped = DirSizeArrowStep(before, V(n), arrow)) {
                 F(n).Value = *stepped;
-                Put(n, *stepped, x.typedFrom);
+                Put(n, *stepped);
             }
         }
         CheckOnLeaving(x, true);
@@ -438,19 +443,20 @@ private:
 
     Estimate& e_;
     EntryChanges& out_;
+    std::vector<FieldValue> typed_;  // the typed entries still open, with their values before
 };
 
 }  // namespace
 
 EntryChanges FinishEntry(Estimate& e, int n, EntryWay way, std::optional<std::int32_t> shown,
-                         std::optional<std::int32_t> typedFrom) {
+                         std::span<const FieldValue> typed) {
     const Estimate::RefreshBatch batch(e);
     EntryChanges out;
-    EntryRun run(e, out);
+    EntryRun run(e, out, typed);
     if (way == EntryWay::AfterLeaving) {
-        run.AfterLeaving(n, typedFrom);
+        run.AfterLeaving(n);
         if (!out.messages.empty()) out.lineField = out.messages.back().field;
-    } else if (run.Field(Entry{n, way, shown, typedFrom})) {
+    } else if (run.Field(Entry{n, way, shown})) {
         out.lineField = n;
     }
     return out;

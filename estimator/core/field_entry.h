@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "display.h"
@@ -75,11 +76,15 @@ struct EntryChanges {
 
 // Finishes (or, while typing, follows) an entry of field n. `shown` is the value the field
 // shows now (none when it has shown none yet, or for AfterLeaving, which checks the value the
-// estimate holds); `typedFrom` the value the field had when the user began typing, while a
-// typed entry is open. Fields that a capture has just set (`hostdata` 1) keep the capture's
-// value for one entry where the windows always did so.
+// estimate holds). `typed` lists the fields whose typed entry is still open, each with the
+// value it had when the user began typing: field n's own while the user types it (and up to
+// the notification that finishes the typing), and a field left below its limits whose entry
+// waits for the check after leaving. A value the rules put into such a field finishes its
+// entry, and the rules of a lowered count compare with the value before the typing. Fields
+// that a capture has just set (`hostdata` 1) keep the capture's value for one entry where the
+// windows always did so.
 EntryChanges FinishEntry(Estimate& e, int n, EntryWay way, std::optional<std::int32_t> shown = std::nullopt,
-                         std::optional<std::int32_t> typedFrom = std::nullopt);
+                         std::span<const FieldValue> typed = {});
 
 // Before a window shows field n: a node type without subarea support holds the fields whose
 // default follows the node type (TOLVs, CTCs, their MAXBFRU fields, Comm. subareas) at 0,

@@ -53,7 +53,7 @@ int MajNodeDlgProc::SpecialHelpPanel(int control) const {
 void MajNodeDlgProc::Control(int id, Notify code) {
     // The answers of the session manager question are entries of its field.
     if (id == kYes || id == kNo) {
-        Entry(kSessionManagerApplications, EntryWay::Set, id == kYes ? 1 : 0, std::nullopt);
+        Entry(kSessionManagerApplications, EntryWay::Set, id == kYes ? 1 : 0);
         return;
     }
     TaskDialog::Control(id, code);

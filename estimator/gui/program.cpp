@@ -435,6 +435,16 @@ void Program::ApplyEntry(const EntryChanges& c, const TaskDialog* from) {
         if (TaskDialog* d = dialogOf(f.field)) d->EnableInputField(f.field, f.enabled);
 }
 
+std::vector<FieldValue> Program::TypedEntries() const {
+    std::vector<FieldValue> typed;
+    for (Frame f : AllTaskFrames())
+        if (TaskDialog* d = dialog(f))
+            for (int n : d->fields())
+                if (const SpinButton* spin = d->Spin(n))
+                    if (const auto from = spin->typedFrom()) typed.push_back({n, *from});
+    return typed;
+}
+
 void Program::EnableMajNodeFields(bool subarea) {
     const Estimate::RefreshBatch batch(estimate_);
     // The field table changes whether or not the Major Node Activation window exists; its

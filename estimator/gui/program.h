@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "char_metrics.h"
 #include "chart_dialog.h"
@@ -73,6 +74,9 @@ public:
     // Shows what an entry changed in the windows that show the fields (a window that does not
     // exist has nothing to show); `from` is the dialog of the entry, nullptr for a command.
     void ApplyEntry(const EntryChanges& c, const TaskDialog* from);
+    // The fields whose typed entry is open in any window, with the value each had when the
+    // typing began (for FinishEntry).
+    std::vector<FieldValue> TypedEntries() const;
     // A configuration change between a node type with subarea support and one without
     // (`subarea`: the new node type has it). The field table changes even while the Major
     // Node Activation window does not exist. The new configuration is already in effect.

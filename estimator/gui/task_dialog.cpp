@@ -185,13 +185,12 @@ void TaskDialog::Control(int id, Notify code) {
     const SpinButton* spin = Spin(n);
     const std::optional<std::int32_t> shown =
         spin && spin->hasValue() ? std::optional<std::int32_t>(spin->currentValue()) : std::nullopt;
-    Entry(n, WayOf(spin, code), shown, spin ? spin->typedFrom() : std::nullopt);
+    Entry(n, WayOf(spin, code), shown);
 }
 
-void TaskDialog::Entry(int n, EntryWay way, std::optional<std::int32_t> shown,
-                       std::optional<std::int32_t> typedFrom) {
+void TaskDialog::Entry(int n, EntryWay way, std::optional<std::int32_t> shown) {
     Estimate& e = estimate();
-    const EntryChanges c = FinishEntry(e, n, way, shown, typedFrom);
+    const EntryChanges c = FinishEntry(e, n, way, shown, program_.TypedEntries());
     program_.ApplyEntry(c, this);
     if (c.checkAfterLeaving) {
         if (SpinButton* spin = Spin(n); spin && c.holdEntry) spin->holdEntry();
@@ -205,9 +204,7 @@ void TaskDialog::Entry(int n, EntryWay way, std::optional<std::int32_t> shown,
 // again: the field reports last, and its equation is on the info line.
 void TaskDialog::FinishAfterLeaving(int n) {
     Estimate& e = estimate();
-    const SpinButton* spin = Spin(n);
-    const EntryChanges c =
-        FinishEntry(e, n, EntryWay::AfterLeaving, std::nullopt, spin ? spin->typedFrom() : std::nullopt);
+    const EntryChanges c = FinishEntry(e, n, EntryWay::AfterLeaving, std::nullopt, program_.TypedEntries());
     // A field that loses the focus as it is closed reports as a field the program set.
     ++program_.controlDepth;
     program_.ApplyEntry(c, this);

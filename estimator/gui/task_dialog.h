@@ -74,7 +74,7 @@ protected:
     virtual void Control(int id, Notify code);
     // The entry of field n: finished by the core, its changes shown, its check after leaving
     // posted, its equation and its range messages shown.
-    void Entry(int n, EntryWay way, std::optional<std::int32_t> shown, std::optional<std::int32_t> typedFrom);
+    void Entry(int n, EntryWay way, std::optional<std::int32_t> shown);
     record& F(int n) const;
     // The field's equation on the info line, in equation view.
     void Equation(int n);

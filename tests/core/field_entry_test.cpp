@@ -25,7 +25,8 @@ struct Step {
     int field;
     EntryWay way;
     std::optional<std::int32_t> shown;
-    std::optional<std::int32_t> typedFrom = std::nullopt;
+    std::optional<std::int32_t> typedFrom = std::nullopt;  // of the step's own field
+    std::vector<FieldValue> held = {};                     // other fields' open typed entries
 };
 
 // A finished entry of a value, as a window's loading or a command puts it.
@@ -245,6 +246,14 @@ const Case kCases[] = {
         .Limits({{kActivatedLUs, 0, 10}})
         .Messages({kDefinedLUs})
         .Line(kDefinedLUs),
+    Case("a count raised while its typed entry waits follows the count before the typing", CONFIG_NN,
+         {Put(kDependentLUs, 10),
+          Put(kDefinedLUs, 40),
+          Put(kActivatedLUs, 30),
+          {kDefinedLUs, W::Left, 5, 40},
+          {kDependentLUs, W::Set, 10, std::nullopt, {{kDefinedLUs, 40}}}})
+        .Values({{kDefinedLUs, 10}, {kActivatedLUs, 10}})
+        .Limits({{kActivatedLUs, 0, 10}}),
     Case("DIRSIZE up from 0 gives 1000", CONFIG_NN, {{kDIRSIZE, W::ArrowUp, 1, 0}})
         .Values({{kDIRSIZE, 1000}}),
     Case("DIRSIZE up into the gap gives 0", CONFIG_NN, {Put(kDIRSIZE, 500), {kDIRSIZE, W::ArrowUp, 501}})
@@ -296,7 +305,11 @@ TEST(FieldEntry, EveryCouplingBetweenFields) {
         SCOPED_TRACE(c.name);
         Estimate e = test::StartedEstimate(c.config);
         EntryChanges last;
-        for (const Step& s : c.steps) last = FinishEntry(e, s.field, s.way, s.shown, s.typedFrom);
+        for (const Step& s : c.steps) {
+            std::vector<FieldValue> typed = s.held;
+            if (s.typedFrom) typed.push_back({s.field, *s.typedFrom});
+            last = FinishEntry(e, s.field, s.way, s.shown, typed);
+        }
         for (const FieldValue& v : c.values)
             EXPECT_EQ(e.fieldlst[static_cast<std::size_t>(v.field)].Value, v.value) << "field " << v.field;
         for (const Limit& l : c.limits) {
