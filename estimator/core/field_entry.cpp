@@ -185,24 +185,19 @@ private:
                     Calc(n);
                     return false;
                 }
-                GuardedRead(x);
-                Check(x);
-                ApplyDependants(x);
-                Calc(n);
-                return true;
+                return MainField(x);
             case kMaxbfruTOLVs:
             case kMaxbfruCTCs:
             case kMaxbfruXCTCs:
                 if (!subarea) return false;
                 return Plain(x);
+            case kREADAddresses:
+                if (!subarea) return false;
+                return MainField(x);
             case kQ58s:
             case kXCAMajorNodes:
             case kSNAPUs:
-                GuardedRead(x);
-                Check(x);
-                ApplyDependants(x);
-                Calc(n);
-                return true;
+            case kWRITEAddresses: return MainField(x);
             case kPIUTraceBuffSize:
             case kSAWBuffersSize: {
                 const std::int32_t old = GuardedRead(x);
@@ -247,17 +242,17 @@ private:
                 SwitchedNodesFollow(x);
                 Calc(n);
                 return true;
-            case kREADAddresses:
-                if (!subarea) return false;
-                [[fallthrough]];
-            case kWRITEAddresses:
-                GuardedRead(x);
-                Check(x);
-                ApplyDependants(x);
-                Calc(n);
-                return true;
             default: return Plain(x);
         }
+    }
+
+    // A main field of range rules: its check, its dependants, its calculations.
+    bool MainField(const Entry& x) {
+        GuardedRead(x);
+        Check(x);
+        ApplyDependants(x);
+        Calc(x.n);
+        return true;
     }
 
     // The range rules of a main field for its dependants, and the defaults that follow it. The
