@@ -54,7 +54,8 @@ struct FieldEnabled {
 };
 
 // What an entry changed, each field once with the state it ends in, in the order the rules
-// first touched it.
+// first touched it. A face shows the values before it closes fields, so that a field that has
+// the focus as it is closed reports leaving it with the value the rules gave it.
 struct EntryChanges {
     std::vector<FieldLimits> limits;    // new limits (the value stays as it is)
     std::vector<FieldEnabled> enabled;  // available or not, with its label
