@@ -450,7 +450,9 @@ void Program::EnableMajNodeFields(bool subarea) {
     // The field table changes whether or not the Major Node Activation window exists; its
     // calculations follow, so that the totals are right at once.
     auto* major = static_cast<MajNodeDlgProc*>(dialog(Frame::Major));
-    ApplyEntry(SubareaSupportChanged(estimate_, subarea, major != nullptr), nullptr);
+    const EntryChanges c = SubareaSupportChanged(estimate_, subarea, major != nullptr);
+    ApplyEntry(c, nullptr);
+    for (const RangeCorrection& m : c.messages) ShowRangeMessage(estimate_, m);
     newconfig = subarea ? 0 : 1;
     if (major) major->ShowSubareaChange();
     FocusTaskList();

@@ -95,7 +95,9 @@ void TaskDialog::Initialise() {
         HoldSubareaDefault(e, n);
         if (SpinButton* spin = Spin(n)) SetSpinButton2(spin, r);
     }
-    program_.ApplyEntry(WindowShown(e, frame_.frame()), this);
+    const EntryChanges shown = WindowShown(e, frame_.frame());
+    program_.ApplyEntry(shown, this);
+    for (const RangeCorrection& m : shown.messages) ShowRangeMessage(e, m);
     AfterFieldsLoaded();
     if (const int id = FocusAtOpen()) {
         currentField_ = id;
