@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "field_ids.h"
 #include "field_rules.h"
 #include "node_type.h"
 
 namespace kalmir {
 namespace {
-
-constexpr int kSwitchedNodes = 66;
-constexpr int kActivatedLUs = 51, kActivatedDependentLUs = 52;
 
 void Put(const PutValue& put, int n) {
     if (put) put(n);
@@ -111,23 +109,24 @@ void UndoChanges(Estimate& e, const PutValue& put) {
     FollowMainFields(e, put);
 }
 
-void SetWindowDefaults(Estimate& e, Frame f, const PutValue& put) {
+void SetWindowDefaults(Estimate& e, Frame f, const PutValue& put, const PutValue& closed) {
     const bool major = f == Frame::Major;
     for (int n = 0; n < kFieldCount; ++n) {
         record& r = e.fieldlst[static_cast<std::size_t>(n)];
         if (!BelongsTo(r, f, e.config)) continue;
         TableDefault(e, n, false);
         r.Value = HeldByNodeType(e, n, r.Default);
-        if (major && (n == 121 || n == 122)) {
-            e.fieldlst[120].Value = 0;
-            r.Value = 0;
+        if (major && (n == kREADAddresses || n == kWRITEAddresses)) {
+            // The MPC address fields end with no room to move, their main field at 0.
+            e.fieldlst[kMPCMajorNodes].Value = 0;
+            r.Value = r.Min = r.Max = 0;
+            Put(closed, n);
         }
         Put(put, n);
     }
     FollowMainFields(e, put);
-    // The MPC address fields end with no room to move.
     if (major)
-        for (int n : {121, 122})
+        for (int n : {kREADAddresses, kWRITEAddresses})
             e.fieldlst[static_cast<std::size_t>(n)].Min = e.fieldlst[static_cast<std::size_t>(n)].Max = 0;
 }
 

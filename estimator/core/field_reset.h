@@ -33,8 +33,9 @@ void UndoChanges(Estimate& e, const PutValue& put = {});
 // Set to defaults of one task window: the fields that belong to frame `f` take the field
 // table's defaults. In the Major Node Activation window a node without subarea support keeps the
 // subarea-only main fields (5, 11, 22, 120) at 0, and the two MPC address fields (121,
-// 122) end at 0 with the limits 0 to 0, their main field (120) at 0.
-void SetWindowDefaults(Estimate& e, Frame f, const PutValue& put = {});
+// 122) end at 0 with the limits 0 to 0, their main field (120) at 0: each is handed to
+// `closed` with those limits before it is put.
+void SetWindowDefaults(Estimate& e, Frame f, const PutValue& put = {}, const PutValue& closed = {});
 
 // Undo changes of one task window: the fields that belong to frame `f` take their
 // `Oldval`. True when every one of them then equals its default.

@@ -5,6 +5,7 @@
 
 #include "arithmetic.h"
 #include "estimate.h"
+#include "node_type.h"
 
 namespace kalmir {
 namespace {
@@ -34,6 +35,24 @@ constexpr std::int16_t kLimitsCheckedOnLeaving[] = {2, 3, 47};
 
 constexpr UpperBound kUpperBounds[] = {
     {22, 47}, {49, 48}, {51, 50}, {52, 51}, {71, 51}, {81, 48},
+};
+
+// Fields unavailable while another field holds 0, beside the dependants of the range rules
+// (whose enabler says it): the number of trace buffers without their size, the switched
+// node fields without switched nodes, the application control blocks without session
+// manager applications.
+struct OpenedBy {
+    std::int16_t field;
+    std::int16_t main;
+};
+constexpr OpenedBy kOpenedBy[] = {
+    {kPIUTraceBuffNum, kPIUTraceBuffSize},
+    {kSAWBuffersNum, kSAWBuffersSize},
+    {kSwitchedPUs, kSwitchedNodes},
+    {kDialNumbers, kSwitchedNodes},
+    {kGroupNames, kSwitchedNodes},
+    {kPathStatements, kSwitchedNodes},
+    {kApplicationControlBlocks, kSessionManagerApplications},
 };
 
 }  // namespace
@@ -127,6 +146,40 @@ std::optional<std::int32_t> DirSizeArrowStep(std::int32_t before, std::int32_t a
     }
     if (1 < after && after <= 999) return 0;
     return std::nullopt;
+}
+
+Limits LimitsOf(const Estimate& e, int n) {
+    auto V = [&e](int i) { return e.fieldlst[static_cast<std::size_t>(i)].Value; };
+    const record& r = e.fieldlst[static_cast<std::size_t>(n)];
+    if (LacksSubareaSupport(e.config)) {
+        for (int main : kSubareaMainFields) {
+            const std::span<const std::int16_t> zeroed = ZeroedWithoutSubarea(main);
+            if (std::ranges::find(zeroed, n) != zeroed.end()) return {0, 0};
+        }
+    }
+    if (const DependentRange* rule = RangeRuleFor(n)) return RangeOf(e, *rule);
+    if (const UpperBound* b = UpperBoundOf(n)) {
+        // Activated LUs of 0 leave Activated dependent LUs and their limit as they were.
+        if (n == kActivatedDependentLUs && V(kActivatedLUs) == 0) return {r.Min, r.Max};
+        return {r.Min, V(b->bound)};
+    }
+    if (n == kDefinedLUs) return {V(kDependentLUs), r.Max};
+    for (int size : {kPIUTraceBuffSize, kSAWBuffersSize})
+        if (n == TraceBufferNumberField(size)) return {V(size) == 0 ? 0 : kTraceBufferMinimum, r.Max};
+    return {r.Min, r.Max};
+}
+
+int MainFieldOf(int n) {
+    if (const DependentRange* rule = RangeRuleFor(n)) return rule->enabler;
+    for (const OpenedBy& o : kOpenedBy)
+        if (o.field == n) return o.main;
+    return -1;
+}
+
+bool IsEnabled(const Estimate& e, int n) {
+    if (LacksSubareaSupport(e.config) && IsSubareaOnlyField(n)) return false;
+    const int main = MainFieldOf(n);
+    return main < 0 || (e.fieldlst[static_cast<std::size_t>(main)].Value > 0 && IsEnabled(e, main));
 }
 
 }  // namespace kalmir

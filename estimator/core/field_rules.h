@@ -1,13 +1,14 @@
 #pragma once
-// The rules between fields that the task windows apply when a field changes: the limits and
-// defaults a main field gives the fields that depend on it, the limits that follow a count
-// in another field, the trace-buffer coupling and the DIRSIZE gap. They are field-table
-// logic only; the windows apply their results to the spin buttons.
+// The rules between fields: the limits and defaults a main field gives the fields that
+// depend on it, the limits that follow a count in another field, the trace-buffer coupling,
+// the DIRSIZE gap and which fields are available. They are field-table logic only:
+// FinishEntry (field_entry.h) applies them to an entry, the windows show what it returns.
 
 #include <cstdint>
 #include <optional>
 #include <span>
 
+#include "field_ids.h"
 #include "field_table.h"
 
 namespace kalmir {
@@ -61,7 +62,6 @@ std::int32_t ResetWithin(std::int32_t def, std::int32_t min, std::int32_t max);
 // Defined LUs may not be fewer than the dependent LUs, and their default follows the
 // dependent LUs above the field's own default (so that no dependent LUs leave the default
 // of one defined LU as it is).
-inline constexpr int kDependentLUs = 45, kDefinedLUs = 50;
 std::int32_t DefinedLUsDefault(std::int32_t dependentLUs);
 
 // The fields that switched nodes of 0 close: switched PUs, dial numbers, group names and
@@ -95,5 +95,20 @@ std::optional<std::int32_t> DirSizeArrowStep(std::int32_t before, std::int32_t a
 inline bool DirSizeCalculated(std::int32_t value) {
     return value == 0 || value > 999;
 }
+
+// A field's limits as the rules between fields give them from the values as they stand: a
+// dependant's from its main field, a bounded count's upper limit from its bound, the
+// minimum of Defined LUs and of the number of trace buffers; the field's own limits in the
+// table where no rule sets them (Activated dependent LUs keep theirs while Activated LUs
+// hold 0). Every window shows these, and the rules give them to the table as they apply.
+Limits LimitsOf(const Estimate& e, int n);
+
+// Whether field n is available (its window enables it and its label): not a subarea-only
+// field on a node type without subarea support, and not a field whose main field holds 0
+// (nor one whose main field is itself unavailable). The reports leave out the rows of the
+// unavailable fields.
+bool IsEnabled(const Estimate& e, int n);
+// The field whose 0 makes field n unavailable, -1 for none.
+int MainFieldOf(int n);
 
 }  // namespace kalmir

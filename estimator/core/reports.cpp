@@ -9,6 +9,8 @@
 #include "atomic_file.h"
 #include "breakdown.h"
 #include "config_texts.h"
+#include "field_ids.h"
+#include "field_rules.h"
 #include "file_texts.h"
 #include "format.h"
 #include "node_type.h"
@@ -72,22 +74,11 @@ bool IsDependentMajorRow(int n) {
     }
 }
 
-// The major node rows that the node type and the main fields leave out.
+// The major node rows of the fields the windows show unavailable: those the node type does
+// not have and those whose main field holds 0. Comm. subareas is listed (its 0) on a node type
+// without subarea support.
 bool MajorRowLeftOut(const Estimate& e, int n) {
-    if ((n == 8 || n == 9 || n == 10) && V(e, 7) == 0) return true;
-    if (n >= 67 && n <= 70 && V(e, 66) == 0) return true;
-    if (n == 15 && V(e, 14) == 0) return true;
-    if (n == 18 && V(e, 17) == 0) return true;
-    if (n == 20 && V(e, 19) == 0) return true;
-    const bool mpcChain = n >= 121 && n <= 124;
-    if (HasSubareaSupport(e.config)) {
-        if (n == 6 && V(e, 5) == 0) return true;
-        if ((n == 12 || n == 13) && V(e, 11) == 0) return true;
-        if (mpcChain && V(e, 120) == 0) return true;
-    } else if (LacksSubareaSupport(e.config)) {
-        if (n == 5 || n == 6 || n == 11 || n == 12 || n == 13 || n == 120 || mpcChain) return true;
-    }
-    return false;
+    return n != kCommSubareas && !IsEnabled(e, n);
 }
 
 void MajorSection(std::string& out, Estimate& e) {

@@ -9,6 +9,7 @@
 #include "command_boxes.h"
 #include "command_texts.h"
 #include "config_texts.h"
+#include "field_ids.h"
 #include "field_reset.h"
 #include "format.h"
 #include "main_window.h"
@@ -24,7 +25,6 @@ namespace {
 
 namespace ct = command_text;
 
-constexpr int kSessionManagerField = 125;
 constexpr int kYes = 11015, kNo = 11025;
 
 }  // namespace
@@ -42,7 +42,7 @@ void Program::PutValue(int n, bool limits) {
     const record r = estimate_.fieldlst[static_cast<std::size_t>(n)];
     TaskDialog* d = SelectDlg(r);
     if (!d) return;
-    if (n == kSessionManagerField) {
+    if (n == kSessionManagerApplications) {
         // The answer has no spin button: its radio buttons show it, and choosing one runs
         // the window's own handling of the question.
         if (auto* radio = d->controls().as<QRadioButton>(r.Value == 1 ? kYes : kNo)) radio->click();
@@ -61,7 +61,7 @@ void Program::PutAllValues(const std::function<bool(int)>& limits) {
     // number): every spin button shows its new value before the first is notified, so that
     // none of them reads, and puts back, a value from before the table was replaced.
     for (int n = 0; n < kFieldCount; ++n) {
-        if (n == kSessionManagerField) continue;
+        if (n == kSessionManagerApplications) continue;
         const record& r = estimate_.fieldlst[static_cast<std::size_t>(n)];
         if (TaskDialog* d = SelectDlg(r))
             if (SpinButton* spin = d->Spin(n)) spin->showValue(r.Value);
@@ -179,14 +179,8 @@ void TaskWindow::SetWindowDefaults() {
     }
     Estimate& e = program_.estimate();
     const Estimate::RefreshBatch batch(e);
-    kalmir::SetWindowDefaults(e, frame(), [this](int n) {
-        if (frame() == Frame::Major && (n == 121 || n == 122)) {
-            // The MPC address fields end with no room to move, disabled with their label.
-            dialog_->ValidateRange(120, n, 0, 0);
-            dialog_->EnableInputField(n, false);
-        }
-        program_.PutValue(n);
-    });
+    kalmir::SetWindowDefaults(
+        e, frame(), [this](int n) { program_.PutValue(n); }, [this](int n) { dialog_->ShowClosed(n); });
     menus_->Enable(IDM_SET_DEFAULTS, false);
     e.RecalculateAll();
     FocusFirstField();

@@ -27,7 +27,6 @@
 #include "print_texts.h"
 #include "product_info.h"
 #include "qt_text.h"
-#include "recalc_plan.h"
 #include "recent_files.h"
 #include "storage_chart.h"
 #include "task_dialogs.h"
@@ -418,29 +417,44 @@ TaskDialog* Program::dialog(Frame f) const {
     return w ? w->dialog() : nullptr;
 }
 
+void Program::ApplyEntry(const EntryChanges& c, const TaskDialog* from) {
+    auto dialogOf = [this](int n) { return SelectDlg(estimate_.fieldlst[static_cast<std::size_t>(n)]); };
+    for (const FieldLimits& l : c.limits)
+        if (TaskDialog* d = dialogOf(l.field))
+            if (SpinButton* spin = d->Spin(l.field)) spin->overrideLimits(l.limits.min, l.limits.max);
+    // The values before the availability: a field that has the focus when it is closed
+    // reports leaving it, with the value the rules gave it.
+    for (const FieldValue& v : c.values) {
+        TaskDialog* d = dialogOf(v.field);
+        SpinButton* spin = d ? d->Spin(v.field) : nullptr;
+        if (!spin) continue;
+        spin->showValue(v.value);
+        if (d != from) d->ValueSetByRules(v.field);
+    }
+    for (const FieldEnabled& f : c.enabled)
+        if (TaskDialog* d = dialogOf(f.field)) d->EnableInputField(f.field, f.enabled);
+}
+
+std::vector<FieldValue> Program::TypedEntries() const {
+    std::vector<FieldValue> typed;
+    for (Frame f : AllTaskFrames())
+        if (TaskDialog* d = dialog(f))
+            for (int n : d->fields())
+                if (const SpinButton* spin = d->Spin(n))
+                    if (const auto from = spin->typedFrom()) typed.push_back({n, *from});
+    return typed;
+}
+
 void Program::EnableMajNodeFields(bool subarea) {
     const Estimate::RefreshBatch batch(estimate_);
-    if (auto* major = static_cast<MajNodeDlgProc*>(dialog(Frame::Major))) {
-        major->EnableMajNodeFields(subarea);
-        return;
-    }
-    // Without the window the field table alone changes; the calculations follow so that the
-    // totals are right at once.
-    auto set = [this](int n, std::int32_t v) {
-        record& r = estimate_.fieldlst[static_cast<std::size_t>(n)];
-        r.Default = r.Value = v;
-        RunRecalcPlan(estimate_, n);
-    };
-    if (subarea) {
-        for (int n : {5, 11, 22}) set(n, 1);
-        newconfig = 0;
-    } else {
-        for (int n : {5, 6, 11, 12, 13, 22}) set(n, 0);
-        record& mpc = estimate_.fieldlst[120];
-        mpc.Value = mpc.Default;
-        RunRecalcPlan(estimate_, 120);
-        newconfig = 1;
-    }
+    // The field table changes whether or not the Major Node Activation window exists; its
+    // calculations follow, so that the totals are right at once.
+    auto* major = static_cast<MajNodeDlgProc*>(dialog(Frame::Major));
+    const EntryChanges c = SubareaSupportChanged(estimate_, subarea, major != nullptr);
+    ApplyEntry(c, nullptr);
+    for (const RangeCorrection& m : c.messages) ShowRangeMessage(estimate_, m);
+    newconfig = subarea ? 0 : 1;
+    if (major) major->ShowSubareaChange();
     FocusTaskList();
 }
 

@@ -9,12 +9,14 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "char_metrics.h"
 #include "chart_dialog.h"
 #include "current_file.h"
 #include "display.h"
 #include "estimate.h"
+#include "field_entry.h"
 #include "help_request.h"
 #include "print_thread.h"
 #include "user_settings.h"
@@ -60,8 +62,6 @@ public:
     // The printing thread, started by StartUp and ended by the exit.
     print::PrintThread& printer() { return *printer_; }
 
-    // 1 while the program itself sets a spin button's value.
-    std::uint16_t update = 0;
     // How many control notifications are being handled; above 0 a notification comes from
     // a value the program set.
     int controlDepth = 0;
@@ -71,6 +71,12 @@ public:
 
     // The task dialog of frame `f`, nullptr while its window does not exist.
     TaskDialog* dialog(Frame f) const;
+    // Shows what an entry changed in the windows that show the fields (a window that does not
+    // exist has nothing to show); `from` is the dialog of the entry, nullptr for a command.
+    void ApplyEntry(const EntryChanges& c, const TaskDialog* from);
+    // The fields whose typed entry is open in any window, with the value each had when the
+    // typing began (for FinishEntry).
+    std::vector<FieldValue> TypedEntries() const;
     // A configuration change between a node type with subarea support and one without
     // (`subarea`: the new node type has it). The field table changes even while the Major
     // Node Activation window does not exist. The new configuration is already in effect.

@@ -47,11 +47,11 @@ public:
     bool typing() const { return typing_; }
     // True while the spin button reports a value entered whole from outside.
     bool entering() const { return entering_; }
-    // During any other notification: the value the field had before the user began typing,
-    // when the typed value has not been reported as finished yet. The typing is finished by
-    // that notification (leaving the field, an arrow step, a value set by the program or
-    // from outside), unless the dialog holds the entry open.
-    std::optional<int> typedFrom() const { return typing_ ? std::nullopt : typedFrom_; }
+    // The value the field had before the user began typing, while the typed entry is open:
+    // during the keystrokes, and during the notification that finishes the typing (leaving
+    // the field, an arrow step, a value set by the program or from outside), unless the
+    // dialog holds the entry open past it.
+    std::optional<int> typedFrom() const { return typedFrom_; }
     // During a notification that would finish the typing: the entry stays open until the
     // next notification, which then reports the same typedFrom(). A value left below its
     // limits on leaving waits for the check posted then; the value that check sets finishes

@@ -16,7 +16,6 @@
 #include "program.h"
 #include "qt_text.h"
 #include "range_texts.h"
-#include "recalc_plan.h"
 #include "string_table.h"
 #include "task_window.h"
 #include "validation.h"
@@ -37,12 +36,6 @@ void ShowRangeMessage(Estimate& e, const RangeCorrection& c) {
         ToQString(Format(range_text::kFieldNowHolds, LoadString(kLabelBase + c.field), c.corrected));
     MessageBox(nullptr, ToQString(RangeMessage(e, c)), ToQString(RangeMessageTitle()), 0,
                c.cause == Correction::Dirsize ? kDirsizeBoxStyle : kRangeBoxStyle, true, holds);
-}
-
-TaskDialog::UpdateScope::UpdateScope(Program& p) : program_(p), saved_(std::exchange(p.update, 1)) {}
-
-TaskDialog::UpdateScope::~UpdateScope() {
-    program_.update = saved_;
 }
 
 TaskDialog::TaskDialog(Program& program, TaskWindow& frame, int templateId,
@@ -99,9 +92,12 @@ void TaskDialog::Initialise() {
         std::memcpy(r.Equation.data(), eq.data(), std::min(eq.size(), r.Equation.size() - 1));
         if (auto* label = qobject_cast<QLabel*>(Label(n)))
             label->setText(ToQString(LoadString(kLabelBase + n)));
-        PrepareField(n);
+        HoldSubareaDefault(e, n);
         if (SpinButton* spin = Spin(n)) SetSpinButton2(spin, r);
     }
+    const EntryChanges shown = WindowShown(e, frame_.frame());
+    program_.ApplyEntry(shown, this);
+    for (const RangeCorrection& m : shown.messages) ShowRangeMessage(e, m);
     AfterFieldsLoaded();
     if (const int id = FocusAtOpen()) {
         currentField_ = id;
@@ -165,73 +161,62 @@ void TaskDialog::Dispatch(int id, Notify code) {
     equationView_ = view;
 }
 
+namespace {
+
+// How a spin button's notification brought its value.
+EntryWay WayOf(const SpinButton* spin, SpinButton::Notify code) {
+    switch (code) {
+        case SpinButton::Notify::UpArrow: return EntryWay::ArrowUp;
+        case SpinButton::Notify::DownArrow: return EntryWay::ArrowDown;
+        case SpinButton::Notify::KillFocus: return EntryWay::Left;
+        case SpinButton::Notify::SetFocus: return EntryWay::Set;
+        case SpinButton::Notify::Change: break;
+    }
+    if (spin && spin->typing()) return EntryWay::Typing;
+    if (spin && spin->entering()) return EntryWay::FromOutside;
+    return EntryWay::Set;
+}
+
+}  // namespace
+
 void TaskDialog::Control(int id, Notify code) {
     const int n = id - 500;
-    if (std::find(fields_.begin(), fields_.end(), n) != fields_.end()) FieldUpdate(n, code);
+    if (std::find(fields_.begin(), fields_.end(), n) == fields_.end()) return;
+    // A spin button that has shown no value yet (one loaded later in the window's order) has
+    // nothing to read: the field keeps its value.
+    const SpinButton* spin = Spin(n);
+    const std::optional<std::int32_t> shown =
+        spin && spin->hasValue() ? std::optional<std::int32_t>(spin->currentValue()) : std::nullopt;
+    Entry(n, WayOf(spin, code), shown);
 }
 
-void TaskDialog::FieldUpdate(int n, Notify code) {
-    Read(n);
-    Check(n, code);
-    Calc(n);
-    Equation(n);
-}
-
-// A spin button that has shown no value yet (one loaded later in the window's order) has
-// nothing to read: the field keeps its value.
-void TaskDialog::Read(int n) {
-    if (SpinButton* spin = Spin(n); spin && spin->hasValue()) F(n).Value = spin->currentValue();
-}
-
-std::int32_t TaskDialog::GuardedRead(int n) {
-    record& r = F(n);
-    const std::int32_t old = r.Value;
-    if (r.hostdata == 0) Read(n);
-    r.hostdata = 0;
-    return old;
-}
-
-void TaskDialog::ReadUnlessHostdata(int n) {
-    record& r = F(n);
-    if (r.hostdata == 0) Read(n);
-    r.hostdata = 0;
-}
-
-void TaskDialog::ReadLimits(int n) {
-    if (const SpinButton* spin = Spin(n)) {
-        F(n).Max = spin->upperLimit();
-        F(n).Min = spin->lowerLimit();
+void TaskDialog::Entry(int n, EntryWay way, std::optional<std::int32_t> shown) {
+    Estimate& e = estimate();
+    const EntryChanges c = FinishEntry(e, n, way, shown, program_.TypedEntries());
+    program_.ApplyEntry(c, this);
+    if (c.checkAfterLeaving) {
+        if (SpinButton* spin = Spin(n); spin && c.holdEntry) spin->holdEntry();
+        Post([this, n] { FinishAfterLeaving(n); });
     }
+    if (c.lineField >= 0) Equation(c.lineField);
+    for (const RangeCorrection& m : c.messages) ShowRangeMessage(e, m);
 }
 
-void TaskDialog::Check(int n, Notify code) {
-    // A typed value below the minimum may be the first digits of a valid one ("1" on the way
-    // to "10"): it is checked when the user leaves the field. A value above the maximum
-    // cannot become valid by typing more and is checked at once.
-    const record& r = F(n);
-    const bool leaving = code == Notify::KillFocus;
-    SpinButton* spin = Spin(n);
-    if (r.Value < r.Min && (leaving || (spin && spin->typing()))) {
-        if (leaving) {
-            PostCheck(n, false);
-            if (spin) spin->holdEntry();
-        }
-        return;
+// The check runs once the focus has moved. A value it corrects is an entry of the field
+// again: the field reports last, and its equation is on the info line.
+void TaskDialog::FinishAfterLeaving(int n) {
+    Estimate& e = estimate();
+    const EntryChanges c = FinishEntry(e, n, EntryWay::AfterLeaving, std::nullopt, program_.TypedEntries());
+    // A field that loses the focus as it is closed reports as a field the program set.
+    ++program_.controlDepth;
+    program_.ApplyEntry(c, this);
+    --program_.controlDepth;
+    if (c.lineField >= 0) {
+        currentField_ = 500 + c.lineField;
+        openingFocus_ = 0;
+        if (frame_.menus().IsChecked(IDM_EQUATION)) ShowEquation(c.lineField);
     }
-    ValidateInputNew(n);
-}
-
-void TaskDialog::CheckOnLeaving(int n, Notify code, bool dirsize) {
-    // Typing may pass through values outside the limits on the way to a valid one. A value
-    // entered whole from outside has no leaving to wait for.
-    if (code == Notify::KillFocus) {
-        PostCheck(n, dirsize);
-    } else if (const SpinButton* spin = Spin(n); spin && spin->entering()) {
-        if (dirsize)
-            ValidateInput2(n);
-        else
-            ValidateInputNew(n);
-    }
+    for (const RangeCorrection& m : c.messages) ShowRangeMessage(e, m);
 }
 
 void TaskDialog::Post(std::function<void()> f) {
@@ -245,47 +230,8 @@ void TaskDialog::Post(std::function<void()> f) {
         Qt::QueuedConnection);
 }
 
-// The check runs once the focus has moved.
-void TaskDialog::PostCheck(int n, bool dirsize) {
-    Post([this, n, dirsize] {
-        if (dirsize)
-            ValidateInput2(n);
-        else
-            ValidateInputNew(n);
-    });
-}
-
-bool TaskDialog::Typing(int n) const {
-    const SpinButton* spin = Spin(n);
-    return spin && spin->typing();
-}
-
-bool TaskDialog::Entered(int n, Notify code) const {
-    if (Typing(n)) return false;
-    return code != Notify::KillFocus || F(n).Value >= F(n).Min;
-}
-
-std::optional<std::int32_t> TaskDialog::CountBefore(int n, Notify code, std::int32_t oldval) const {
-    if (!Entered(n, code)) return std::nullopt;
-    if (const SpinButton* spin = Spin(n))
-        if (const auto from = spin->typedFrom()) return *from;
-    return oldval;
-}
-
-void TaskDialog::Calc(int n) {
-    RunRecalcPlan(estimate(), n);
-}
-
-bool TaskDialog::InUpdate() const {
-    return program_.update != 0;
-}
-
 void TaskDialog::Equation(int n) {
     if (equationView_) ShowEquation(n);
-}
-
-void TaskDialog::EquationUnlessUpdate(int n) {
-    if (equationView_ && !InUpdate()) ShowEquation(n);
 }
 
 void TaskDialog::FocusCurrentField() {
@@ -360,48 +306,14 @@ void TaskDialog::EnableInputField(int n, bool enabled) {
     if (QWidget* label = Label(n)) label->setEnabled(enabled);
 }
 
-void TaskDialog::ValidateInputNew(int n) {
-    Estimate& e = estimate();
-    const auto c = kalmir::ValidateInputNew(e, n);
-    if (!c) return;
-    if (SpinButton* spin = Spin(n)) spin->setCurrentValue(F(n).Value);
-    ShowRangeMessage(e, *c);
+void TaskDialog::ValueSetByRules(int n) {
+    if (ShowsLineWhenSet(n) && frame_.menus().IsChecked(IDM_EQUATION)) ShowEquation(n);
 }
 
-void TaskDialog::ValidateInput2(int n) {
-    Estimate& e = estimate();
-    const auto c = kalmir::ValidateInput2(e, n);
-    if (!c) return;
-    if (SpinButton* spin = Spin(n)) spin->setCurrentValue(F(n).Value);
-    ShowRangeMessage(e, *c);
-}
-
-void TaskDialog::SetByProgram(int n, std::int32_t value) {
-    const UpdateScope update(program_);
-    if (SpinButton* spin = Spin(n))
-        spin->setCurrentValue(value);
-    else
-        F(n).Value = value;
-}
-
-void TaskDialog::ValidateRange(int mainfield, int relatedfield, std::int32_t upper, std::int32_t lower,
-                               bool pullValue) {
-    const record& main = F(mainfield);
-    record& related = F(relatedfield);
-    if (main.Value > 0) EnableInputField(relatedfield, true);
-    related.Max = upper;
-    related.Min = lower;
-    if (SpinButton* spin = Spin(relatedfield)) spin->overrideLimits(lower, upper);
-    if (main.Value == 0) {
-        if (pullValue) SetByProgram(relatedfield, related.Min);
-        EnableInputField(relatedfield, false);
-    } else if (!pullValue) {
-        return;
-    } else if (related.Value < lower) {
-        SetByProgram(relatedfield, related.Min);
-    } else if (related.Value > upper) {
-        SetByProgram(relatedfield, related.Max);
-    }
+void TaskDialog::ShowClosed(int n) {
+    const record& r = F(n);
+    if (SpinButton* spin = Spin(n)) spin->overrideLimits(r.Min, r.Max);
+    EnableInputField(n, false);
 }
 
 void TaskDialog::ShowEquation(int n) {

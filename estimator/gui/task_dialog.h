@@ -1,9 +1,9 @@
 #pragma once
 // What every task dialog shares: loading its fields into their spin buttons, the change
-// protocol that runs when a field reports (read the value, check it, apply the window's
-// rules between fields, run the field's calculations, show its equation), the building
-// blocks the windows' control-notification tables are made of, the keys and the help
-// request. Each dialog procedure is a subclass with its own table.
+// protocol that runs when a field reports (the notification becomes an entry of the field,
+// which the core's FinishEntry finishes; the dialog shows what it changed and the field's
+// equation), the keys and the help request. Each dialog procedure is a subclass with the
+// hooks of its window.
 
 #include <QWidget>
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "dialog_builder.h"
 #include "display.h"
+#include "field_entry.h"
 #include "spin_button.h"
 
 namespace kalmir {
@@ -59,78 +60,30 @@ public:
     // The shared field routines.
     static void SetSpinButton2(SpinButton* spin, const record& field);
     void EnableInputField(int n, bool enabled);
-    void ValidateInputNew(int n);
-    void ValidateInput2(int n);
-    // The related field's limits and enabling follow the main field; its value is pulled
-    // into the limits only with `pullValue` (the main field's entry is finished).
-    void ValidateRange(int mainfield, int relatedfield, std::int32_t upper, std::int32_t lower,
-                       bool pullValue = true);
     void ShowEquation(int n);
-
-    // A value the program puts into field n while `update` is 1: through the spin button,
-    // whose notification runs the field's handling, or into the field table when this
-    // window has no control for it.
-    void SetByProgram(int n, std::int32_t value);
+    // The rules of an entry in another window put a value into field n: the info line shows
+    // its equation where the window's line follows such a value.
+    void ValueSetByRules(int n);
+    // A field a command closes with no room to move: its limits as the table holds them, and
+    // unavailable.
+    void ShowClosed(int n);
 
 protected:
-    // The window's control-notification table. By default every field of the window
-    // follows the shared protocol.
+    // The window's control-notification table: by default every field of the window is an
+    // entry of its own.
     virtual void Control(int id, Notify code);
-    // The shared protocol for field n: read, check, calculate, show the equation.
-    void FieldUpdate(int n, Notify code);
-
-    // Building blocks of the tables.
+    // The entry of field n: finished by the core, its changes shown, its check after leaving
+    // posted, its equation and its range messages shown.
+    void Entry(int n, EntryWay way, std::optional<std::int32_t> shown);
     record& F(int n) const;
-    void Read(int n);
-    // Remembers the old value and reads, unless the value has just come from host data.
-    std::int32_t GuardedRead(int n);
-    void ReadUnlessHostdata(int n);
-    // Reads the spin button's limits into the field's Min and Max.
-    void ReadLimits(int n);
-    // The range check at once; a typed value below the minimum is checked when the user
-    // leaves the field.
-    void Check(int n, Notify code);
-    // The range check of a field checked only when the user leaves it (at once for a value
-    // entered whole from outside, which has no leaving to wait for).
-    void CheckOnLeaving(int n, Notify code, bool dirsize = false);
-    // True while field n reports a keystroke of the user's typing.
-    bool Typing(int n) const;
-    // Runs `f` once the focus has moved, as a message posted to the dialog.
-    void Post(std::function<void()> f);
-    // True once field n, reporting `code`, holds a finished entry, so that the rules that
-    // change other fields may follow it. The digits on the way to a typed value ("3" of
-    // "300") are no value of their own: the entry is finished when the user leaves the
-    // field, steps it with an arrow, or a value is set into it. A value left below the
-    // field's limits on leaving is finished by the correction that the check posted then
-    // puts into it.
-    bool Entered(int n, Notify code) const;
-    // The value a count went down from, for the rules that react to a lowered count: none
-    // until the entry is finished, then the value the field had when the typing began.
-    std::optional<std::int32_t> CountBefore(int n, Notify code, std::int32_t oldval) const;
-    // The calculations that follow a change of field n.
-    void Calc(int n);
-    // The field's equation on the info line, in equation view; the second form only while
-    // the program is not setting a value itself.
+    // The field's equation on the info line, in equation view.
     void Equation(int n);
-    void EquationUnlessUpdate(int n);
-    bool InUpdate() const;
-
-    // `update` is 1 while the program itself sets a value (and as it was afterwards).
-    class UpdateScope {
-    public:
-        explicit UpdateScope(Program& p);
-        ~UpdateScope();
-        UpdateScope(const UpdateScope&) = delete;
-        UpdateScope& operator=(const UpdateScope&) = delete;
-
-    private:
-        Program& program_;
-        std::uint16_t saved_;
-    };
 
     // Hooks of the single windows.
-    virtual void PrepareField(int /*n*/) {}  // before field n's spin button is loaded
     virtual void AfterFieldsLoaded() {}
+    // Whether the info line follows a value the rules of another window's entry put into
+    // field n.
+    virtual bool ShowsLineWhenSet(int /*n*/) const { return false; }
     virtual int FocusAtOpen() const { return 0; }      // control identifier, 0 for none
     virtual int EquationAtOpen() const { return -1; }  // field number, -1 for none
     // The panel that F1 shows for the current control, 0 for its own help.
@@ -150,7 +103,10 @@ protected:
     int currentField_ = 0;
 
 private:
-    void PostCheck(int n, bool dirsize);
+    // The check an entry of field n left for after the focus has moved.
+    void FinishAfterLeaving(int n);
+    // Runs `f` once the focus has moved, as a message posted to the dialog.
+    void Post(std::function<void()> f);
     // The first control the Tab key reaches, 0 for none.
     int FirstField() const;
     void Dispatch(int id, Notify code);
