@@ -57,6 +57,58 @@ void BM_ArrowStepOfDefinedPUsPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_ArrowStepOfDefinedPUsPainted)->Unit(benchmark::kMicrosecond);
 
+// Every window open besides: the other two task windows, the Storage chart, What if (which
+// follows the edits of a short sweep) and the help window.
+void OpenEveryWindow(test::OpenedTask& t) {
+    t.Open(TASK_SESSION);
+    t.Open(TASK_APPN);
+    t.program().ProcessMenuItem(10034);  // View > Storage chart...
+    t.program().ProcessMenuItem(10036);  // View > What if...
+    t.program().ProcessMenuItem(10051);  // Help > Help index
+    t.window = t.Open(TASK_MAJOR);
+    t.Spin(48)->setFocus();
+    QCoreApplication::processEvents();
+}
+
+// The edit alone, every window open: the chart and What if follow after it.
+void BM_ArrowStepEveryWindowOpen(benchmark::State& state) {
+    OpenEveryWindow(*g_task);
+    SpinButton* spin = g_task->Spin(48);
+    int step = 1;
+    for (auto _ : state) {
+        spin->stepBy(step);
+        step = -step;
+        state.PauseTiming();
+        QCoreApplication::processEvents();  // the follow-ups of this edit, not timed
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ArrowStepEveryWindowOpen)->Unit(benchmark::kMicrosecond);
+
+// The same with what follows it: the Storage chart and What if, and the repaints.
+void BM_ArrowStepEveryWindowOpenPainted(benchmark::State& state) {
+    OpenEveryWindow(*g_task);
+    SpinButton* spin = g_task->Spin(48);
+    int step = 1;
+    for (auto _ : state) {
+        spin->stepBy(step);
+        step = -step;
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ArrowStepEveryWindowOpenPainted)->Unit(benchmark::kMicrosecond);
+
+// A burst of ten steps before the next frame: the chart and What if follow once.
+void BM_TenArrowStepsEveryWindowOpenPainted(benchmark::State& state) {
+    OpenEveryWindow(*g_task);
+    SpinButton* spin = g_task->Spin(48);
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) spin->stepBy(i % 2 == 0 ? 1 : -1);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_TenArrowStepsEveryWindowOpenPainted)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

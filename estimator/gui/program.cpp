@@ -484,7 +484,7 @@ void Program::RefreshBreakdown(const Estimate& e) {
     // Every change of the values ends in the overall totals, which come here.
     if (current_) current_->Refresh(e);
     if (chart_) chart_->Fill(e);
-    if (storageChart_) storageChart_->Fill(e);
+    if (storageChart_) storageChart_->FillSoon(e);
     if (whatIf_) whatIf_->EstimateChanged();
 }
 

@@ -128,6 +128,7 @@ void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
 
     EditSomeFields(p);
     Trigger(p, 10033);  // the breakdown window, to hold the chart against
+    QCoreApplication::processEvents();  // the chart follows the edits once they are handled
     const Estimate& e = p.estimate();
     QVERIFY(e.dyncommon > 0);
 
