@@ -11,7 +11,8 @@
 # Measured: start to the first window (Product Information), start to the main window (with
 # the node type chosen in the configuration dialog), `kalmir FILE` to the main window (a user
 # data file), resident memory at the main window. The time a window waits for its answer is
-# not counted. Needs xvfb-run, openbox and xprop (Debian: xvfb, xauth, openbox, x11-utils).
+# not counted. The bare window is also measured with one line of text (--text): the font
+# machinery that any window with text starts is a large part of every window's start. Needs xvfb-run, openbox and xprop (Debian: xvfb, xauth, openbox, x11-utils).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,6 +47,7 @@ for _ in $(seq "$pairs"); do
   run "$work/start" --keys Return --keys 'space Return' -- "$kalmir"
   run "$work/bare" -- "$bare"
   run "$work/file" --keys Return -- "$kalmir" "$work/estimate.dat"
+  run "$work/text" -- "$bare" --text
 done
 
 # Pair k of `a` against pair k of `b`, median of the ratios; and the median of each.
@@ -60,17 +62,24 @@ awk -v pairs="$pairs" '
   FILENAME ~ /start$/ && $1 == "total" { main[++nm] = $2 }
   FILENAME ~ /start$/ && $1 == "rss_kib" { rss[++nr] = $2 }
   FILENAME ~ /file$/ && $1 == "total" { file[++nfi] = $2 }
+  FILENAME ~ /text$/ && $1 == "total" { text[++nt] = $2 }
+  FILENAME ~ /text$/ && $1 == "rss_kib" { textRss[++ntr] = $2 }
   END {
     for (k = 1; k <= pairs; k++) {
       b1 = bare[2 * k - 1]; b2 = bare[2 * k]
       r1[k] = first[k] / b1; r2[k] = main[k] / b1; r3[k] = file[k] / b2; r4[k] = rss[k] / bareRss[2 * k - 1]
       t0[k] = b1; t1[k] = first[k]; t2[k] = main[k]; t3[k] = file[k]; m0[k] = bareRss[2 * k - 1] / 1024; m1[k] = rss[k] / 1024
+      t4[k] = text[k]; m2[k] = textRss[k] / 1024
+      q0[k] = text[k] / b1; q1[k] = first[k] / text[k]; q2[k] = main[k] / text[k]; q3[k] = file[k] / text[k]
+      q4[k] = textRss[k] / bareRss[2 * k - 1]; q5[k] = rss[k] / textRss[k]
     }
-    printf "%-44s %10s %10s\n", "measure (median of " pairs " pairs)", "kalmir", "ratio"
+    printf "%-44s %10s %10s %10s\n", "measure (median of " pairs " pairs)", "kalmir", "ratio", "vs text"
     printf "%-44s %8.1f ms %10s\n", "bare window: start to its window", median(t0, pairs), "1"
-    printf "%-44s %8.1f ms %10.2f\n", "start to Product Information", median(t1, pairs), median(r1, pairs)
-    printf "%-44s %8.1f ms %10.2f\n", "start to the main window", median(t2, pairs), median(r2, pairs)
-    printf "%-44s %8.1f ms %10.2f\n", "kalmir FILE to the main window", median(t3, pairs), median(r3, pairs)
+    printf "%-44s %8.1f ms %10.2f\n", "bare window with text: start to its window", median(t4, pairs), median(q0, pairs)
+    printf "%-44s %8.1f ms %10.2f %10.2f\n", "start to Product Information", median(t1, pairs), median(r1, pairs), median(q1, pairs)
+    printf "%-44s %8.1f ms %10.2f %10.2f\n", "start to the main window", median(t2, pairs), median(r2, pairs), median(q2, pairs)
+    printf "%-44s %8.1f ms %10.2f %10.2f\n", "kalmir FILE to the main window", median(t3, pairs), median(r3, pairs), median(q3, pairs)
     printf "%-44s %7.1f MiB %10s\n", "bare window: resident memory", median(m0, pairs), "1"
-    printf "%-44s %7.1f MiB %10.2f\n", "resident memory at the main window", median(m1, pairs), median(r4, pairs)
-  }' "$work/bare" "$work/start" "$work/file"
+    printf "%-44s %7.1f MiB %10.2f\n", "bare window with text: resident memory", median(m2, pairs), median(q4, pairs)
+    printf "%-44s %7.1f MiB %10.2f %10.2f\n", "resident memory at the main window", median(m1, pairs), median(r4, pairs), median(q5, pairs)
+  }' "$work/bare" "$work/start" "$work/file" "$work/text"
