@@ -54,22 +54,24 @@ bool AppendSmallFixed(std::string& out, double value, int precision) {
     const double p = value * scale;
     if (!(p < 4503599627370496.0)) return false;  // 2^52: whole numbers and halves stay exact
     const double e = std::fma(value, scale, -p);
-    const double whole = std::floor(p);
+    // Truncation is the floor here (p is not negative), and needs no call to the library.
+    const auto n0 = static_cast<std::uint64_t>(p);
+    const auto whole = static_cast<double>(n0);
     // The exact product less `whole` lies above -1/2 (p is the product rounded), and it is
     // at least one half exactly when this sum is not negative: a sum of two doubles is 0
     // only when it is exactly 0, and p - whole - 1/2 is exact wherever it is near 0.
-    auto n = static_cast<std::uint64_t>(whole);
+    std::uint64_t n = n0;
     if ((p - whole - 0.5) + e >= 0) ++n;
-    char digits[24];
-    int len = 0;
+    // The digits from the last, with the point before the last `precision` of them.
+    char text[32];
+    char* at = text + sizeof text;
+    for (int i = 0; i < precision; ++i, n /= 10) *--at = static_cast<char>('0' + n % 10);
+    if (precision > 0) *--at = '.';
     do {
-        digits[len++] = static_cast<char>('0' + n % 10);
+        *--at = static_cast<char>('0' + n % 10);
         n /= 10;
-    } while (n != 0 || len <= precision);
-    for (int i = len; i-- > 0;) {
-        out += digits[i];
-        if (i == precision && precision > 0) out += '.';
-    }
+    } while (n != 0);
+    out.append(at, text + sizeof text);
     return true;
 }
 
