@@ -206,8 +206,7 @@ public:
         while (n > 0) {
             // Past the header lines, most reads take a shortcut.
             if (n >= kShortcutRoom && Steady()) {
-                if ((len = PlainDataLine(p)) != 0 || (len = OtherMessage(p, n)) != 0) {
-                    ++out_.lines;
+                if ((len = DataLine(p)) != 0 || (len = OtherMessage(p, n)) != 0) {
                     p += len;
                     n -= len;
                     continue;
@@ -258,37 +257,57 @@ public:
     }
 
 private:
-    // The bytes PlainDataLine may look at from the start of a read.
+    // The bytes DataLine may look at from the start of a read.
     static constexpr std::size_t kShortcutRoom = 32;
 
     // Past the header lines.
     bool Steady() const { return out_.lines >= 4 && blankHeader_ == 0; }
 
-    // The most common read of a three-token capture, "IST1227I", a blank, one to six
-    // digits, a blank, one to eight digits and the line end, taken in a few word-wide
-    // steps. Returns its length once it has been counted, or 0 for any other read (which
-    // then takes the general way, with the same result). Needs kShortcutRoom bytes at p.
-    // The caller counts the read.
-    [[gnu::always_inline]] std::size_t PlainDataLine(const char* p) {
+    // The data reads of a three-token capture that are short and plain: "IST1227I", a blank,
+    // a field number, a single blank, a value and the line end, within 25 bytes. The most
+    // common, a number of up to eight digits for a field number of up to six, is taken in a
+    // few word-wide steps; any other value (a text, a mixed value, a longer number) is split
+    // into its three tokens in the same step and handed to Line. Returns the read's length
+    // once it has been counted, or 0 for any other read (which then takes the general way,
+    // with the same result). Needs kShortcutRoom bytes at p.
+    [[gnu::always_inline]] std::size_t DataLine(const char* p) {
         if constexpr (std::endian::native != std::endian::little) return 0;
         if (fourTokens_ || Load8(p) != kDataIdWord || p[8] != ' ') return 0;
         const char* const rest = p + 9;  // the field number, a blank, the value, the line end
         unsigned indexDigits = 0, valueDigits = 0;
 #if defined(__SSE2__)
         // The sixteen bytes after the identifier's blank in one step each: which are digits,
-        // which blanks, where the line ends. The line must end among them, with exactly one
-        // blank before its end and digits everywhere else.
+        // which blanks, where the line ends. The line must end among them.
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest));
-        const __m128i fromZero = _mm_sub_epi8(w, _mm_set1_epi8('0'));
-        const auto digits = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero)));
-        const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8(' '))));
         const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8('\n'))));
         if (ends == 0) return 0;
         const unsigned end = static_cast<unsigned>(std::countr_zero(ends));
         const unsigned before = (1u << end) - 1;  // the bytes before the line end
-        const unsigned blank = blanks & before;
-        if (blank == 0 || (blank & (blank - 1)) != 0 || ((digits | blank) & before) != before) return 0;
+        const __m128i fromZero = _mm_sub_epi8(w, _mm_set1_epi8('0'));
+        const auto digits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero)));
+        const unsigned blank =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8(' ')))) & before;
+        if (blank == 0 || (blank & (blank - 1)) != 0 || ((digits | blank) & before) != before) {
+            // Not digits around one blank. Three tokens all the same when nothing else before
+            // the line end ends a token: a tab, a carriage return, a vertical tab, a form feed
+            // (9 to 13 but the line end, which comes only at `end`) or a NUL.
+            const __m128i fromTab = _mm_sub_epi8(w, _mm_set1_epi8('\t'));
+            const __m128i stops = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(w, _mm_setzero_si128())),
+                _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab));
+            if ((static_cast<unsigned>(_mm_movemask_epi8(stops)) & before) != blank || blank == 0 ||
+                (blank & (blank - 1)) != 0)
+                return 0;
+            const auto at = static_cast<unsigned>(std::countr_zero(blank));
+            if (at == 0 || at + 1 >= end) return 0;
+            LineTokens t;
+            t.tok = {std::string_view(p, kDataId.size()), std::string_view(rest, at),
+                     std::string_view(rest + at + 1, end - at - 1)};
+            t.count = 3;
+            Line(t);  // counts the read; past the header lines a read is never refused
+            return 9 + end + 1;
+        }
         indexDigits = static_cast<unsigned>(std::countr_zero(blank));
         valueDigits = end - indexDigits - 1;
 #else
@@ -298,6 +317,7 @@ private:
         if (rest[indexDigits + 1 + valueDigits] != '\n') return 0;
 #endif
         if (indexDigits - 1 >= kIndexCapacity || valueDigits - 1 >= 8) return 0;
+        ++out_.lines;
         const char* const value = rest + indexDigits + 1;
         const std::int64_t field =
             indexDigits <= 3 ? SmallNumber(rest, indexDigits) : DigitsValue(Load8(rest), indexDigits);
@@ -310,13 +330,13 @@ private:
     }
 
     // A read whose first token is plainly some other message than the data message, taken
-    // without looking for more tokens: its length once it has been counted, else 0. The
-    // caller counts the read.
+    // without looking for more tokens: its length once it has been counted, else 0.
     std::size_t OtherMessage(const char* p, std::size_t n) {
         if (ClassOf(p[0]) != kTokenChar || (Load8(p) == kDataIdWord && ClassOf(p[8]) != kTokenChar)) return 0;
         const std::size_t limit = std::min(n, kReadLimit);
         const void* nl = std::memchr(p, '\n', limit);
         if (!nl && limit < kReadLimit) return 0;  // the next block completes the read
+        ++out_.lines;
         Ignore(IgnoredLine::NotDataLine);
         return nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - p) + 1 : limit;
     }
