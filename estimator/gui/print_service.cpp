@@ -53,7 +53,7 @@ struct CupsLibrary {
 const CupsLibrary& Cups() {
     static const CupsLibrary library = [] {
         CupsLibrary lib;
-        void* handle = ::dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
+        void* handle = ::dlopen(kCupsLibrary, RTLD_LAZY | RTLD_LOCAL);
         if (!handle) {
             const char* error = ::dlerror();
             lib.problem = Format(print_text::kNoServiceLibrary, error ? error : kCupsLibrary);
