@@ -38,16 +38,26 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 "$build/estimator/cli/kalmir-cli" save --config nn --set 48=450 -o "$work/estimate.dat"
 
-run() {  # output-file tool-arguments...: one run, its lines appended to the file
-  local out=$1; shift
-  "$tool" --settle 1000 "$@" >>"$out" 2>>"$work/errors" || { cat "$work/errors" >&2; exit 1; }
+run() {  # output-file expected-titles tool-arguments...: one run, its lines appended to the file
+  local out=$1 expected=$2; shift 2
+  "$tool" --settle 1000 "$@" >"$work/run" 2>>"$work/errors" || { cat "$work/errors" >&2; exit 1; }
+  # Each window must be the one the answers are meant for (a message box in between, such as
+  # the help library's, would make the figures those of another start).
+  local titles
+  titles=$(awk '$1 == "window" { $1 = $2 = $3 = ""; sub(/^ +/, ""); printf "%s|", $0 }' "$work/run")
+  if [[ $titles != "$expected" ]]; then
+    echo "startup_bench.sh: windows \"$titles\", expected \"$expected\"" >&2
+    exit 1
+  fi
+  cat "$work/run" >>"$out"
 }
 for _ in $(seq "$pairs"); do
-  run "$work/bare" -- "$bare"
-  run "$work/start" --keys Return --keys 'space Return' -- "$kalmir"
-  run "$work/bare" -- "$bare"
-  run "$work/file" --keys Return -- "$kalmir" "$work/estimate.dat"
-  run "$work/text" -- "$bare" --text
+  run "$work/bare" "Bare window|" -- "$bare"
+  run "$work/start" "Product Information|ZELKO Configuration|KALMIR for ZELKO|" \
+    --keys Return --keys 'space Return' -- "$kalmir"
+  run "$work/bare" "Bare window|" -- "$bare"
+  run "$work/file" "Product Information|KALMIR for ZELKO - estimate.dat|" --keys Return -- "$kalmir" "$work/estimate.dat"
+  run "$work/text" "Bare window|" -- "$bare" --text
 done
 
 # Pair k of `a` against pair k of `b`, median of the ratios; and the median of each.
