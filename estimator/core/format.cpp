@@ -62,15 +62,22 @@ bool AppendSmallFixed(std::string& out, double value, int precision) {
     // only when it is exactly 0, and p - whole - 1/2 is exact wherever it is near 0.
     std::uint64_t n = n0;
     if ((p - whole - 0.5) + e >= 0) ++n;
-    // The digits from the last, with the point before the last `precision` of them.
+    // The digits from the last, with the point before the last `precision` of them (in 32
+    // bits where they fit, which divides faster).
     char text[32];
     char* at = text + sizeof text;
-    for (int i = 0; i < precision; ++i, n /= 10) *--at = static_cast<char>('0' + n % 10);
-    if (precision > 0) *--at = '.';
-    do {
-        *--at = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
+    auto write = [&](auto v) {
+        for (int i = 0; i < precision; ++i, v /= 10) *--at = static_cast<char>('0' + v % 10);
+        if (precision > 0) *--at = '.';
+        do {
+            *--at = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+    };
+    if (n <= 0xFFFFFFFFu)
+        write(static_cast<std::uint32_t>(n));
+    else
+        write(n);
     out.append(at, text + sizeof text);
     return true;
 }
