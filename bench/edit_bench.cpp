@@ -34,26 +34,34 @@ void Prepare(test::OpenedTask& t) {
     t.Spin(48)->setFocus();
 }
 
-// The edit alone: rules, calculations and every line's text set.
-void BM_ArrowStepOfDefinedPUs(benchmark::State& state) {
+// What follows each step of Defined PUs in a timed loop.
+enum class After {
+    Nothing,       // the edit alone: rules, calculations and every line's text set
+    UntimedFrame,  // the events of the edit handled, untimed (the follow-ups of open windows)
+    Frame,         // the events of the edit handled: follow-ups and repaints
+};
+
+void StepDefinedPUs(benchmark::State& state, After after) {
     SpinButton* spin = g_task->Spin(48);
     int step = 1;
     for (auto _ : state) {
         spin->stepBy(step);
         step = -step;
+        if (after == After::UntimedFrame) state.PauseTiming();
+        if (after != After::Nothing) QCoreApplication::processEvents();
+        if (after == After::UntimedFrame) state.ResumeTiming();
     }
+}
+
+// The edit alone.
+void BM_ArrowStepOfDefinedPUs(benchmark::State& state) {
+    StepDefinedPUs(state, After::Nothing);
 }
 BENCHMARK(BM_ArrowStepOfDefinedPUs)->Unit(benchmark::kMicrosecond);
 
 // The edit and the repaint of the windows it changed.
 void BM_ArrowStepOfDefinedPUsPainted(benchmark::State& state) {
-    SpinButton* spin = g_task->Spin(48);
-    int step = 1;
-    for (auto _ : state) {
-        spin->stepBy(step);
-        step = -step;
-        QCoreApplication::processEvents();
-    }
+    StepDefinedPUs(state, After::Frame);
 }
 BENCHMARK(BM_ArrowStepOfDefinedPUsPainted)->Unit(benchmark::kMicrosecond);
 
@@ -70,31 +78,17 @@ void OpenEveryWindow(test::OpenedTask& t) {
     QCoreApplication::processEvents();
 }
 
-// The edit alone, every window open: the chart and What if follow after it.
+// The edit alone, every window open: the chart and What if follow after it, untimed.
 void BM_ArrowStepEveryWindowOpen(benchmark::State& state) {
     OpenEveryWindow(*g_task);
-    SpinButton* spin = g_task->Spin(48);
-    int step = 1;
-    for (auto _ : state) {
-        spin->stepBy(step);
-        step = -step;
-        state.PauseTiming();
-        QCoreApplication::processEvents();  // the follow-ups of this edit, not timed
-        state.ResumeTiming();
-    }
+    StepDefinedPUs(state, After::UntimedFrame);
 }
 BENCHMARK(BM_ArrowStepEveryWindowOpen)->Unit(benchmark::kMicrosecond);
 
 // The same with what follows it: the Storage chart and What if, and the repaints.
 void BM_ArrowStepEveryWindowOpenPainted(benchmark::State& state) {
     OpenEveryWindow(*g_task);
-    SpinButton* spin = g_task->Spin(48);
-    int step = 1;
-    for (auto _ : state) {
-        spin->stepBy(step);
-        step = -step;
-        QCoreApplication::processEvents();
-    }
+    StepDefinedPUs(state, After::Frame);
 }
 BENCHMARK(BM_ArrowStepEveryWindowOpenPainted)->Unit(benchmark::kMicrosecond);
 
