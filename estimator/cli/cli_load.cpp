@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli_inputs.h"
+#include "estimate_json.h"
 #include "file_io.h"
 #include "file_start.h"
 #include "file_texts.h"
@@ -52,12 +53,31 @@ struct OpenFile {
     }
 };
 
+// The first bytes of an open regular file, read in place, so that a reader then takes the
+// same descriptor from its start.
+std::string FileHead(int fd, const std::string& path) {
+    char head[64] = {};
+    ssize_t got = 0;
+    do {
+        got = ::pread(fd, head, sizeof head, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) throw FileFailure{Format(file_text::kReadError, path, std::strerror(errno))};
+    return std::string(head, static_cast<std::size_t>(got));
+}
+
 }  // namespace
 
 void LoadUserDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
                        const WarnFunction& warn) {
+    FileResult opened;
+    const OpenFile file{OpenFileForReading(path, opened)};
+    if (file.fd < 0) throw FileFailure{opened.message};
+    // The binary file or the JSON form, known by how it begins; anything else gets the
+    // binary reader's message.
     UserData data;
-    const FileResult r = ReadUserDataFile(path, data);
+    const FileResult r = BeginsAsEstimateJson(FileHead(file.fd, path))
+                             ? ReadEstimateJsonFile(file.fd, path, data)
+                             : ReadUserDataFile(file.fd, path, data);
     TakeUserData(e, r, data, config, warn);
 }
 
@@ -79,19 +99,19 @@ DataFileKind LoadDataFile(Estimate& e, const std::string& path, std::optional<st
     FileResult opened;
     const OpenFile file{OpenFileForReading(path, opened)};
     if (file.fd < 0) throw FileFailure{opened.message};
-    // The first bytes tell the kind; read in place (the file is a regular one), so that the
-    // reader then takes the same descriptor from its start.
-    char head[4] = {};
-    ssize_t got = 0;
-    do {
-        got = ::pread(file.fd, head, sizeof head, 0);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) throw FileFailure{Format(file_text::kReadError, path, std::strerror(errno))};
-    if (HeadBeginsWith(std::string_view(head, static_cast<std::size_t>(got)), "DATA")) {
+    // The first bytes tell the kind.
+    const std::string head = FileHead(file.fd, path);
+    if (HeadBeginsWith(head, "DATA")) {
         UserData data;
         const FileResult r = ReadUserDataFile(file.fd, path, data);
         TakeUserData(e, r, data, std::nullopt, warn);
         return DataFileKind::UserData;
+    }
+    if (BeginsAsEstimateJson(head)) {
+        UserData data;
+        const FileResult r = ReadEstimateJsonFile(file.fd, path, data);
+        TakeUserData(e, r, data, std::nullopt, warn);
+        return DataFileKind::EstimateJson;
     }
     HostParse parse;
     const FileResult r = ReadHostData(file.fd, path, parse);

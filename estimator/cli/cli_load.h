@@ -18,7 +18,8 @@ struct FileFailure {
 
 using WarnFunction = std::function<void(const std::string&)>;
 
-// A user data file, which brings its own node type (a different --config is noted).
+// A user data file, in its binary or its JSON form (known by how it begins), which brings
+// its own node type (a different --config is noted).
 void LoadUserDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
                        const WarnFunction& warn);
 
@@ -28,10 +29,11 @@ void LoadUserDataInput(Estimate& e, const std::string& path, std::optional<std::
 void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
                        const WarnFunction& warn);
 
-enum class DataFileKind { UserData, HostData };
+enum class DataFileKind { UserData, HostData, EstimateJson };
 
-// Either kind, told from how the file begins: "DATA" starts a user data file, which brings
-// its own node type (`config` is not looked at); anything else is read as a capture, so that
+// Any kind, told from how the file begins: "DATA" starts a user data file and an opening
+// brace its JSON form, either of which brings its own node type (`config` is not looked
+// at); anything else is read as a capture, so that
 // a file of neither kind gets the host data reader's message ("-": a capture on standard
 // input). The file is opened once, and its kind and its contents come from that one
 // descriptor.

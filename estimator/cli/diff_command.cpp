@@ -9,6 +9,7 @@
 #include "config_texts.h"
 #include "field_table.h"
 #include "format.h"
+#include "planning_texts.h"
 #include "string_table.h"
 #include "sweep.h"
 #include "task_texts.h"
@@ -83,7 +84,12 @@ std::string Signed(double v, int decimals) {
 }
 
 std::string_view KindName(DataFileKind k) {
-    return k == DataFileKind::UserData ? ct::kKindUserData : ct::kKindHostData;
+    switch (k) {
+        case DataFileKind::UserData: return ct::kKindUserData;
+        case DataFileKind::EstimateJson: return planning_text::kKindName[1];
+        case DataFileKind::HostData: break;
+    }
+    return ct::kKindHostData;
 }
 
 std::string Text(const Side& a, const Side& b, const std::vector<FieldChange>& fields,

@@ -10,10 +10,13 @@
 #include "cli_pdf.h"
 #include "cli_print.h"
 #include "diff_command.h"
+#include "estimate_json.h"
 #include "file_texts.h"
 #include "format.h"
 #include "host_data.h"
 #include "pdf_texts.h"
+#include "planning_command.h"
+#include "planning_texts.h"
 #include "report_texts.h"
 #include "reports.h"
 #include "sweep_command.h"
@@ -46,7 +49,11 @@ constexpr const char* kDescription =
     "  kalmir-cli save --config icn --set 2=60 -o estimate.dat\n"
     "  kalmir-cli totals --user-data estimate.dat\n"
     "  kalmir-cli sweep --config nn --field 48 --from 100 --to 2000 --step 100\n"
-    "  kalmir-cli diff last-year.dat capture.txt\n";
+    "  kalmir-cli diff last-year.dat capture.txt\n"
+    "  kalmir-cli rank --config nn --set 48=200 --top 10\n"
+    "  kalmir-cli fit --config nn --field 48 --max-common 24 --max-private 16\n"
+    "  kalmir-cli table nodes/*.dat captures/*.txt\n"
+    "  kalmir-cli save --user-data estimate.dat --json -o estimate.json\n";
 
 int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     using namespace kalmir;
@@ -68,8 +75,9 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
                        "or a host data capture names the node type. Example: --config nn");
     auto* userOption =
         app.add_option("--user-data", userDataPath,
-                       "Starts from a user data file (as saved by 'save' or the desktop program); the\n"
-                       "file brings its own node type. Example: --user-data estimate.dat");
+                       "Starts from a user data file (as saved by 'save' or the desktop program), in\n"
+                       "its binary or its JSON form (known by its contents); the file brings its own\n"
+                       "node type. Example: --user-data estimate.dat");
     auto* hostOption =
         app.add_option("--host-data", hostDataPath,
                        "Starts from a host data capture (ISTS01I, IST097I, IST350I, IST1345I, then\n"
@@ -84,7 +92,9 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
                    "125=1 answers the session manager question with yes. Example: --set 2=60 --set 48=120")
         ->type_name("N=V")
         ->take_all();
-    app.add_flag("--json", json, "Print JSON instead of text (totals, fields, sweep and diff)");
+    app.add_flag("--json", json,
+                 "Print JSON instead of text (totals, fields, sweep, diff, rank, fit and table);\n"
+                 "with save, write the estimate as JSON text");
 
     auto* totals = app.add_subcommand("totals",
                                       "Print the overall totals, each task's totals, the storage\n"
@@ -109,10 +119,17 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
     auto* sweep = cli::AddSweepCommand(app, sweepOptions);
     cli::DiffOptions diffOptions;
     auto* diff = cli::AddDiffCommand(app, diffOptions);
-    auto* save = app.add_subcommand("save", "Save the estimate as a user data file (18905 bytes)");
+    cli::RankOptions rankOptions;
+    auto* rank = cli::AddRankCommand(app, rankOptions);
+    cli::FitOptions fitOptions;
+    auto* fit = cli::AddFitCommand(app, fitOptions);
+    cli::TableOptions tableOptions;
+    auto* table = cli::AddTableCommand(app, tableOptions);
+    auto* save = app.add_subcommand("save",
+                                    "Save the estimate as a user data file (18905 bytes), or with --json as\n"
+                                    "JSON text that any --user-data takes as well");
     std::string savePath;
-    save->add_option("-o,--output", savePath, "User data file to write; replaced only once complete")
-        ->required();
+    save->add_option("-o,--output", savePath, "File to write; replaced only once complete")->required();
 
     // diff takes its two estimates from its files alone. --set takes every word that follows
     // it, so after diff it may have taken the file names too: that is the problem to name,
@@ -159,6 +176,15 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
             return print.Flush() ? status : kExitUsage;
         }
         if (sweep->parsed()) cli::CheckSweepOptions(sweepOptions, json);
+        if (rank->parsed()) cli::CheckRankOptions(rankOptions, json);
+        if (fit->parsed()) cli::CheckFitOptions(fitOptions);
+        if (table->parsed()) {
+            cli::CheckTableOptions(tableOptions, json);
+            if (userOption->count() > 0 || hostOption->count() > 0 || !setTexts.empty())
+                throw cli::UsageError(std::string(planning_text::kTableNoInputs));
+            const int status = cli::RunTableCommand(tableOptions, config, json, print.Out(), warn);
+            return print.Flush() ? status : kExitFile;
+        }
 
         const bool fromFile = userOption->count() > 0 || hostOption->count() > 0;
         if (userOption->count() > 0) {
@@ -174,20 +200,27 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
         }
         // The range pass after a data file runs only for values given with --set; a sweep
         // applies the --set values itself, to each value anew.
+        const Estimate base = estimate;
         if (sweep->parsed())
             cli::RunSweepCommand(estimate, settings, sweepOptions, json, print.Out(), warn);
         else if (!fromFile || !settings.empty())
             cli::ApplySettings(estimate, settings, warn);
+        if (rank->parsed()) cli::RunRankCommand(base, settings, estimate, rankOptions, json, print.Out());
+        if (fit->parsed()) {
+            const int status = cli::RunFitCommand(base, settings, estimate, fitOptions, json, print.Out());
+            return print.Flush() ? status : kExitUsage;
+        }
     } catch (const cli::UsageError& e) {
         print.Error(e.what());
         return kExitUsage;
     } catch (const cli::FileFailure& f) {
         print.Error(f.message);
-        // diff, as diff(1) does, keeps 1 for "different" and says 2 for trouble.
-        return diff->parsed() ? kExitUsage : kExitFile;
+        // diff and fit, as diff(1) does, keep 1 for their answer ("different", "nothing
+        // fits") and say 2 for trouble.
+        return diff->parsed() || fit->parsed() ? kExitUsage : kExitFile;
     }
 
-    if (sweep->parsed()) {
+    if (sweep->parsed() || rank->parsed()) {
         // Written while it ran.
     } else if (totals->parsed()) {
         print.Print(json ? cli::TotalsJson(estimate) : cli::TotalsText(estimate));
@@ -219,7 +252,9 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
             print.Print(ReportText(estimate, kind, description, *time));
         }
     } else if (save->parsed()) {
-        if (FileResult r = WriteUserDataFile(savePath, estimate); !r) {
+        if (FileResult r =
+                json ? WriteEstimateJsonFile(savePath, estimate) : WriteUserDataFile(savePath, estimate);
+            !r) {
             print.Error(r.message);
             return kExitFile;
         }

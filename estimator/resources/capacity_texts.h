@@ -113,8 +113,8 @@ inline constexpr std::string_view kSweepCsvOrJson = "--csv and --json: choose on
 inline constexpr std::string_view kNotADecimalInteger = "%s %s: not a decimal integer from %d to %d";
 
 inline constexpr std::string_view kDiffHelp =
-    "Compare two estimates, each a user data file or a host data capture\n"
-    "(told apart by how the file begins; --config serves a capture without a\n"
+    "Compare two estimates, each a user data file (binary or JSON) or a host data\n"
+    "capture (told apart by how the file begins; --config serves a capture without a\n"
     "node type; - reads a capture from standard input): the node types, every\n"
     "field whose value differs, and each task total and overall total with its\n"
     "change in kilobytes and percent.\n"

@@ -1,0 +1,278 @@
+#include "planning.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "breakdown.h"
+#include "estimate_json.h"
+#include "file_io.h"
+#include "file_start.h"
+#include "file_texts.h"
+#include "format.h"
+#include "host_data.h"
+#include "node_type.h"
+#include "sweep.h"
+#include "user_data_file.h"
+
+namespace kalmir {
+
+Estimate WithValues(const Estimate& base, std::span<const FieldValue> settings,
+                    std::optional<FieldValue> extra) {
+    Estimate e = base;
+    e.SetDisplay(nullptr);
+    std::vector<FieldValue> values(settings.begin(), settings.end());
+    if (extra) values.push_back(*extra);
+    ApplyOutsideValues(e, values, [](const RangeCorrection&) {});
+    return e;
+}
+
+StorageAmounts AmountsOf(const Estimate& e) {
+    StorageAmounts a;
+    a.common = e.totalcommon;
+    a.priv = e.totalprivate;
+    const StorageBreakdown b = BreakdownOf(e);
+    a.below16 = b.common.belowTotal + b.priv.belowTotal;
+    for (const TaskStorage& t : TasksOfNodeType(e))
+        a.tasks[static_cast<std::size_t>(t.task)] = {t.common, t.priv};
+    return a;
+}
+
+double RankRow::Key(RankBy by) const {
+    switch (by) {
+        case RankBy::Common: return common;
+        case RankBy::Private: return priv;
+        case RankBy::Total: return common + priv;
+        case RankBy::Below16: return below16;
+    }
+    return 0;
+}
+
+namespace {
+
+double Percent(double part, double whole) {
+    return whole == 0 ? 0.0 : part / whole * 100.0;
+}
+
+// The amount of the ranked kind in a task; below the 16 MB line has no split by task, so
+// a task's share of it is taken of the task's whole storage.
+double TaskKind(const StorageAmounts& a, int task, RankBy by) {
+    const auto& [common, priv] = a.tasks[static_cast<std::size_t>(task)];
+    switch (by) {
+        case RankBy::Common: return common;
+        case RankBy::Private: return priv;
+        case RankBy::Total:
+        case RankBy::Below16: return common + priv;
+    }
+    return 0;
+}
+
+double WholeKind(const StorageAmounts& a, RankBy by) {
+    switch (by) {
+        case RankBy::Common: return a.common;
+        case RankBy::Private: return a.priv;
+        case RankBy::Total: return a.total();
+        case RankBy::Below16: return a.below16;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<RankRow> RankFields(const Estimate& base, std::span<const FieldValue> settings,
+                                const Estimate& asIs, RankBy by) {
+    const StorageAmounts now = AmountsOf(asIs);
+    std::vector<RankRow> rows;
+    for (const FieldRow& f : WindowFields(asIs.config)) {
+        if (!CanCostStorage(f.field, asIs.config)) continue;
+        const record& r = asIs.fieldlst[static_cast<std::size_t>(f.field)];
+        RankRow row;
+        row.field = f.field;
+        row.task = f.task;
+        row.value = r.Value;
+        row.min = r.Min;
+        row.max = r.Max;
+        const StorageAmounts low = AmountsOf(WithValues(base, settings, FieldValue{f.field, r.Min}));
+        row.common = now.common - low.common;
+        row.priv = now.priv - low.priv;
+        row.below16 = now.below16 - low.below16;
+        const auto& [taskCommon, taskPrivate] = low.tasks[static_cast<std::size_t>(f.task)];
+        const auto& [nowCommon, nowPrivate] = now.tasks[static_cast<std::size_t>(f.task)];
+        double taskPart = 0;
+        switch (by) {
+            case RankBy::Common: taskPart = nowCommon - taskCommon; break;
+            case RankBy::Private: taskPart = nowPrivate - taskPrivate; break;
+            case RankBy::Total:
+            case RankBy::Below16: taskPart = (nowCommon + nowPrivate) - (taskCommon + taskPrivate); break;
+        }
+        row.taskShare = Percent(taskPart, TaskKind(now, f.task, by));
+        row.wholeShare = Percent(row.Key(by), WholeKind(now, by));
+        if (r.Value < r.Max) {
+            const StorageAmounts up = AmountsOf(WithValues(base, settings, FieldValue{f.field, r.Value + 1}));
+            row.marginalCommon = up.common - now.common;
+            row.marginalPrivate = up.priv - now.priv;
+        }
+        rows.push_back(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const RankRow& a, const RankRow& b) {
+        if (a.Key(by) != b.Key(by)) return a.Key(by) > b.Key(by);
+        return a.field < b.field;
+    });
+    return rows;
+}
+
+bool Budgets::HeldBy(const StorageAmounts& a) const {
+    return (!common || a.common <= *common) && (!priv || a.priv <= *priv) &&
+           (!below16 || a.below16 <= *below16) && (!total || a.total() <= *total);
+}
+
+FitResult MostThatFits(const Estimate& base, std::span<const FieldValue> settings, const Estimate& asIs,
+                       int field, const Budgets& budgets) {
+    const record& r = asIs.fieldlst[static_cast<std::size_t>(field)];
+    FitResult result;
+    result.min = field == 125 ? 0 : r.Min;
+    result.max = field == 125 ? 1 : r.Max;
+    // Every value: the rows come in ascending order, so the last that fits is the most.
+    RunSweep(base, settings, field, SweepValues::ByStep(result.min, result.max, 1), {},
+             [&](const SweepRow& row) {
+                 if (row.value == row.requested && budgets.HeldBy(AmountsOf(row.estimate)))
+                     result.value = row.value;
+             });
+    return result;
+}
+
+// --- Many estimates at once ------------------------------------------------------------
+
+namespace {
+
+// A descriptor closed when it goes out of scope.
+struct OpenFile {
+    int fd;
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+LoadedEstimate LoadEstimateFile(const std::string& path, std::optional<std::uint16_t> config) {
+    LoadedEstimate out;
+    out.path = path;
+    out.estimate.SetDisplay(nullptr);
+    FileResult opened;
+    const OpenFile file{OpenFileForReading(path, opened)};
+    if (file.fd < 0) {
+        out.problem = opened.message;
+        return out;
+    }
+    char head[64] = {};
+    ssize_t got = 0;
+    do {
+        got = ::pread(file.fd, head, sizeof head, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        out.problem = Format(file_text::kReadError, path, std::strerror(errno));
+        return out;
+    }
+    const std::string_view start(head, static_cast<std::size_t>(got));
+    if (HeadBeginsWith(start, "DATA") || BeginsAsEstimateJson(start)) {
+        out.kind =
+            HeadBeginsWith(start, "DATA") ? EstimateFileKind::UserData : EstimateFileKind::EstimateJson;
+        UserData data;
+        const FileResult r = out.kind == EstimateFileKind::UserData
+                                 ? ReadUserDataFile(file.fd, path, data)
+                                 : ReadEstimateJsonFile(file.fd, path, data);
+        if (!r) {
+            out.problem = r.message;
+            return out;
+        }
+        ApplyUserData(out.estimate, data);
+        return out;
+    }
+    HostParse parse;
+    if (const FileResult r = ReadHostData(file.fd, path, parse); !r) {
+        out.problem = r.message;
+        return out;
+    }
+    out.warnings = IgnoredLineMessages(path, parse);
+    if (!config && !HostNodeType(parse.cmdlst)) {
+        out.problem = Format(file_text::kHostNoNodeType, path);
+        return out;
+    }
+    Estimate& e = out.estimate;
+    e.config = config ? *config : *HostNodeType(parse.cmdlst);
+    e.InitializeValues();
+    HostTransferReport transfer;
+    transfer.configSwitched = [&](std::uint16_t, std::uint16_t now) {
+        out.warnings.push_back(path + ": " + std::string(file_text::kHostDataConfigNotice[now - 1u]));
+    };
+    transfer.valueReplaced = [&](const RangeCorrection& c) {
+        out.warnings.push_back(path + ": " + RangeMessage(e, c));
+    };
+    TransferHostData(e, parse.cmdlst, transfer);
+    return out;
+}
+
+namespace {
+
+TableRow RowOf(LoadedEstimate&& loaded) {
+    TableRow row;
+    row.path = std::move(loaded.path);
+    row.kind = loaded.kind;
+    row.problem = std::move(loaded.problem);
+    row.warnings = std::move(loaded.warnings);
+    if (row.problem) return row;
+    const Estimate& e = loaded.estimate;
+    const StorageBreakdown b = BreakdownOf(e);
+    row.config = e.config;
+    row.common = e.totalcommon;
+    row.priv = e.totalprivate;
+    row.commonAbove = b.common.aboveTotal;
+    row.commonBelow = b.common.belowTotal;
+    row.privateAbove = b.priv.aboveTotal;
+    row.privateBelow = b.priv.belowTotal;
+    row.dsdbBlocks = b.dsdbBlocks;
+    row.trsdbBlocks = b.trsdbBlocks;
+    return row;
+}
+
+}  // namespace
+
+std::vector<TableRow> TableOfFiles(std::span<const std::string> paths, std::optional<std::uint16_t> config,
+                                   unsigned threads) {
+    std::vector<TableRow> rows(paths.size());
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, paths.size()));
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < paths.size(); i = next++)
+            rows[i] = RowOf(LoadEstimateFile(paths[i], config));
+    };
+    std::vector<std::jthread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    pool.clear();  // joins
+    return rows;
+}
+
+TableRow SumOfRows(std::span<const TableRow> rows) {
+    TableRow sum;
+    for (const TableRow& r : rows) {
+        if (r.problem) continue;
+        sum.common += r.common;
+        sum.priv += r.priv;
+        sum.commonAbove += r.commonAbove;
+        sum.commonBelow += r.commonBelow;
+        sum.privateAbove += r.privateAbove;
+        sum.privateBelow += r.privateBelow;
+        sum.dsdbBlocks += r.dsdbBlocks;
+        sum.trsdbBlocks += r.trsdbBlocks;
+    }
+    return sum;
+}
+
+}  // namespace kalmir
