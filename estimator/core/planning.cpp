@@ -6,10 +6,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 #include "breakdown.h"
 #include "estimate_json.h"
+#include "field_ids.h"
+#include "field_rules.h"
 #include "file_io.h"
 #include "file_start.h"
 #include "file_texts.h"
@@ -130,18 +133,105 @@ bool Budgets::HeldBy(const StorageAmounts& a) const {
            (!below16 || a.below16 <= *below16) && (!total || a.total() <= *total);
 }
 
+namespace {
+
+// The most that fits among the values `low` to `high` of the field, each one calculated.
+std::optional<std::int32_t> MostThatFitsOfEvery(const Estimate& base, std::span<const FieldValue> settings,
+                                                int field, const Budgets& budgets, std::int32_t low,
+                                                std::int32_t high, unsigned threads) {
+    // Every value from the top down, in pieces taken in turn by one thread a core: the first
+    // value of a piece that fits is the most in that piece, and a piece below one that fits
+    // need not be run at all. So the values above the answer are all calculated, and no
+    // value below the piece where it lies.
+    constexpr std::int64_t kPiece = 4096;
+    const std::int64_t span = std::int64_t{high} - low + 1;
+    const std::int64_t pieces = (span + kPiece - 1) / kPiece;
+    std::atomic<std::int64_t> next{0};
+    std::atomic<std::int64_t> best{std::numeric_limits<std::int64_t>::min()};
+    auto work = [&] {
+        for (std::int64_t p = next++; p < pieces; p = next++) {
+            const std::int64_t top = std::int64_t{high} - p * kPiece;
+            if (top < best.load()) return;  // every later piece lies lower still
+            const std::int64_t bottom = std::max<std::int64_t>(top - kPiece + 1, low);
+            std::optional<std::int64_t> found;
+            RunSweep(
+                base, settings, field,
+                SweepValues::ByStep(static_cast<std::int32_t>(top), static_cast<std::int32_t>(bottom), 1), {},
+                [&](const SweepRow& row) {
+                    if (!found && row.value == row.requested && budgets.HeldBy(AmountsOf(row.estimate)))
+                        found = row.value;
+                });
+            if (found) {
+                std::int64_t seen = best.load();
+                while (*found > seen && !best.compare_exchange_weak(seen, *found)) {
+                }
+            }
+        }
+    };
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::int64_t>(threads, pieces));
+    {
+        std::vector<std::jthread> pool;
+        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+    }
+    if (best.load() == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+    return static_cast<std::int32_t>(best.load());
+}
+
+// Whether the field's value moves no other field: it is no field's main field, its limits'
+// source or its upper bound, and no subarea-only main field. Only such a field's value
+// enters nothing but its own figures and the totals they add to.
+bool MovesNoOtherField(int field) {
+    if (!DependantsOf(field).empty()) return false;
+    if (std::ranges::find(kSubareaMainFields, field) != kSubareaMainFields.end()) return false;
+    if (TraceBufferNumberField(field) > 0 || field == kDependentLUs || field == kSwitchedNodes) return false;
+    for (const UpperBound& b : UpperBounds())
+        if (b.bound == field) return false;
+    for (const FieldDef& f : FieldDefs())
+        if (MainFieldOf(f.n) == field) return false;
+    return true;
+}
+
+}  // namespace
+
 FitResult MostThatFits(const Estimate& base, std::span<const FieldValue> settings, const Estimate& asIs,
-                       int field, const Budgets& budgets) {
+                       int field, const Budgets& budgets, unsigned threads) {
     const record& r = asIs.fieldlst[static_cast<std::size_t>(field)];
     FitResult result;
     result.min = field == 125 ? 0 : r.Min;
     result.max = field == 125 ? 1 : r.Max;
-    // Every value: the rows come in ascending order, so the last that fits is the most.
-    RunSweep(base, settings, field, SweepValues::ByStep(result.min, result.max, 1), {},
-             [&](const SweepRow& row) {
-                 if (row.value == row.requested && budgets.HeldBy(AmountsOf(row.estimate)))
-                     result.value = row.value;
-             });
+    // The lowest values (where rules such as DIRSIZE's take some values elsewhere), and every
+    // value of any field that moves another, are each calculated.
+    const std::int64_t span = std::int64_t{result.max} - result.min + 1;
+    if (span <= kFitEveryValue || !MovesNoOtherField(field)) {
+        result.value = MostThatFitsOfEvery(base, settings, field, budgets, result.min, result.max, threads);
+        return result;
+    }
+    // Above them, a field that moves no other needs more storage with every unit (its
+    // figures are its value times costs), so the values that fit there are those up to the
+    // last one that does: found by halving the span between a value that fits and one that
+    // does not, each calculated in full.
+    const std::int32_t upper = static_cast<std::int32_t>(result.min + kFitEveryValue);
+    auto fits = [&](std::int32_t v) {
+        const Estimate e = WithValues(base, settings, FieldValue{field, v});
+        return e.fieldlst[static_cast<std::size_t>(field)].Value == v && budgets.HeldBy(AmountsOf(e));
+    };
+    if (fits(upper)) {
+        std::int64_t yes = upper, no = std::int64_t{result.max} + 1;
+        if (fits(result.max)) {
+            yes = result.max;
+        } else {
+            no = result.max;
+        }
+        while (no - yes > 1) {
+            const std::int64_t mid = yes + (no - yes) / 2;
+            (fits(static_cast<std::int32_t>(mid)) ? yes : no) = mid;
+        }
+        result.value = static_cast<std::int32_t>(yes);
+        return result;
+    }
+    result.value = MostThatFitsOfEvery(base, settings, field, budgets, result.min, upper - 1, threads);
     return result;
 }
 

@@ -63,15 +63,20 @@ struct Budgets {
 };
 
 // The largest value of `field` within its limits (those it has in `asIs`) at which every
-// budget holds, found by running the field through every value of its limits with the sweep
-// engine: storage need not grow with a value, since a main field moves its dependants'
-// limits and defaults. None when no value fits.
+// budget holds. Storage need not grow with a value (a main field moves its dependants'
+// limits and defaults), so the answer is found exactly, not by halving: every value from the
+// field's maximum down to the answer is calculated with the sweep engine, on every core
+// (`threads`; 0 for one a core). A field of more than kFitEveryValue values that moves no
+// other field (Unique destination resources and DIRSIZE reach 2147483647) has every value
+// of its first kFitEveryValue calculated; above them its storage grows with its value, and
+// the last value that fits there is found by halving. None when no value fits.
+inline constexpr std::int64_t kFitEveryValue = std::int64_t{1} << 21;
 struct FitResult {
     std::int32_t min = 0, max = 0;      // the field's limits, run through
     std::optional<std::int32_t> value;  // the most that fits
 };
 FitResult MostThatFits(const Estimate& base, std::span<const FieldValue> settings, const Estimate& asIs,
-                       int field, const Budgets& budgets);
+                       int field, const Budgets& budgets, unsigned threads = 0);
 
 // --- Many estimates at once ------------------------------------------------------------
 
