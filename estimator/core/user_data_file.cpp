@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "estimate_json.h"
 #include "file_io.h"
 #include "file_start.h"
 #include "file_texts.h"
@@ -205,7 +206,10 @@ void MarkSaved(Estimate& e) {
 }
 
 bool IsUserDataFile(const std::string& path) {
-    return FirstLineBeginsWith(path, "DATA").value_or(false);
+    if (FirstLineBeginsWith(path, "DATA").value_or(false)) return true;
+    // The same estimate as JSON text.
+    const std::optional<std::string> head = ReadFileHead(path, 64);
+    return head && BeginsAsEstimateJson(*head);
 }
 
 }  // namespace kalmir

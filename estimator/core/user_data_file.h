@@ -64,7 +64,8 @@ FileResult WriteUserDataFile(const std::string& path, const Estimate& e);
 void MarkSaved(Estimate& e);
 
 // True when the file exists, is a regular file, and begins with "DATA" (not past a line
-// end), as Open user data tells a user data file before reading it.
+// end), as Open user data tells a user data file before reading it, or is the same estimate
+// as JSON text (an opening brace after blanks; see estimate_json.h).
 bool IsUserDataFile(const std::string& path);
 
 }  // namespace kalmir

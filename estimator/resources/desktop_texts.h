@@ -58,4 +58,11 @@ inline constexpr std::string_view kUnknownOption = "unknown option '%s'";
 inline constexpr std::string_view kEmptyFileName = "the file name is empty";
 inline constexpr std::string_view kSeveralFiles = "one file at a time: %d were given (%s); none was opened";
 
+// The two forms of an estimate that Save as offers.
+inline constexpr std::string_view kUserDataFilter = "User data file (*)";
+inline constexpr std::string_view kJsonEstimateFilter = "Estimate as JSON text (*.kalmir.json *.json)";
+// What Save as adds to a name without an extension when the JSON form is chosen: the file
+// type of the desktop's file managers knows it by this ending.
+inline constexpr std::string_view kJsonEstimateEnding = ".kalmir.json";
+
 }  // namespace kalmir::desktop_text

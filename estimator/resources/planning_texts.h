@@ -160,6 +160,34 @@ inline constexpr std::string_view kTableNoInputs =
 inline constexpr std::string_view kTableStandardInput =
     "table reads files only: - (standard input) cannot be one of them (./- names a file called -)";
 
+// --- Desktop windows ------------------------------------------------------------------
+
+// The Storage chart's view of the costliest fields.
+inline constexpr std::string_view kChartByField = "By ~field";
+inline constexpr std::string_view kChartByFieldTitle = "The costliest fields: the storage each costs (MB)";
+// A bar: the field's number and label.
+inline constexpr std::string_view kChartFieldBar = "%d %s";
+// The bars' axis, whose labels are the field numbers.
+inline constexpr std::string_view kChartFieldAxis = "Field (the line below the chart names the chosen one)";
+// The most fields the view shows.
+inline constexpr int kChartFieldBars = 10;
+
+// What if's budget.
+inline constexpr std::string_view kWhatIfBudget = "~Budget (MB):";
+inline constexpr std::string_view kWhatIfBudgetKind = "Budget ~of:";
+inline constexpr std::string_view kWhatIfBudgetNone = "0 = none";
+inline constexpr std::array<std::string_view, 4> kWhatIfBudgetKinds = {
+    "Common storage", "Private storage", "Below the 16 MB line", "Total storage"};
+inline constexpr std::string_view kWhatIfBudgetSeries = "Budget";
+inline constexpr std::string_view kWhatIfFitsSeries = "Most that fits: %d";
+inline constexpr std::string_view kWhatIfFits =
+    "The most that fits within %1.3f MB of %s is %d (of the values %d to %d).";
+inline constexpr std::string_view kWhatIfFitsOutside = "It lies outside the range shown.";
+inline constexpr std::string_view kWhatIfFitsNone =
+    "No value from %d to %d fits within %1.3f MB of %s, not even the lowest.";
+inline constexpr std::array<std::string_view, 4> kWhatIfBudgetWords = {
+    "common storage", "private storage", "storage below the 16 MB line", "total storage"};
+
 // --- kalmir-cli save --json ---------------------------------------------------------------
 
 inline constexpr std::string_view kSaveJsonHelp =

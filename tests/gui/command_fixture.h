@@ -20,6 +20,10 @@ public:
 
     // The next dialog ends with OK on `path`.
     void Expect(const QString& path) { answers_.push_back({true, FileDialogResult::DID_OK, 0, path}); }
+    // ... with the file type of place `filter` in the request's list chosen.
+    void Expect(const QString& path, int filter) {
+        answers_.push_back({true, FileDialogResult::DID_OK, 0, path, filter});
+    }
     void ExpectCancel() { answers_.push_back({true, FileDialogResult::DID_CANCEL, 0, {}}); }
     // The next dialog cannot be shown.
     void ExpectFailure(long code) { answers_.push_back({false, FileDialogResult::DID_CANCEL, code, {}}); }

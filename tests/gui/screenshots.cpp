@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
             Save(chart, dir, QStringLiteral("storage-chart"));
             chart->views()->setCurrentIndex(1);
             Save(chart, dir, QStringLiteral("storage-chart-16mb"));
+            chart->views()->setCurrentIndex(2);
+            chart->byField()->setFocus();
+            chart->byField()->ChooseSegment(1, 0);
+            Save(chart, dir, QStringLiteral("storage-chart-fields"));
             p.ProcessMenuItem(10036);
             WhatIfWindow* whatIf = p.whatIfWindow();
             whatIf->fieldBox()->setCurrentIndex(whatIf->fieldBox()->findData(48));
@@ -112,6 +116,15 @@ int main(int argc, char** argv) {
             whatIf->taskCheck()->setChecked(false);
             whatIf->Run();
             Save(whatIf, dir, QStringLiteral("what-if-moved"));
+            // Defined PUs within a budget of private storage: the most that fits is marked.
+            whatIf->fieldBox()->setCurrentIndex(whatIf->fieldBox()->findData(48));
+            whatIf->fromBox()->setValue(0);
+            whatIf->toBox()->setValue(4000);
+            whatIf->stepBox()->setValue(100);
+            whatIf->budgetKindBox()->setCurrentIndex(1);
+            whatIf->budgetBox()->setValue(9.5);
+            whatIf->Run();
+            Save(whatIf, dir, QStringLiteral("what-if-budget"));
 
             // The help window with the panel of a field, as F1 on DIRSIZE shows it.
             p.help().SetActiveWindow(16000, 640);

@@ -44,6 +44,10 @@ cd "$work/files" || exit 1
 
 "$prefix/bin/kalmir-cli" save --config nn -o "estimate" || fail "kalmir-cli save"
 "$prefix/bin/kalmir-cli" save --config subarea -o "plan.dat" || fail "kalmir-cli save"
+"$prefix/bin/kalmir-cli" save --json --config icn -o "plan.kalmir.json" || fail "kalmir-cli save --json"
+cp plan.kalmir.json estimate-text
+cp plan.kalmir.json review.json
+printf '{"name": "a package", "version": "1.0"}\n' > other.json
 cp "$fixtures/host_data/three_tokens.txt" capture
 cp "$fixtures/host_data/end_node.txt" "capture.dat"
 { printf ' \t  '; cat "$fixtures/host_data/three_tokens.txt"; } > padded-capture
@@ -55,6 +59,10 @@ printf 'meeting notes\n' > notes
 cases=(
   "estimate application/x-kalmir-user-data"
   "plan.dat application/x-kalmir-user-data"
+  "plan.kalmir.json application/x-kalmir-estimate+json"
+  "estimate-text application/x-kalmir-estimate+json"
+  "review.json application/json"
+  "other.json application/json"
   "capture text/x-kalmir-host-data"
   "capture.dat text/x-kalmir-host-data"
   "padded-capture text/x-kalmir-host-data"
@@ -70,7 +78,7 @@ for desktop in "" GNOME; do
   done
   got=$(run xdg-mime query filetype short)
   [[ $got != application/x-kalmir-user-data ]] || fail "${desktop:-generic}: a bare DATA is not a user data file"
-  for type in application/x-kalmir-user-data text/x-kalmir-host-data; do
+  for type in application/x-kalmir-user-data application/x-kalmir-estimate+json text/x-kalmir-host-data; do
     got=$(run xdg-mime query default "$type")
     [[ $got == kalmir.desktop ]] || fail "${desktop:-generic}: default for $type: '$got'"
   done

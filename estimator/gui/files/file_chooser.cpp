@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStringList>
+#include <algorithm>
 
 #include "files/file_name.h"
 #include "help/help_request.h"
@@ -50,6 +51,7 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setLabelText(QFileDialog::Accept, r.okText);
         dialog.setWindowModality(Qt::ApplicationModal);
+        if (!r.filters.isEmpty()) dialog.setNameFilters(r.filters);
 
         ConnectFileDialogHelp(&dialog, r.help);
 
@@ -57,6 +59,8 @@ public:
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             result.lReturn = FileDialogResult::DID_OK;
             result.path = FileNameFromDialog(dialog.selectedFiles().front());
+            result.filter =
+                static_cast<int>(std::max<qsizetype>(0, r.filters.indexOf(dialog.selectedNameFilter())));
         }
         return result;
     }

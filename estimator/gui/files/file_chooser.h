@@ -6,6 +6,7 @@
 // be shown, and the chosen path.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QFileDialog;
@@ -22,6 +23,8 @@ struct FileDialogRequest {
     QString folder;  // where the dialog starts; the file name always starts empty
     QWidget* owner = nullptr;
     HelpRouter* help = nullptr;  // the help instance that F1 and the Help button ask
+    // The file types offered ("Name (*.ext)"), the first chosen at the start; none: any file.
+    QStringList filters;
 };
 
 struct FileDialogResult {
@@ -29,7 +32,8 @@ struct FileDialogResult {
     bool shown = true;  // false when the dialog could not be shown; lSRC then says why
     int lReturn = DID_CANCEL;
     long lSRC = 0;
-    QString path;  // the chosen file (szFullFile)
+    QString path;    // the chosen file (szFullFile)
+    int filter = 0;  // the file type chosen, by its place in the request's filters
 };
 
 class FileChooser {

@@ -20,6 +20,7 @@
 #include "command_texts.h"
 #include "config_texts.h"
 #include "desktop_texts.h"
+#include "estimate_json.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "files/file_name.h"
@@ -58,6 +59,16 @@ std::string SystemPath(const QString& path) {
 }
 std::string ShownPath(const QString& path) {
     return FileNameBytes(path);
+}
+
+bool NamedAsJson(const QString& path) {
+    return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
+}
+
+// Whether the file at `path` is a JSON estimate by its contents.
+bool HoldsJsonEstimate(const std::string& path) {
+    const std::optional<std::string> head = ReadFileHead(path, 64);
+    return head && BeginsAsEstimateJson(*head);
 }
 
 bool Exists(const QString& path) {
@@ -149,8 +160,11 @@ void FileCommands::Take(const QString& path, CurrentFile::Taken how, bool userDa
     program_.FileTaken(path, how, userData);
 }
 
-bool FileCommands::ChooseFile(FileDialogRequest::Style style, std::string_view title, QString* path) {
+bool FileCommands::ChooseFile(FileDialogRequest::Style style, std::string_view title, QString* path,
+                              bool* json) {
     FileDialogRequest request;
+    // Save as offers both forms of an estimate, the user data file first.
+    if (json) request.filters = {ToQString(dt::kUserDataFilter), ToQString(dt::kJsonEstimateFilter)};
     request.style = style;
     request.title = ToQString(title);
     request.okText = ToQString(ct::kFileDialogOk);
@@ -170,6 +184,13 @@ bool FileCommands::ChooseFile(FileDialogRequest::Style style, std::string_view t
     if (result.lReturn != FileDialogResult::DID_OK || result.path.isEmpty()) return false;
     folder_ = QFileInfo(result.path).absolutePath();
     *path = result.path;
+    if (json) {
+        // The JSON form, chosen by its type or by a name that ends in .json; the type chosen
+        // gives a name without an extension its own.
+        *json = result.filter == 1 || NamedAsJson(result.path);
+        if (result.filter == 1 && QFileInfo(result.path).suffix().isEmpty())
+            *path += ToQString(dt::kJsonEstimateEnding);
+    }
     return true;
 }
 
@@ -213,6 +234,8 @@ std::optional<UserData> FileCommands::ReadUserData(const QString& path) {
 
     std::string problem;
     const std::optional<bool> signature = FirstLineBeginsWith(file, "DATA", &problem);
+    // The same estimate as JSON text is known by its opening brace.
+    const bool json = signature && !*signature && HoldsJsonEstimate(file);
     if (!signature) {
         if (!Exists(path)) {
             // Nothing is created now: Save creates the file.
@@ -231,8 +254,9 @@ std::optional<UserData> FileCommands::ReadUserData(const QString& path) {
     UserData data;
     FileResult read;
     if (*signature) read = ReadUserDataFile(file, data);
-    if (!*signature || !read) {
-        const std::string text = *signature ? read.message : Format(ct::kNotDataFile, shown);
+    if (json) read = ReadEstimateJsonFile(file, data);
+    if ((!*signature && !json) || !read) {
+        const std::string text = *signature || json ? read.message : Format(ct::kNotDataFile, shown);
         if (CommandBox(owner, text, ct::kNotDataFileTitle, ct::kIdNone, MB_OKCANCEL) == MBID_OK)
             EnableSave(false);
         return std::nullopt;
@@ -260,9 +284,11 @@ bool FileCommands::TakeUserData(const QString& path, const UserData& data) {
     return true;
 }
 
-bool FileCommands::Write(const QString& path, std::string_view errorText, std::string_view errorEnd) {
+bool FileCommands::Write(const QString& path, bool json, std::string_view errorText,
+                         std::string_view errorEnd) {
     Estimate& e = program_.estimate();
-    const FileResult written = WriteUserDataFile(SystemPath(path), e);
+    const FileResult written =
+        json ? WriteEstimateJsonFile(SystemPath(path), e) : WriteUserDataFile(SystemPath(path), e);
     if (!written) {
         // The old file is left as it was, and so is the Undo point.
         QuietCommandBox(Owner(), WithReason(Joined(errorText, errorEnd), written.message),
@@ -292,14 +318,17 @@ bool FileCommands::Save() {
         CommandBox(Owner(), Joined(ct::kSaveToHostData, ct::kSaveToHostDataEnd), ct::kSaveToHostDataTitle,
                    ct::kIdSaveToHostData, MB_OKCANCEL | MB_HELP) != MBID_OK)
         return false;
-    if (!Write(path, ct::kSaveError, ct::kSaveErrorEnd)) return false;
+    // Save keeps the form the file has: JSON text stays JSON text.
+    const bool json = HoldsJsonEstimate(SystemPath(path)) || (!Exists(path) && NamedAsJson(path));
+    if (!Write(path, json, ct::kSaveError, ct::kSaveErrorEnd)) return false;
     program_.FileTaken(path, CurrentFile::Taken::Written, true);
     return true;
 }
 
 bool FileCommands::SaveAs() {
     QString path;
-    if (!ChooseFile(FileDialogRequest::Style::SaveAs, ct::kSaveAsTitle, &path)) return false;
+    bool json = false;
+    if (!ChooseFile(FileDialogRequest::Style::SaveAs, ct::kSaveAsTitle, &path, &json)) return false;
     if (Exists(path)) {
         const bool host = IsHostDataFile(SystemPath(path));
         const int answer =
@@ -309,7 +338,7 @@ bool FileCommands::SaveAs() {
                               ct::kIdOverwrite, MB_OKCANCEL | MB_HELP);
         if (answer != MBID_OK) return false;
     }
-    if (!Write(path, ct::kSaveAsError, ct::kSaveAsErrorEnd)) return false;
+    if (!Write(path, json, ct::kSaveAsError, ct::kSaveAsErrorEnd)) return false;
     Take(path, CurrentFile::Taken::Written, true);
     return true;
 }

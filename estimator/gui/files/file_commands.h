@@ -62,7 +62,9 @@ public:
 private:
     // The file dialog of the open commands and of Save as; false unless the user chose a
     // file with OK (a dialog that cannot be shown is reported).
-    bool ChooseFile(FileDialogRequest::Style style, std::string_view title, QString* path);
+    // With `json`, the dialog offers both forms of an estimate and *json says which is chosen.
+    bool ChooseFile(FileDialogRequest::Style style, std::string_view title, QString* path,
+                    bool* json = nullptr);
     // Each open flow in two steps: the checks and their messages, then the taking over.
     std::optional<UserData> ReadUserData(const QString& path);
     bool TakeUserData(const QString& path, const UserData& data);
@@ -72,7 +74,8 @@ private:
     std::optional<HostParse> ReadCapture(const QString& path);
     bool TakeCapture(const QString& path, const HostParse& parse);
 
-    bool Write(const QString& path, std::string_view errorText, std::string_view errorEnd);
+    // Writes the estimate to `path`, as JSON text when `json`, else as a user data file.
+    bool Write(const QString& path, bool json, std::string_view errorText, std::string_view errorEnd);
     // `path` becomes Save's target; `userData` when it now holds a user data file.
     void Take(const QString& path, CurrentFile::Taken how, bool userData);
     void EnableSave(bool enabled);

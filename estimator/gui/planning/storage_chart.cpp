@@ -23,6 +23,9 @@
 #include "controls/qt_text.h"
 #include "estimate.h"
 #include "format.h"
+#include "planning.h"
+#include "planning_texts.h"
+#include "string_table.h"
 #include "sweep.h"
 
 namespace kalmir::gui {
@@ -77,13 +80,14 @@ SegmentChart::SegmentChart(const QString& title, const QStringList& parts, QWidg
     viewport()->setAccessibleName(title);
 }
 
-void SegmentChart::SetFigures(const QStringList& bars, const std::vector<std::vector<double>>& kilobytes) {
+void SegmentChart::SetFigures(const QStringList& bars, const std::vector<std::vector<double>>& kilobytes,
+                              const QStringList& shortLabels) {
     kilobytes_ = kilobytes;
     if (bars != bars_) {
         bars_ = bars;
         // A long name goes on two lines (the axis takes rich text) rather than being cut short.
         QStringList labels;
-        for (const QString& b : bars) {
+        for (const QString& b : shortLabels.size() == bars.size() ? shortLabels : bars) {
             qsizetype space = -1;
             for (qsizetype i = 0; b.size() > 12 && i < b.size(); ++i)
                 if (b[i] == QLatin1Char(' ') &&
@@ -112,6 +116,10 @@ void SegmentChart::SetFigures(const QStringList& bars, const std::vector<std::ve
         QAccessible::updateAccessibility(&event);
     }
     if (hasFocus()) emit segmentNamed(SegmentText(part_, bar_));
+}
+
+void SegmentChart::SetAxisTitle(const QString& title) {
+    xAxis_->setTitleText(title);
 }
 
 void SegmentChart::UpdateAxis() {
@@ -206,10 +214,15 @@ StorageChartWindow::StorageChartWindow(QWidget* owner) : QDialog(owner) {
     byLine_->setObjectName(QStringLiteral("chart_by_line"));
     tabs_->addTab(byTask_, MnemonicText(ct::kChartByTask));
     tabs_->addTab(byLine_, MnemonicText(ct::kChartByLine));
+    byField_ = new SegmentChart(ToQString(planning_text::kChartByFieldTitle),
+                                {ToQString(ct::kCommon), ToQString(ct::kPrivate)});
+    byField_->setObjectName(QStringLiteral("chart_by_field"));
+    byField_->SetAxisTitle(ToQString(planning_text::kChartFieldAxis));
+    tabs_->addTab(byField_, MnemonicText(planning_text::kChartByField));
 
     segment_ = new QLabel(ToQString(ct::kChartKeysHint), this);
     segment_->setObjectName(QStringLiteral("chart_segment"));
-    for (SegmentChart* c : {byTask_, byLine_})
+    for (SegmentChart* c : {byTask_, byLine_, byField_})
         connect(c, &SegmentChart::segmentNamed, this, [this](const QString& text) {
             segment_->setText(text.isEmpty() ? ToQString(ct::kChartKeysHint) : text);
         });
@@ -261,6 +274,20 @@ void StorageChartWindow::Fill(const Estimate& e) {
          ToQString(ct::kPrivateBelow)},
         {{b.common.aboveConstant, b.common.belowConstant, b.priv.aboveConstant, b.priv.belowConstant},
          {b.common.aboveDynamic, b.common.belowDynamic, b.priv.aboveDynamic, b.priv.belowDynamic}});
+
+    // The costliest fields by their common and private storage together.
+    std::vector<RankRow> ranked = RankFields(e, {}, e, RankBy::Total);
+    if (ranked.size() > static_cast<std::size_t>(planning_text::kChartFieldBars))
+        ranked.resize(static_cast<std::size_t>(planning_text::kChartFieldBars));
+    QStringList fields, numbers;
+    std::vector<std::vector<double>> cost(2);
+    for (const RankRow& r : ranked) {
+        fields << ToQString(Format(planning_text::kChartFieldBar, r.field, LoadString(kLabelBase + r.field)));
+        numbers << QString::number(r.field);
+        cost[0].push_back(r.common);
+        cost[1].push_back(r.priv);
+    }
+    byField_->SetFigures(fields, cost, numbers);
 }
 
 }  // namespace kalmir::gui

@@ -2,7 +2,8 @@
 // The Storage Chart window: the overall storage as stacked bars, modeless, owned by the main
 // window. One view has a bar per task (and a Subarea node's fixed amounts) split into common
 // and private storage; the other the common and private storage above and below the 16 MB
-// line split into constant and dynamic parts, as the Storage Breakdown window lists them.
+// line split into constant and dynamic parts, as the Storage Breakdown window lists them; the
+// third the costliest fields, each with the storage it costs (as kalmir-cli rank lists them).
 // It follows every change of the totals while it is open: the bars keep their places and
 // only their values change, so nothing flickers.
 
@@ -34,9 +35,12 @@ public:
     SegmentChart(const QString& title, const QStringList& parts, QWidget* parent = nullptr);
 
     // Kilobytes by part and bar. New bar names rebuild the categories; the same names only
-    // move the values.
-    void SetFigures(const QStringList& bars, const std::vector<std::vector<double>>& kilobytes);
+    // move the values. `labels`, when given, are the axis's shorter names of the bars (the
+    // segment line and the description keep the full ones).
+    void SetFigures(const QStringList& bars, const std::vector<std::vector<double>>& kilobytes,
+                    const QStringList& labels = {});
 
+    void SetAxisTitle(const QString& title);
     QStringList bars() const { return bars_; }
     int partCount() const { return static_cast<int>(sets_.size()); }
     double Kilobytes(int part, int bar) const;
@@ -83,6 +87,8 @@ public:
 
     SegmentChart* byTask() const { return byTask_; }
     SegmentChart* byLine() const { return byLine_; }
+    // The costliest fields of the node type, a bar each split into common and private.
+    SegmentChart* byField() const { return byField_; }
     QTabWidget* views() const { return tabs_; }
     QLabel* segmentLine() const { return segment_; }
 
@@ -90,6 +96,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     SegmentChart* byTask_ = nullptr;
     SegmentChart* byLine_ = nullptr;
+    SegmentChart* byField_ = nullptr;
     QLabel* segment_ = nullptr;
     QTimer* follow_ = nullptr;
     const Estimate* pending_ = nullptr;  // the estimate FillSoon was given

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -33,6 +34,8 @@
 #include "field_table.h"
 #include "files/file_chooser.h"
 #include "format.h"
+#include "planning.h"
+#include "planning_texts.h"
 #include "string_table.h"
 #include "sweep.h"
 #include "task_texts.h"
@@ -108,6 +111,19 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter*
     task_ = new QComboBox(this);
     task_->setObjectName(QStringLiteral("what_if_task"));
     task_->setEnabled(false);
+    budget_ = new QDoubleSpinBox(this);
+    budget_->setObjectName(QStringLiteral("what_if_budget"));
+    budget_->setDecimals(3);
+    budget_->setRange(0, 2'097'152);  // 2 TB in MB, beyond any estimate
+    budget_->setSingleStep(1);
+    budget_->setAlignment(Qt::AlignRight);
+    budget_->setMinimumWidth(110);
+    // At 0 the box says that no budget is set; a screen reader reads the same.
+    budget_->setSpecialValueText(ToQString(planning_text::kWhatIfBudgetNone));
+    budgetKind_ = new QComboBox(this);
+    budgetKind_->setObjectName(QStringLiteral("what_if_budget_kind"));
+    for (std::string_view kind : planning_text::kWhatIfBudgetKinds) budgetKind_->addItem(ToQString(kind));
+    budgetKind_->setCurrentIndex(static_cast<int>(RankBy::Total));
     for (QSpinBox* s : {from_, to_, step_}) {
         s->setAlignment(Qt::AlignRight);
         s->setMinimumWidth(110);
@@ -129,6 +145,15 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter*
     taskRow->addWidget(BuddyLabel(ct::kWhatIfTask, task_, this));
     taskRow->addWidget(task_, 1);
     form->addRow(taskRow);
+    auto* budgetRow = new QHBoxLayout;
+    budgetRow->addWidget(BuddyLabel(planning_text::kWhatIfBudget, budget_, this));
+    budgetRow->addWidget(budget_);
+    budgetRow->addWidget(BuddyLabel(planning_text::kWhatIfBudgetKind, budgetKind_, this));
+    budgetRow->addWidget(budgetKind_);
+    budgetRow->addStretch(1);
+    form->addRow(budgetRow);
+    // A screen reader names the box by its label (the list is labelled by its buddy label).
+    budget_->setAccessibleName(ToQString(planning_text::kWhatIfBudget).remove(QLatin1Char('~')));
 
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -148,8 +173,15 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter*
     // Apart from every line's colour, and readable on a light or a dark theme.
     moved_->setColor(palette().color(QPalette::WindowText));
     moved_->setBorderColor(palette().color(QPalette::Window));
-    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{common_, private_, taskCommon_,
-                                                                      taskPrivate_, current_, moved_})
+    budgetLine_ = new QLineSeries;
+    budgetLine_->setName(ToQString(planning_text::kWhatIfBudgetSeries));
+    budgetLine_->setPen(QPen(palette().color(QPalette::WindowText), 1.5, Qt::DashLine));
+    fitsLine_ = new QLineSeries;
+    fitsLine_->setPen(QPen(QColor(150, 40, 160), 2.5));  // apart from the lines of the totals
+    budgetLine_->setVisible(false);
+    fitsLine_->setVisible(false);
+    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{
+             common_, private_, taskCommon_, taskPrivate_, current_, moved_, budgetLine_, fitsLine_})
         chart->addSeries(s);
     xAxis_ = new QValueAxis;
     xAxis_->setLabelFormat(QStringLiteral("%d"));
@@ -199,6 +231,12 @@ WhatIfWindow::WhatIfWindow(const Estimate& estimate, QWidget* owner, HelpRouter*
     });
     connect(task_, &QComboBox::currentIndexChanged, this, [this] {
         if (sweptField_ >= 0 && showTask_->isChecked()) Run();
+    });
+    connect(budget_, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (sweptField_ >= 0) Run();
+    });
+    connect(budgetKind_, &QComboBox::currentIndexChanged, this, [this] {
+        if (sweptField_ >= 0 && budget_->value() > 0) Run();
     });
 
     follow_ = new QTimer(this);
@@ -383,10 +421,42 @@ bool WhatIfWindow::Run() {
     const double last =
         std::max<double>({static_cast<double>(from), static_cast<double>(values[values.size() - 1]),
                           static_cast<double>(now)});
+    // The most that fits in the budget, over every value of the field's limits: a vertical
+    // line at it, and the budget as a dashed line across the chart.
+    fits_.reset();
+    std::string fitsText;
+    const double budgetMb = budget_->value();
+    budgetLine_->setVisible(budgetMb > 0);
+    fitsLine_->setVisible(false);
+    if (budgetMb > 0) {
+        const auto kind = static_cast<std::size_t>(budgetKind_->currentIndex());
+        Budgets budgets;
+        std::optional<double>* budgetOf[] = {&budgets.common, &budgets.priv, &budgets.below16,
+                                             &budgets.total};
+        *budgetOf[kind] = budgetMb * 1024;
+        const FitResult fit = MostThatFits(estimate_, {}, estimate_, n, budgets);
+        fits_ = fit.value;
+        budgetLine_->replace({QPointF(first, budgetMb), QPointF(last == first ? first + 1 : last, budgetMb)});
+        widen(budgetMb);
+        const std::string_view words = planning_text::kWhatIfBudgetWords[kind];
+        if (fit.value) {
+            fitsText = Format(planning_text::kWhatIfFits, budgetMb, words, *fit.value, fit.min, fit.max);
+            if (*fit.value >= first && *fit.value <= last) {
+                fitsLine_->setName(ToQString(Format(planning_text::kWhatIfFitsSeries, *fit.value)));
+                fitsLine_->setVisible(true);
+            } else {
+                fitsText += " " + std::string(planning_text::kWhatIfFitsOutside);
+            }
+        } else {
+            fitsText = Format(planning_text::kWhatIfFitsNone, fit.min, fit.max, budgetMb, words);
+        }
+    }
     SetWholeTicks(xAxis_, first, last == first ? first + 1 : last);
     xAxis_->setTitleText(ToQString(LoadString(kLabelBase + n)));
     yAxis_->setRange(low, high == low ? low + 1 : high);
     yAxis_->applyNiceNumbers();
+    if (fitsLine_->isVisible())
+        fitsLine_->replace({QPointF(*fits_, yAxis_->min()), QPointF(*fits_, yAxis_->max())});
     const QString title = ToQString(Format(ct::kWhatIfChartTitle, LoadString(kLabelBase + n)));
     view_->chart()->setTitle(title);
 
@@ -407,6 +477,7 @@ bool WhatIfWindow::Run() {
         text += " " + Format(ct::kWhatIfMovedMainField, count(Correction::MainField),
                              LoadString(kLabelBase + mainField), mainField);
     if (othersMoved > 0) text += " " + Format(ct::kWhatIfOthersMoved, othersMoved);
+    if (!fitsText.empty()) text += " " + fitsText;
     summary_->setText(ToQString(text));
     view_->setAccessibleName(title);
     view_->viewport()->setAccessibleName(title);  // the drawing area, which takes the focus for the view

@@ -2,13 +2,15 @@
 // The What If window: one field of the node type run through a range of values on copies of
 // the estimate, with a line chart of the total common and private storage (and, on request,
 // one task's) over the range, the current value marked, the values not used as asked marked
-// and explained, and the sweep exported as CSV. The estimate itself is never changed by a
-// sweep. Fields that the node type cannot cost at all are not offered.
+// and explained, and the sweep exported as CSV. A budget, when given, marks on the chart the
+// most of the field that fits in it (found over every value of the field's limits). The estimate itself is
+// never changed by a sweep. Fields that the node type cannot cost at all are not offered.
 
 #include <QDialog>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "sweep.h"
@@ -16,6 +18,7 @@
 class QCheckBox;
 class QChartView;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QLineSeries;
 class QPushButton;
@@ -68,6 +71,15 @@ public:
     QSpinBox* stepBox() const { return step_; }
     QCheckBox* taskCheck() const { return showTask_; }
     QComboBox* taskBox() const { return task_; }
+    // The budget in MB (0: none) and what it is of: common, private, below the 16 MB line,
+    // total (the order of RankBy).
+    QDoubleSpinBox* budgetBox() const { return budget_; }
+    QComboBox* budgetKindBox() const { return budgetKind_; }
+    QLineSeries* budgetLine() const { return budgetLine_; }
+    QLineSeries* fitsLine() const { return fitsLine_; }
+    // The most that fits in the budget, after the last sweep; none without a budget or when
+    // no value fits.
+    std::optional<std::int32_t> mostThatFits() const { return fits_; }
     QChartView* chartView() const { return view_; }
     QLineSeries* commonSeries() const { return common_; }
     QLineSeries* privateSeries() const { return private_; }
@@ -101,6 +113,11 @@ private:
     QSpinBox* step_ = nullptr;
     QCheckBox* showTask_ = nullptr;
     QComboBox* task_ = nullptr;
+    QDoubleSpinBox* budget_ = nullptr;
+    QComboBox* budgetKind_ = nullptr;
+    QLineSeries* budgetLine_ = nullptr;
+    QLineSeries* fitsLine_ = nullptr;
+    std::optional<std::int32_t> fits_;
     QPushButton* run_ = nullptr;
     QPushButton* export_ = nullptr;
     QChartView* view_ = nullptr;
