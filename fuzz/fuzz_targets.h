@@ -23,6 +23,7 @@
 #include "atomic_file.h"
 #include "cli_inputs.h"
 #include "cli_load.h"
+#include "estimate_json.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
@@ -104,6 +105,28 @@ inline void UserDataInput(const std::uint8_t* data, std::size_t size) {
     e.hostrange();
     ValidateOutsideValues(e, [](const RangeCorrection&) {});
     e.RecalculateAll();
+}
+
+// The estimate as JSON text: any text is refused with a message naming the file and a line,
+// or read into records that, written again, read back into the same records and give the
+// same user data file.
+inline void EstimateJsonInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string problem;
+    const auto decoded = DecodeEstimateJson(text, "fuzz.json", &problem);
+    if (!decoded) {
+        Check(problem.rfind("fuzz.json: ", 0) == 0);
+        return;
+    }
+    Estimate e;
+    ApplyUserData(e, *decoded);
+    const std::string again = EstimateJsonText(e);
+    const auto round = DecodeEstimateJson(again, "again.json", &problem);
+    Check(round.has_value() && round->config == decoded->config);
+    Estimate back;
+    ApplyUserData(back, *round);
+    Check(SaveImage(back) == SaveImage(e));
+    (void)ReportText(e, REPORT_BOTH, "fuzz", ReportTime{1995, 12, 4, 13, 7});
 }
 
 // A folder of the process's own for the writer's files, on a memory file system where there

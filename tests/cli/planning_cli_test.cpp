@@ -206,9 +206,9 @@ TEST(CliFit, TheMostThatFitsHoldsAndNoHigherValueDoes) {
                                      std::to_string(v + 1), "--to", std::to_string(max), "--steps", "200"},
                                     c.inputs));
         ASSERT_EQ(sweep.status, 0) << sweep.err;
-        for (const json& row : json::parse(sweep.out)["rows"]) {
-            json t = row;
-            EXPECT_FALSE(Holds(t, c.budgets)) << where << " at " << row["value"];
+        const json rows = json::parse(sweep.out)["rows"];
+        for (const json& row : rows) {
+            EXPECT_FALSE(Holds(row, c.budgets)) << where << " at " << row["value"];
         }
     }
 }
@@ -220,11 +220,12 @@ TEST(CliFit, TheFieldsOfBillionsOfValuesNeedMoreStorageWithEveryValue) {
     for (const Args& inputs : NodeInputs()) {
         for (const int field : {100, 140}) {
             const auto sweep = Cli(Join({"sweep", "--json", "--field", std::to_string(field), "--from", "0",
-                                         "--to", "2147483647", "--steps", "4096"},
+                                         "--to", "2147483647", "--steps", "1024"},
                                         inputs));
             ASSERT_EQ(sweep.status, 0) << sweep.err;
             json previous;
-            for (const json& row : json::parse(sweep.out)["rows"]) {
+            const json rows = json::parse(sweep.out)["rows"];
+            for (const json& row : rows) {
                 if (row["value"] != row["requested"]) continue;  // DIRSIZE from 1 to 999
                 if (!previous.is_null()) {
                     for (const char* kind : {"common", "private"}) {

@@ -50,6 +50,16 @@ TEST(FuzzRegression, UserDataInputs) {
     }
 }
 
+TEST(FuzzRegression, EstimateJsonInputs) {
+    const auto inputs = Inputs({"estimate_json", "fuzz/estimate_json_fuzz"});
+    EXPECT_GE(inputs.size(), 2u);
+    for (const auto& f : inputs) {
+        SCOPED_TRACE(f);
+        const std::string b = Bytes(f);
+        fuzz::EstimateJsonInput(reinterpret_cast<const std::uint8_t*>(b.data()), b.size());
+    }
+}
+
 TEST(FuzzRegression, FileReaderInputs) {
     const auto inputs = Inputs({"host_data", "user_data", "fuzz/file_readers_fuzz"});
     EXPECT_GE(inputs.size(), 11u);
