@@ -103,8 +103,10 @@ inline constexpr std::string_view kCsvOrJson = "--csv and --json: choose one out
 inline constexpr std::string_view kFitHelp =
     "Find the largest value of a field, within its limits, at which every storage\n"
     "budget given holds, and print it with the totals there. Every value of the\n"
-    "field is calculated (storage need not grow with the value: a main field\n"
-    "moves its dependants' limits). The other options set up the estimate.\n"
+    "field down to the answer is calculated (storage need not grow with the\n"
+    "value: a main field moves its dependants' limits); only beyond the first\n"
+    "2097152 values of a field that moves no other, whose storage grows with it,\n"
+    "is the answer found by halving. The other options set up the estimate.\n"
     "Exit status: 0 a value fits, 1 no value fits (not even the lowest), 2\n"
     "incorrect arguments or a file that cannot be used";
 inline constexpr std::string_view kFitFieldHelp = "Number of the field (as in --set)";

@@ -145,11 +145,14 @@ void PlanningViewsTest::whatIfMarksTheMostThatFits_data() {
     QTest::addColumn<bool>("fits");
     QTest::newRow("defined PUs, private") << 2 << 48 << 1 << 9.5 << true;
     QTest::newRow("QIRA LUs, below the line") << 3 << 55 << 2 << 0.5 << true;
-    QTest::newRow("unique destinations, total") << 4 << 100 << 3 << 12.0 << true;
+    // Beyond the first two million values, and beyond the range shown.
+    QTest::newRow("unique destinations, total") << 4 << 100 << 3 << 2000.0 << true;
     // Swept in steps of 100, the 33 values of the field show one point: the most that fits
     // lies beyond the chart.
     QTest::newRow("trace buffers, common") << 5 << 17 << 0 << 3.3 << true;
-    QTest::newRow("nothing fits") << 1 << 48 << 0 << 0.5 << false;
+    // Even the lowest value breaks the budget (a field of few values: every value is
+    // calculated before that is known).
+    QTest::newRow("nothing fits") << 1 << 17 << 0 << 0.5 << false;
 }
 
 void PlanningViewsTest::whatIfMarksTheMostThatFits() {
