@@ -522,6 +522,19 @@ bool Program::IsMenuItemChecked(Frame f, int item) const {
     return m && m->IsChecked(item);
 }
 
+// An offer once made stays until its command is taken (or the state of every field withdraws
+// Set to defaults).
+void Program::EditStateChanged(Frame f, EditState state) {
+    MenuSet* m = menus(f);
+    if (!m) return;
+    if (state.defaultsChanged || state.everyField) m->Enable(IDM_SET_DEFAULTS, state.defaultsChanged);
+    if (state.undoAvailable) m->Enable(IDM_UNDO, true);
+}
+
+bool Program::TotalsLineWanted(Frame f) const {
+    return IsMenuItemChecked(f, IDM_STORAGE_TOTALS);
+}
+
 void Program::SetStatusLine(Frame f, std::string_view text) {
     if (TaskWindow* w = taskWindow(f)) w->SetStatusLine(ToQString(text));
 }

@@ -142,9 +142,13 @@ public:
     void SetExitHandler(std::function<void()> h) { exitHandler_ = std::move(h); }
     bool hasEnded() const { return ended_; }
 
+    // Enables or disables a menu item of frame `f`, if its window exists.
+    void EnableMenuItem(Frame f, int item, bool enabled);
+    bool IsMenuItemChecked(Frame f, int item) const;
+
     // Display.
-    void EnableMenuItem(Frame f, int item, bool enabled) override;
-    bool IsMenuItemChecked(Frame f, int item) const override;
+    void EditStateChanged(Frame f, EditState state) override;
+    bool TotalsLineWanted(Frame f) const override;
     void SetStatusLine(Frame f, std::string_view text) override;
     void SetMainTotalsLine(std::string_view text) override;
     void RefreshBreakdown(const Estimate& e) override;

@@ -89,7 +89,7 @@ TEST(PathIndependence, SingleFieldChangesMatchTheFullCalculation) {
     }
 }
 
-// What a display was last told: every menu item's state, every totals line, and the figures
+// What a display was last told: every Edit menu item's state, every totals line, and the figures
 // the breakdown was last refreshed with.
 class LastShown : public Display {
 public:
@@ -97,8 +97,12 @@ public:
     std::map<Frame, std::string> lines;
     double breakdownCommon = -1, breakdownPrivate = -1;
 
-    void EnableMenuItem(Frame f, int item, bool enabled) override { items[{f, item}] = enabled; }
-    bool IsMenuItemChecked(Frame f, int) const override { return f != Frame::Network; }
+    // item 0 is Set to defaults, item 1 Undo, as a menu would take the edit states
+    void EditStateChanged(Frame f, EditState state) override {
+        if (state.defaultsChanged || state.everyField) items[{f, 0}] = state.defaultsChanged;
+        if (state.undoAvailable) items[{f, 1}] = true;
+    }
+    bool TotalsLineWanted(Frame f) const override { return f != Frame::Network; }
     void SetStatusLine(Frame f, std::string_view text) override { lines[f] = text; }
     void SetMainTotalsLine(std::string_view text) override { lines[Frame::Main] = text; }
     void RefreshBreakdown(const Estimate& e) override {

@@ -291,8 +291,8 @@ namespace {
 class CountingDisplay : public Display {
 public:
     int calls = 0;
-    void EnableMenuItem(Frame, int, bool) override { ++calls; }
-    bool IsMenuItemChecked(Frame, int) const override { return true; }
+    void EditStateChanged(Frame, EditState) override { ++calls; }
+    bool TotalsLineWanted(Frame) const override { return true; }
     void SetStatusLine(Frame, std::string_view) override { ++calls; }
     void SetMainTotalsLine(std::string_view) override { ++calls; }
     void RefreshBreakdown(const Estimate&) override { ++calls; }

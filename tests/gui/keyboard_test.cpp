@@ -121,8 +121,8 @@ namespace {
 class CountingDisplay : public kalmir::Display {
 public:
     explicit CountingDisplay(kalmir::Display& inner) : inner_(inner) {}
-    void EnableMenuItem(Frame f, int item, bool enabled) override { inner_.EnableMenuItem(f, item, enabled); }
-    bool IsMenuItemChecked(Frame f, int item) const override { return inner_.IsMenuItemChecked(f, item); }
+    void EditStateChanged(Frame f, kalmir::EditState state) override { inner_.EditStateChanged(f, state); }
+    bool TotalsLineWanted(Frame f) const override { return inner_.TotalsLineWanted(f); }
     void SetStatusLine(Frame f, std::string_view text) override {
         ++status[static_cast<std::size_t>(f)];
         inner_.SetStatusLine(f, text);
