@@ -4,6 +4,7 @@
 
 #include "capacity_texts.h"
 #include "config_texts.h"
+#include "field_ids.h"
 #include "field_table.h"
 #include "format.h"
 
@@ -50,7 +51,7 @@ FieldSetting ParseSetting(const std::string& text) {
     if (!v)
         throw UsageError("--set " + text + ": '" + std::string(value) +
                          "' is not an integer from -2147483648 to 2147483647");
-    if (*field == 125 && *v != 0 && *v != 1)
+    if (*field == kSessionManagerApplications && *v != 0 && *v != 1)
         throw UsageError("--set " + text +
                          ": field 125 (session manager applications) takes 0 for no or 1 for yes");
     return {static_cast<int>(*field), static_cast<std::int32_t>(*v)};

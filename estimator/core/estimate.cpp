@@ -1,6 +1,7 @@
 #include "estimate.h"
 
 #include "config_texts.h"
+#include "field_ids.h"
 #include "format.h"
 #include "string_table.h"
 
@@ -32,7 +33,7 @@ void Estimate::InitializeValues() {
         r.Min = f.min;
         r.Max = f.max;
         r.Default = DefaultOf(f, config);
-        r.ID = f.n == 125 ? 0 : static_cast<std::uint16_t>(500 + f.n);
+        r.ID = f.n == kSessionManagerApplications ? 0 : static_cast<std::uint16_t>(500 + f.n);
         r.Dlg = f.dlg;
         if (f.stype != 0) r.Stype = f.stype;
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "field_ids.h"
 #include "file_io.h"
 #include "file_start.h"
 #include "file_texts.h"
@@ -77,7 +78,7 @@ std::string RecordProblem(const std::string& name, int n, const record& r) {
         return Format(ft::kUserUnterminatedEquation, name, n);
     const FieldDef* f = FindFieldDef(n);
     if (!f) return {};  // an unused slot carries no meaning
-    const int id = n == 125 ? 0 : 500 + n;
+    const int id = n == kSessionManagerApplications ? 0 : 500 + n;
     if (r.ID != id) return Format(ft::kUserWrongId, name, n, unsigned{r.ID}, id);
     if (r.Dlg != f->dlg) return Format(ft::kUserWrongDlg, name, n, unsigned{r.Dlg}, unsigned{f->dlg});
     if (r.Stype != f->stype)

@@ -17,6 +17,7 @@
 #include "command_texts.h"
 #include "config_texts.h"
 #include "desktop_texts.h"
+#include "field_ids.h"
 #include "file_name.h"
 #include "file_start.h"
 #include "file_texts.h"
@@ -379,7 +380,7 @@ bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
     };
     TransferHostData(e, parse.cmdlst, report);
     // Fields 71 and 81 take their new upper limits with the value.
-    program_.PutAllValues([](int n) { return n == 71 || n == 81; });
+    program_.PutAllValues([](int n) { return n == kLUsWithAPPLs || n == kDynamicallyDefinedLUs; });
     e.RecalculateAtStartUp();
     Take(path, CurrentFile::Taken::Read, false);
 

@@ -9,7 +9,7 @@
 namespace kalmir::gui {
 namespace {
 
-constexpr int kMaxLogons = 564, kMaxLogonsPanel = 15015;
+constexpr int kMaxLogons = 500 + kMaximumLogons, kMaxLogonsPanel = 15015;
 
 }  // namespace
 

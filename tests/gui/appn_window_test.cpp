@@ -6,6 +6,7 @@
 
 #include "config_texts.h"
 #include "estimate.h"
+#include "field_ids.h"
 #include "gui_fixture.h"
 #include "message_box.h"
 #include "task_dialog.h"
@@ -31,7 +32,6 @@ private slots:
 
 namespace {
 
-constexpr int kDirSize = 140, kUniqueDestinations = 100;
 const QString kDirSizeMessage = QStringLiteral(
     "The value you entered for DIRSIZE (999) is out of range.  It has been changed to the default.  You can "
     "change the value to a number from 1000 to 2147483647.");
@@ -63,17 +63,17 @@ void APPNWindowTest::dirsizeStepsOverItsGap() {
     QVERIFY(t.window);
     t.Type(kUniqueDestinations, QStringLiteral("5000"));
     if (!typed.isEmpty())
-        t.Type(kDirSize, typed);
+        t.Type(kDIRSIZE, typed);
     else
-        t.Spin(kDirSize)->setFocus();
-    QTest::keyClick(t.Spin(kDirSize), Qt::Key(arrow));
-    QCOMPARE(t.F(kDirSize).Value, result);
-    QCOMPARE(t.Spin(kDirSize)->currentValue(), result);
-    QCOMPARE(t.F(kDirSize).Storage, DirSizeStorage(5000, result));  // calculated at once
+        t.Spin(kDIRSIZE)->setFocus();
+    QTest::keyClick(t.Spin(kDIRSIZE), Qt::Key(arrow));
+    QCOMPARE(t.F(kDIRSIZE).Value, result);
+    QCOMPARE(t.Spin(kDIRSIZE)->currentValue(), result);
+    QCOMPARE(t.F(kDIRSIZE).Storage, DirSizeStorage(5000, result));  // calculated at once
     QCOMPARE(t.window->infoLine()->text(), QStringLiteral("Press F1 to see equation for DIRSIZE"));
     KALMIR_VERIFY_TOTALS(t.e());
-    test::Leave(t.Spin(kDirSize));
-    QCOMPARE(t.F(kDirSize).Value, result);
+    test::Leave(t.Spin(kDIRSIZE));
+    QCOMPARE(t.F(kDIRSIZE).Value, result);
     QVERIFY(t.started->boxes.shown.isEmpty());
 }
 
@@ -83,19 +83,19 @@ void APPNWindowTest::dirsizeInTheGapWaitsForLeavingTheField() {
     test::OpenedTask t(CONFIG_ICN, TASK_APPN);
     QVERIFY(t.window);
     t.Type(kUniqueDestinations, QStringLiteral("5000"));
-    t.Type(kDirSize, QStringLiteral("1000"));
-    QCOMPARE(t.F(kDirSize).Storage, DirSizeStorage(5000, 1000));
+    t.Type(kDIRSIZE, QStringLiteral("1000"));
+    QCOMPARE(t.F(kDIRSIZE).Storage, DirSizeStorage(5000, 1000));
     KALMIR_VERIFY_TOTALS(t.e());
-    t.Type(kDirSize, QStringLiteral("998"));
-    QTest::keyClick(t.Spin(kDirSize), Qt::Key_Up);
-    QCOMPARE(t.F(kDirSize).Value, 999);
-    QCOMPARE(t.F(kDirSize).Storage, DirSizeStorage(5000, 1000));  // not calculated
+    t.Type(kDIRSIZE, QStringLiteral("998"));
+    QTest::keyClick(t.Spin(kDIRSIZE), Qt::Key_Up);
+    QCOMPARE(t.F(kDIRSIZE).Value, 999);
+    QCOMPARE(t.F(kDIRSIZE).Storage, DirSizeStorage(5000, 1000));  // not calculated
     QVERIFY(t.started->boxes.shown.isEmpty());
     t.started->boxes.Expect(MBID_OK);
-    test::Leave(t.Spin(kDirSize));
-    QCOMPARE(t.F(kDirSize).Value, 0);
-    QCOMPARE(t.Spin(kDirSize)->currentValue(), 0);
-    QCOMPARE(t.F(kDirSize).Storage, DirSizeStorage(5000, 0));
+    test::Leave(t.Spin(kDIRSIZE));
+    QCOMPARE(t.F(kDIRSIZE).Value, 0);
+    QCOMPARE(t.Spin(kDIRSIZE)->currentValue(), 0);
+    QCOMPARE(t.F(kDIRSIZE).Storage, DirSizeStorage(5000, 0));
     KALMIR_VERIFY_TOTALS(t.e());
     QCOMPARE(t.started->boxes.shown.size(), 1);
     const MessageRequest& box = t.started->boxes.shown[0];

@@ -10,6 +10,7 @@
 #include "config_texts.h"
 #include "cost_table.h"
 #include "estimate.h"
+#include "field_ids.h"
 #include "field_rules.h"
 #include "field_table.h"
 #include "format.h"
@@ -17,9 +18,6 @@
 
 namespace kalmir::help {
 namespace {
-
-constexpr int kSessionManagerField = 125;  // the question answered Yes or No, without a spin button
-constexpr int kDirSizeField = 140;         // 0, or a size above a gap
 
 std::string Trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -363,8 +361,6 @@ std::string NodeTypeName(double code) {
     return c ? std::string(c->nodeType) : std::string("?");
 }
 
-constexpr int kYesNoField = 125;
-
 // Writes the tokens of an expression or condition in words.
 std::string RenderTokens(std::vector<Token> tokens) {
     // The answer to the yes/no question reads as the answer, not as a number.
@@ -372,7 +368,7 @@ std::string RenderTokens(std::vector<Token> tokens) {
         const Token& f = tokens[i];
         const Token& op = tokens[i + 1];
         const Token& n = tokens[i + 2];
-        if (f.kind != Token::Field || f.field != kYesNoField || op.kind != Token::Op ||
+        if (f.kind != Token::Field || f.field != kSessionManagerApplications || op.kind != Token::Op ||
             n.kind != Token::Number)
             continue;
         if ((op.text != "=" && op.text != "!=") || (n.number != 0 && n.number != 1)) continue;
@@ -473,8 +469,8 @@ std::optional<std::string> EquationText(int n, std::uint16_t config) {
 std::string RangeText(int n) {
     const FieldDef* f = FindFieldDef(n);
     if (!f) return {};
-    if (n == kSessionManagerField) return "Yes or No";
-    if (n == kDirSizeField) {
+    if (n == kSessionManagerApplications) return "Yes or No";  // without a spin button
+    if (n == kDIRSIZE) {                                       // 0, or a size above a gap
         std::int32_t lowest = 1;
         while (!DirSizeCalculated(lowest)) ++lowest;
         return Format("0, or from %d to %d", lowest, f->max);
@@ -543,7 +539,7 @@ std::optional<std::pair<std::string, std::string>> AlikeIndexEntries(std::string
 std::string DefaultText(int n) {
     const FieldDef* f = FindFieldDef(n);
     if (!f) return {};
-    if (n == kSessionManagerField) return f->def == 1 ? "Yes" : "No";
+    if (n == kSessionManagerApplications) return f->def == 1 ? "Yes" : "No";
     if (f->configDefault)
         return Format("%d for Subarea and Interchange Node, %d for the other node types",
                       ConfigDefault(CONFIG_SUBAREA), ConfigDefault(CONFIG_NN));
@@ -637,7 +633,7 @@ std::optional<std::string> Placeholder(std::string_view kind, std::string_view a
     if (kind == "label") return Label(*n);
     if (kind == "limits") return Format("%d to %d", f->min, f->max);
     if (kind == "checking") {
-        if (*n == kDirSizeField) {
+        if (*n == kDIRSIZE) {
             *error = "DIRSIZE is checked by the rule of its gap, which its panel tells in words";
             return std::nullopt;
         }
