@@ -29,10 +29,10 @@ void ThrowNotADecimalInteger(std::string_view option, const std::string& text, s
     throw UsageError(Format(capacity_text::kNotADecimalInteger, option, text, min, max));
 }
 
-std::uint16_t ParseConfig(const std::string& text) {
-    for (std::uint16_t code = 1; code <= 5; ++code) {
-        const ConfigText* c = FindConfigText(code);
-        if (text == c->shortName || text == std::to_string(code)) return code;
+NodeType ParseConfig(const std::string& text) {
+    for (const NodeType type : kNodeTypes) {
+        const ConfigText* c = FindConfigText(type);
+        if (text == c->shortName || text == std::to_string(CodeOf(type))) return type;
     }
     throw UsageError("--config " + text + ": unknown node type (use en, nn, subarea, icn, mdh or 1 to 5)");
 }

@@ -188,7 +188,7 @@ void RunSweepCommand(const Estimate& base, const std::vector<FieldSetting>& sett
             Json h;
             h["field"] = o.field;
             h["label"] = LoadString(kLabelBase + o.field);
-            h["config"] = e.config;
+            h["config"] = CodeOf(e.config);
             h["node_type"] = FindConfigText(e.config)->nodeType;
             std::string text = h.dump();
             text.pop_back();  // the rows follow inside the same object

@@ -24,7 +24,7 @@ public:
     void SetDisplay(Display* display);
     Display& display() const { return *display_; }
 
-    std::uint16_t config = 0;
+    NodeType config = NodeType::None;
     std::array<record, kFieldCount> fieldlst{};
 
     // Task totals, kilobytes.

@@ -541,10 +541,11 @@ bool IsHostDataFile(const std::string& path) {
     return parser.HeaderSeen();
 }
 
-std::optional<std::uint16_t> HostNodeType(const CommandTable& cmdlst) {
+std::optional<NodeType> HostNodeType(const CommandTable& cmdlst) {
     const std::string_view text = cmdlst[99].text();
+    // The capture's names stand in configuration code order.
     for (std::size_t i = 0; i < ft::kHostNodeTypes.size(); ++i)
-        if (text == ft::kHostNodeTypes[i]) return static_cast<std::uint16_t>(i + 1);
+        if (text == ft::kHostNodeTypes[i]) return NodeTypeOfCode(static_cast<long long>(i + 1));
     return std::nullopt;
 }
 
@@ -553,7 +554,7 @@ void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport
 
     // Step 8: the node type of the capture.
     if (auto type = HostNodeType(cmdlst); type && *type != e.config) {
-        const std::uint16_t old = e.config;
+        const NodeType old = e.config;
         SwitchConfiguration(e, *type);
         if (report.configSwitched) report.configSwitched(old, *type);
     }

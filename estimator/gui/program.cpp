@@ -85,7 +85,7 @@ bool Program::StartUp(const QString& file) {
     // has said why, and the start-up goes on as without it.
     std::optional<FileCommands::StartFile> start;
     if (!file.isEmpty()) start = files_->ReadStartFile(file);
-    if (const std::optional<std::uint16_t> type = start ? start->nodeType() : std::nullopt) {
+    if (const std::optional<NodeType> type = start ? start->nodeType() : std::nullopt) {
         estimate_.config = *type;
     } else {
         ConfigDlgProc config(metrics_, [this] { return RequestExit(); });

@@ -106,7 +106,7 @@ public:
     // Switches to the configuration already stored in `config` after the user's OK (the
     // question, or the notice `szError` when it is not empty). False, with `oldcfg` back in
     // `config`, when the user did not answer OK.
-    bool UpdateCnfg(std::uint16_t oldcfg, int currid, std::string_view parstrg, std::string_view szError);
+    bool UpdateCnfg(NodeType oldcfg, int currid, std::string_view parstrg, std::string_view szError);
     void HideDlgWindows();
     // The task dialog that shows a field, or nullptr when that window does not exist.
     TaskDialog* SelectDlg(const record& r) const;

@@ -66,9 +66,9 @@ TEST(PathIndependence, SingleFieldChangesMatchTheFullCalculation) {
     std::vector<int> fields;
     for (const FieldDef& f : FieldDefs()) fields.push_back(f.n);
 
-    for (std::uint16_t config : test::kAllConfigs) {
+    for (NodeType config : test::kAllConfigs) {
         for (unsigned seed = 1; seed <= 20; ++seed) {
-            std::mt19937 rng(seed * 7919u + config);
+            std::mt19937 rng(seed * 7919u + CodeOf(config));
             Estimate e = test::StartedEstimate(config);
             double largest[10] = {};
             for (int step = 0; step < 200; ++step) {
@@ -139,9 +139,9 @@ std::vector<double> FiguresOf(const Estimate& e) {
 // bit, and everything a window shows as the task calculations run one after another, each
 // refreshing the windows, leave them.
 TEST(PathIndependence, TheFullRecalculationEndsAsTheTaskCalculationsInTurn) {
-    for (std::uint16_t config : test::kAllConfigs) {
+    for (NodeType config : test::kAllConfigs) {
         for (unsigned seed = 1; seed <= 12; ++seed) {
-            std::mt19937 rng(seed * 104729u + config);
+            std::mt19937 rng(seed * 104729u + CodeOf(config));
             Estimate start = test::StartedEstimate(config);
             for (const FieldDef& f : FieldDefs()) {
                 record& r = start.fieldlst[f.n];

@@ -59,7 +59,7 @@ void APPNWindowTest::dirsizeStepsOverItsGap() {
     QFETCH(QString, typed);
     QFETCH(int, arrow);
     QFETCH(int, result);
-    test::OpenedTask t(CONFIG_NN, TASK_APPN);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_APPN);
     QVERIFY(t.window);
     t.Type(kUniqueDestinations, QStringLiteral("5000"));
     if (!typed.isEmpty())
@@ -80,7 +80,7 @@ void APPNWindowTest::dirsizeStepsOverItsGap() {
 // 998 and the up arrow give 999, which stays uncalculated until the focus leaves the
 // field; then it becomes the default, 0, with the message.
 void APPNWindowTest::dirsizeInTheGapWaitsForLeavingTheField() {
-    test::OpenedTask t(CONFIG_ICN, TASK_APPN);
+    test::OpenedTask t(NodeType::InterchangeNode, TASK_APPN);
     QVERIFY(t.window);
     t.Type(kUniqueDestinations, QStringLiteral("5000"));
     t.Type(kDIRSIZE, QStringLiteral("1000"));
@@ -106,14 +106,14 @@ void APPNWindowTest::dirsizeInTheGapWaitsForLeavingTheField() {
 }
 
 void APPNWindowTest::escapeAndClosingDoNothing_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("field");
-    QTest::newRow("network node") << int(CONFIG_NN) << 109;
-    QTest::newRow("end node") << int(CONFIG_EN) << 109;
+    QTest::newRow("network node") << NodeType::NetworkNode << 109;
+    QTest::newRow("end node") << NodeType::EndNode << 109;
 }
 
 void APPNWindowTest::escapeAndClosingDoNothing() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, field);
     test::OpenedTask t(config, TASK_APPN);
     QVERIFY(t.window);
@@ -128,14 +128,14 @@ void APPNWindowTest::escapeAndClosingDoNothing() {
 }
 
 void APPNWindowTest::helpOnAField_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("window");
-    QTest::newRow("network node") << int(CONFIG_NN) << 16000;
-    QTest::newRow("end node") << int(CONFIG_MDH) << 17000;
+    QTest::newRow("network node") << NodeType::NetworkNode << 16000;
+    QTest::newRow("end node") << NodeType::MigrationDataHost << 17000;
 }
 
 void APPNWindowTest::helpOnAField() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, window);
     test::OpenedTask t(config, TASK_APPN);
     QVERIFY(t.window);

@@ -216,7 +216,7 @@ private:
     std::optional<bool> Clause() {
         if (t_[p_].kind == Token::Config) {
             ++p_;
-            const double config = e_ ? e_->config : 0;
+            const double config = e_ ? CodeOf(e_->config) : 0;
             if (t_[p_].kind == Token::In) {
                 ++p_;
                 bool in = false;
@@ -225,7 +225,7 @@ private:
                         Fail("a node type code is missing after \"in\"");
                         return std::nullopt;
                     }
-                    if (!IsValidConfig(static_cast<unsigned>(t_[p_].number))) {
+                    if (!NodeTypeOfCode(static_cast<unsigned>(t_[p_].number))) {
                         Fail("node type code " + t_[p_].text + " is not 1 to 5");
                         return std::nullopt;
                     }
@@ -242,7 +242,7 @@ private:
             }
             const bool equal = t_[p_].text == "=";
             ++p_;
-            if (t_[p_].kind != Token::Number || !IsValidConfig(static_cast<unsigned>(t_[p_].number))) {
+            if (t_[p_].kind != Token::Number || !NodeTypeOfCode(static_cast<unsigned>(t_[p_].number))) {
                 Fail("config is compared with a node type code 1 to 5");
                 return std::nullopt;
             }
@@ -357,8 +357,8 @@ private:
 };
 
 std::string NodeTypeName(double code) {
-    const ConfigText* c = FindConfigText(static_cast<std::uint16_t>(code));
-    return c ? std::string(c->nodeType) : std::string("?");
+    const std::optional<NodeType> type = NodeTypeOfCode(static_cast<std::uint16_t>(code));
+    return type ? std::string(FindConfigText(*type)->nodeType) : std::string("?");
 }
 
 // Writes the tokens of an expression or condition in words.
@@ -446,7 +446,7 @@ std::string RenderTokens(std::vector<Token> tokens) {
 }
 
 // The constants of a field's equation line, with its storage shown as a place for the figure.
-std::optional<std::string> EquationText(int n, std::uint16_t config) {
+std::optional<std::string> EquationText(int n, NodeType config) {
     if (!IsUsedField(n) || !HasString(n)) return std::nullopt;
     Estimate e;
     e.config = config;
@@ -542,7 +542,7 @@ std::string DefaultText(int n) {
     if (n == kSessionManagerApplications) return f->def == 1 ? "Yes" : "No";
     if (f->configDefault)
         return Format("%d for Subarea and Interchange Node, %d for the other node types",
-                      ConfigDefault(CONFIG_SUBAREA), ConfigDefault(CONFIG_NN));
+                      ConfigDefault(NodeType::Subarea), ConfigDefault(NodeType::NetworkNode));
     if (const DependentRange* rule = RangeRuleFor(n); rule && rule->defaultFollows)
         return Format("the value of %s", Label(rule->source));
     if (n == kDefinedLUs) return Format("%d, or %s when that is more", f->def, Label(kDependentLUs));
@@ -576,14 +576,15 @@ std::optional<std::string> Figure(std::string_view arg, std::string* error) {
         *error = "a figure is {{figure:DECIMALS:EXPRESSION}} or {{figure:DECIMALS:NODE TYPE:EXPRESSION}}";
         return std::nullopt;
     }
-    std::uint16_t config = CONFIG_NN;
+    NodeType config = NodeType::NetworkNode;
     if (parts.size() == 3) {
         const auto c = Number(parts[1]);
-        if (!c || !IsValidConfig(static_cast<unsigned>(*c))) {
+        const std::optional<NodeType> type = c ? NodeTypeOfCode(*c) : std::nullopt;
+        if (!type) {
             *error = "\"" + std::string(parts[1]) + "\" is not a node type code 1 to 5";
             return std::nullopt;
         }
-        config = static_cast<std::uint16_t>(*c);
+        config = *type;
     }
     Estimate e;
     e.config = config;
@@ -642,14 +643,15 @@ std::optional<std::string> Placeholder(std::string_view kind, std::string_view a
     if (kind == "range") return RangeText(*n);
     if (kind == "default") return DefaultText(*n);
     if (kind == "equation") {
-        std::uint16_t config = CONFIG_NN;
+        NodeType config = NodeType::NetworkNode;
         if (!second.empty()) {
             const auto c = Number(second);
-            if (!c || !IsValidConfig(static_cast<unsigned>(*c))) {
+            const std::optional<NodeType> type = c ? NodeTypeOfCode(*c) : std::nullopt;
+            if (!type) {
                 *error = "\"" + std::string(second) + "\" is not a node type code 1 to 5";
                 return std::nullopt;
             }
-            config = static_cast<std::uint16_t>(*c);
+            config = *type;
         }
         return EquationText(*n, config);
     }
