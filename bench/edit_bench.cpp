@@ -15,9 +15,9 @@
 #include "config_texts.h"
 #include "gui_fixture.h"
 #include "menu_ids.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 namespace {
 

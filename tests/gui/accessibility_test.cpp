@@ -19,20 +19,20 @@
 #include <QTest>
 #include <functional>
 
-#include "chart_dialog.h"
+#include "app/main_window.h"
+#include "app/menus.h"
 #include "config_texts.h"
+#include "controls/message_box.h"
 #include "estimate.h"
-#include "file_commands.h"
+#include "files/file_commands.h"
 #include "gui_fixture.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "menus.h"
-#include "message_box.h"
-#include "storage_chart.h"
-#include "task_dialog.h"
+#include "planning/chart_dialog.h"
+#include "planning/storage_chart.h"
+#include "planning/what_if.h"
 #include "task_texts.h"
-#include "task_window.h"
-#include "what_if.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

@@ -5,13 +5,13 @@
 #include <QTest>
 
 #include "config_texts.h"
+#include "controls/message_box.h"
 #include "estimate.h"
 #include "field_ids.h"
 #include "gui_fixture.h"
-#include "message_box.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

@@ -23,20 +23,20 @@
 #include <QToolTip>
 #include <QValueAxis>
 
+#include "app/main_window.h"
 #include "breakdown.h"
-#include "chart_dialog.h"
 #include "format.h"
 #include "gui_fixture.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "storage_chart.h"
+#include "planning/chart_dialog.h"
+#include "planning/storage_chart.h"
+#include "planning/what_if.h"
 #include "string_table.h"
 #include "sweep.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 #include "validation.h"
-#include "what_if.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

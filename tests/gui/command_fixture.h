@@ -9,7 +9,7 @@
 #include <deque>
 
 #include "estimate.h"
-#include "file_chooser.h"
+#include "files/file_chooser.h"
 
 namespace kalmir::gui::test {
 

@@ -12,11 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/main_window.h"
+#include "app/menus.h"
 #include "config_texts.h"
-#include "export_pdf_dialog.h"
+#include "files/export_pdf_dialog.h"
 #include "gui_fixture.h"
-#include "main_window.h"
-#include "menus.h"
 #include "pdf_check.h"
 #include "reports.h"
 #include "user_data_file.h"

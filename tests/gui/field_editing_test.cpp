@@ -9,13 +9,13 @@
 #include <array>
 #include <cmath>
 
+#include "app/main_window.h"
+#include "app/menus.h"
 #include "estimate.h"
 #include "gui_fixture.h"
-#include "main_window.h"
-#include "menus.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

@@ -13,9 +13,9 @@
 #include "field_rules.h"
 #include "gui_fixture.h"
 #include "node_type.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 #include "validation.h"
 
 using namespace kalmir;

@@ -2,7 +2,7 @@
 // their questions and notices word for word, the Save item and its target, the protection of
 // host data captures, the progress of a long capture, and the file dialog with its help.
 
-#include "file_commands.h"
+#include "files/file_commands.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,19 +25,19 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/main_window.h"
+#include "app/menus.h"
 #include "breakdown.h"
 #include "capacity_texts.h"
 #include "command_fixture.h"
 #include "config_texts.h"
 #include "gui_fixture.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "menus.h"
 #include "run_process.h"
 #include "sweep.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 #include "user_data_file.h"
 
 using namespace kalmir;

@@ -14,17 +14,17 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app/main_window.h"
+#include "app/menus.h"
 #include "command_fixture.h"
-#include "file_commands.h"
-#include "file_name.h"
+#include "files/file_commands.h"
+#include "files/file_name.h"
+#include "files/recent_files.h"
 #include "gui_fixture.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "menus.h"
-#include "recent_files.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 #include "user_data_file.h"
 
 using namespace kalmir;

@@ -7,16 +7,16 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app/main_window.h"
 #include "command_fixture.h"
-#include "current_file.h"
-#include "file_commands.h"
+#include "controls/spin_button.h"
+#include "files/current_file.h"
+#include "files/file_commands.h"
 #include "gui_fixture.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "spin_button.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

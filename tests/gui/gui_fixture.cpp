@@ -14,12 +14,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/main_window.h"
+#include "app/window_geometry.h"
 #include "config_texts.h"
-#include "help_library.h"
-#include "main_window.h"
-#include "task_dialog.h"
-#include "task_window.h"
-#include "window_geometry.h"
+#include "help/help_library.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 namespace kalmir::gui::test {
 

@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
-#include "message_box.h"
-#include "program.h"
-#include "spin_button.h"
+#include "app/program.h"
+#include "controls/message_box.h"
+#include "controls/spin_button.h"
 
 namespace kalmir::gui {
 class TaskWindow;

@@ -25,21 +25,21 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include "chart_dialog.h"
-#include "export_pdf_dialog.h"
+#include "app/main_window.h"
+#include "app/menus.h"
+#include "controls/spin_button.h"
+#include "files/export_pdf_dialog.h"
 #include "gui_fixture.h"
-#include "help_library.h"
-#include "help_system.h"
+#include "help/help_library.h"
+#include "help/help_system.h"
+#include "help/help_window.h"
 #include "help_tables.h"
-#include "help_window.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "menus.h"
-#include "spin_button.h"
-#include "storage_chart.h"
-#include "task_dialog.h"
-#include "task_window.h"
-#include "what_if.h"
+#include "planning/chart_dialog.h"
+#include "planning/storage_chart.h"
+#include "planning/what_if.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;
@@ -604,8 +604,12 @@ void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
          terminated,
          QStringLiteral("it does not end in the seal")},
         // An empty file: Qt, given it, would keep a buffer of its own for good.
-        {QStringLiteral("empty.hlp"), {}, [](const QString& path) { QVERIFY(QFile(path).open(QIODevice::WriteOnly)); },
-         creationError, terminated, QStringLiteral("seal")},
+        {QStringLiteral("empty.hlp"),
+         {},
+         [](const QString& path) { QVERIFY(QFile(path).open(QIODevice::WriteOnly)); },
+         creationError,
+         terminated,
+         QStringLiteral("seal")},
         {QStringLiteral("random-end.hlp"), randomEnd, {}, creationError, terminated, QStringLiteral("seal")},
         {QStringLiteral("flipped.hlp"),
          flipped,

@@ -12,11 +12,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "dialog_builder.h"
+#include "app/main_window.h"
+#include "app/menus.h"
+#include "controls/dialog_builder.h"
+#include "controls/spin_button.h"
 #include "gui_fixture.h"
-#include "main_window.h"
-#include "menus.h"
-#include "spin_button.h"
 #include "string_table.h"
 
 using namespace kalmir;

@@ -9,15 +9,15 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/main_window.h"
+#include "app/menus.h"
 #include "config_texts.h"
 #include "estimate.h"
 #include "field_rules.h"
 #include "gui_fixture.h"
-#include "main_window.h"
-#include "menus.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

@@ -14,17 +14,17 @@
 #include <QTest>
 #include <set>
 
+#include "app/main_window.h"
+#include "app/menus.h"
 #include "command_fixture.h"
 #include "config_texts.h"
 #include "gui_fixture.h"
-#include "main_window.h"
 #include "menu_ids.h"
 #include "menu_template.h"
-#include "menus.h"
 #include "node_type.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

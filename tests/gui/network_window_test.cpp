@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QTest>
 
+#include "app/main_window.h"
 #include "config_texts.h"
 #include "estimate.h"
 #include "gui_fixture.h"
-#include "main_window.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

@@ -8,16 +8,16 @@
 #include <QTest>
 #include <climits>
 
-#include "chart_dialog.h"
+#include "app/main_window.h"
+#include "app/window_geometry.h"
+#include "controls/window_placement.h"
 #include "gui_fixture.h"
-#include "help_system.h"
-#include "help_window.h"
-#include "main_window.h"
+#include "help/help_system.h"
+#include "help/help_window.h"
 #include "menu_ids.h"
+#include "planning/chart_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
-#include "window_geometry.h"
-#include "window_placement.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

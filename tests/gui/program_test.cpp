@@ -13,19 +13,19 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/main_window.h"
+#include "app/menus.h"
 #include "breakdown.h"
-#include "chart_dialog.h"
-#include "config_dialog.h"
 #include "config_texts.h"
 #include "gui_fixture.h"
 #include "gui_texts.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "menus.h"
+#include "planning/chart_dialog.h"
 #include "string_table.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/config_dialog.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 #include "temp_folder.h"
 
 using namespace kalmir;

@@ -2,7 +2,7 @@
 // entry from the keyboard, an entry whose file is gone, its help, and identifiers that
 // clash with no other of the menus, dialogs and help tables.
 
-#include "recent_files.h"
+#include "files/recent_files.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -14,21 +14,21 @@
 #include <algorithm>
 #include <set>
 
+#include "app/main_window.h"
+#include "app/menus.h"
 #include "command_fixture.h"
+#include "controls/spin_button.h"
 #include "dialog_template.h"
-#include "file_commands.h"
+#include "files/file_commands.h"
 #include "gui_fixture.h"
-#include "help_system.h"
+#include "help/help_system.h"
+#include "help/help_window.h"
 #include "help_tables.h"
-#include "help_window.h"
-#include "main_window.h"
 #include "menu_ids.h"
 #include "menu_template.h"
-#include "menus.h"
-#include "spin_button.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 #include "user_data_file.h"
 
 using namespace kalmir;

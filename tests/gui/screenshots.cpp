@@ -14,19 +14,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "chart_dialog.h"
-#include "config_dialog.h"
-#include "export_pdf_dialog.h"
-#include "file_commands.h"
+#include "app/main_window.h"
+#include "files/export_pdf_dialog.h"
+#include "files/file_commands.h"
 #include "gui_fixture.h"
-#include "help_system.h"
-#include "help_window.h"
-#include "main_window.h"
+#include "help/help_system.h"
+#include "help/help_window.h"
 #include "menu_ids.h"
-#include "storage_chart.h"
-#include "task_dialog.h"
-#include "task_window.h"
-#include "what_if.h"
+#include "planning/chart_dialog.h"
+#include "planning/storage_chart.h"
+#include "planning/what_if.h"
+#include "tasks/config_dialog.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir::gui;
 using kalmir::NodeType;

@@ -7,9 +7,9 @@
 #include "config_texts.h"
 #include "estimate.h"
 #include "gui_fixture.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

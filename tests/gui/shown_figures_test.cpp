@@ -13,20 +13,20 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "app/main_window.h"
+#include "app/menus.h"
 #include "breakdown.h"
 #include "capacity_texts.h"
-#include "chart_dialog.h"
 #include "command_fixture.h"
-#include "file_commands.h"
+#include "files/file_commands.h"
 #include "gui_fixture.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "menus.h"
 #include "node_type.h"
+#include "planning/chart_dialog.h"
 #include "run_process.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 #include "user_data_file.h"
 
 using namespace kalmir;

@@ -11,21 +11,21 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app/main_window.h"
+#include "app/menus.h"
+#include "app/start_arguments.h"
 #include "command_fixture.h"
 #include "config_texts.h"
-#include "file_commands.h"
+#include "controls/spin_button.h"
+#include "files/file_commands.h"
+#include "files/recent_files.h"
 #include "gui_fixture.h"
 #include "gui_texts.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "menus.h"
-#include "recent_files.h"
 #include "run_process.h"
-#include "spin_button.h"
-#include "start_arguments.h"
-#include "task_dialog.h"
 #include "task_texts.h"
-#include "task_window.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 #include "user_data_file.h"
 
 using namespace kalmir;

@@ -3,7 +3,7 @@
 // waiting, written through the program's one atomic writer, and left as it is, with one line
 // on standard error, when it cannot be used.
 
-#include "user_settings.h"
+#include "files/user_settings.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,12 +23,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/main_window.h"
+#include "app/menus.h"
 #include "command_fixture.h"
+#include "files/recent_files.h"
 #include "gui_fixture.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "menus.h"
-#include "recent_files.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

@@ -1,7 +1,7 @@
 // Window positions and sizes remembered between runs, and never restored off the screens.
 // Runs on two screens side by side: "left" (0, 0, 1280 x 800) and "right" (1280, 0, 1024 x 768).
 
-#include "window_geometry.h"
+#include "app/window_geometry.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,16 +9,16 @@
 #include <QSettings>
 #include <QTest>
 
+#include "app/main_window.h"
 #include "config_texts.h"
+#include "controls/message_box.h"
+#include "controls/spin_button.h"
+#include "controls/window_placement.h"
 #include "gui_fixture.h"
-#include "help_library.h"
-#include "main_window.h"
-#include "message_box.h"
-#include "spin_button.h"
-#include "task_dialog.h"
+#include "help/help_library.h"
 #include "task_texts.h"
-#include "task_window.h"
-#include "window_placement.h"
+#include "tasks/task_dialog.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

@@ -8,16 +8,16 @@
 #include <QTest>
 #include <algorithm>
 
+#include "app/main_window.h"
+#include "app/window_geometry.h"
 #include "config_texts.h"
+#include "controls/message_box.h"
 #include "gui_fixture.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "message_box.h"
-#include "storage_chart.h"
+#include "planning/storage_chart.h"
+#include "planning/what_if.h"
 #include "task_texts.h"
-#include "task_window.h"
-#include "what_if.h"
-#include "window_geometry.h"
+#include "tasks/task_window.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;

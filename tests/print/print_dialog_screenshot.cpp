@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "app/main_window.h"
+#include "files/print_dialog.h"
 #include "gui_fixture.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "print_dialog.h"
 
 using namespace kalmir::gui;
 using kalmir::NodeType;

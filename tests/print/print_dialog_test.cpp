@@ -2,7 +2,7 @@
 // controls as it opens, the order of its checks, what is written and printed for each
 // destination, the warnings when no printer can be offered, and its keys.
 
-#include "print_dialog.h"
+#include "files/print_dialog.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,11 +20,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/main_window.h"
+#include "app/program.h"
 #include "gui_fixture.h"
-#include "main_window.h"
 #include "menu_ids.h"
 #include "print_server.h"
-#include "program.h"
 #include "temp_folder.h"
 
 using namespace kalmir;
