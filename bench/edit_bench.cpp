@@ -29,7 +29,7 @@ test::OpenedTask* g_task = nullptr;
 void Prepare(test::OpenedTask& t) {
     t.Open(TASK_NETWORK);
     t.Open(TASK_DYNAMIC);
-    t.program().ProcessMenuItem(IDM_BREAKDOWN);  // the Storage Breakdown window
+    t.program().commands().ProcessMenuItem(IDM_BREAKDOWN);  // the Storage Breakdown window
     t.window = t.Open(TASK_MAJOR);
     t.Spin(48)->setCurrentValue(450);
     t.Spin(48)->setFocus();
@@ -71,9 +71,9 @@ BENCHMARK(BM_ArrowStepOfDefinedPUsPainted)->Unit(benchmark::kMicrosecond);
 void OpenEveryWindow(test::OpenedTask& t) {
     t.Open(TASK_SESSION);
     t.Open(TASK_APPN);
-    t.program().ProcessMenuItem(IDM_STORAGE_CHART);  // View > Storage chart...
-    t.program().ProcessMenuItem(IDM_WHAT_IF);        // View > What if...
-    t.program().ProcessMenuItem(IDM_HELP_INDEX);     // Help > Help index
+    t.program().commands().ProcessMenuItem(IDM_STORAGE_CHART);  // View > Storage chart...
+    t.program().commands().ProcessMenuItem(IDM_WHAT_IF);        // View > What if...
+    t.program().commands().ProcessMenuItem(IDM_HELP_INDEX);     // Help > Help index
     t.window = t.Open(TASK_MAJOR);
     t.Spin(48)->setFocus();
     QCoreApplication::processEvents();

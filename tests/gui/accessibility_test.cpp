@@ -127,8 +127,8 @@ void AccessibilityTest::helpButtonsAreReachedWithTab() {
     QCOMPARE(configFocusAfterClick, QStringLiteral("radio_19045"));
 
     Program& p = *s->program;
-    p.ProcessMenuItem(IDM_BREAKDOWN);
-    ChartDlgProc* breakdown = p.breakdownWindow();
+    p.commands().ProcessMenuItem(IDM_BREAKDOWN);
+    ChartDlgProc* breakdown = p.windows().breakdownWindow();
     QVERIFY(breakdown);
     breakdown->activateWindow();
     QTRY_VERIFY(breakdown->isAncestorOf(QApplication::focusWidget()));
@@ -147,7 +147,8 @@ void AccessibilityTest::helpButtonsAreReachedWithTab() {
         box->done(0);
     });
     SetMessageResponder(nullptr);
-    MessageBox(p.mainWindow(), QStringLiteral("text"), QStringLiteral("title"), 5005, MB_OKCANCEL | MB_HELP);
+    MessageBox(p.windows().mainWindow(), QStringLiteral("text"), QStringLiteral("title"), 5005,
+               MB_OKCANCEL | MB_HELP);
     SetMessageResponder(&s->boxes);
     QVERIFY(s->modals.allSeen());
     QVERIFY2(boxRound.contains(QStringLiteral("button_help")), qPrintable(boxRound.join(' ')));
@@ -187,7 +188,7 @@ void AccessibilityTest::viewTogglesAreCheckBoxesOfTheirMenus() {
     test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     QVERIFY(t.window);
     Program& p = t.program();
-    for (MenuSet* menus : {&p.mainWindow()->menus(), &t.window->menus()}) {
+    for (MenuSet* menus : {&p.windows().mainWindow()->menus(), &t.window->menus()}) {
         for (const int id : {IDM_STORAGE_TOTALS, IDM_EQUATION}) {
             QAction* action = menus->item(id);
             QVERIFY(action);
@@ -219,10 +220,10 @@ void AccessibilityTest::everyFocusableObjectHasAName() {
     auto s = test::Start(NodeType::InterchangeNode);
     QVERIFY(s);
     Program& p = *s->program;
-    p.ProcessMenuItem(IDM_STORAGE_CHART);
-    p.ProcessMenuItem(IDM_WHAT_IF);
-    for (QWidget* w :
-         {static_cast<QWidget*>(p.storageChartWindow()), static_cast<QWidget*>(p.whatIfWindow())}) {
+    p.commands().ProcessMenuItem(IDM_STORAGE_CHART);
+    p.commands().ProcessMenuItem(IDM_WHAT_IF);
+    for (QWidget* w : {static_cast<QWidget*>(p.windows().storageChartWindow()),
+                       static_cast<QWidget*>(p.windows().whatIfWindow())}) {
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
         QStringList unnamed;
         CollectUnnamed(QAccessible::queryAccessibleInterface(w), {}, unnamed);
@@ -235,7 +236,7 @@ void AccessibilityTest::enteringTheMainWindowAnnouncesTheChosenTask() {
     QVERIFY2(QAccessible::isActive(), "no accessibility bus");
     test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     QVERIFY(t.window);
-    QListWidget* list = t.program().mainWindow()->taskList();
+    QListWidget* list = t.program().windows().mainWindow()->taskList();
     list->setCurrentRow(TASK_NETWORK);
     t.window = t.Open(TASK_NETWORK);
     QVERIFY(t.window);

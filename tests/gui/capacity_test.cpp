@@ -53,15 +53,15 @@ bool InsideScreen(const QWidget* w) {
 }
 
 void Trigger(Program& p, int id) {
-    p.mainWindow()->findChild<QAction*>(QStringLiteral("menu_%1").arg(id))->trigger();
+    p.windows().mainWindow()->findChild<QAction*>(QStringLiteral("menu_%1").arg(id))->trigger();
 }
 
 // A few edits that give every part of both charts something to hold.
 void EditSomeFields(Program& p) {
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
     major->dialog()->Spin(48)->setCurrentValue(400);
     major->dialog()->Spin(5)->setCurrentValue(3);
-    p.OpenTask(TASK_DYNAMIC)->dialog()->Spin(62)->setCurrentValue(2500);
+    p.commands().OpenTask(TASK_DYNAMIC)->dialog()->Spin(62)->setCurrentValue(2500);
 }
 
 struct Snapshot {
@@ -77,7 +77,7 @@ Snapshot Take(Program& p) {
     s.common = p.estimate().totalcommon;
     s.priv = p.estimate().totalprivate;
     s.ctotal = p.estimate().ctotal;
-    s.totalsLine = p.mainWindow()->totalsLine()->text();
+    s.totalsLine = p.windows().mainWindow()->totalsLine()->text();
     return s;
 }
 
@@ -119,7 +119,7 @@ void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
     auto s = test::Start(config);
     Program& p = *s->program;
     Trigger(p, IDM_STORAGE_CHART);
-    StorageChartWindow* w = p.storageChartWindow();
+    StorageChartWindow* w = p.windows().storageChartWindow();
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("Storage Chart"));
     QVERIFY(InsideScreen(w));
@@ -168,7 +168,8 @@ void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
         for (int bar = 0; bar < 4; ++bar) {
             QCOMPARE(set->at(bar), expected[bar] / 1024);
             const QString shown =
-                p.breakdownWindow()
+                p.windows()
+                    .breakdownWindow()
                     ->findChild<QLabel*>(QStringLiteral("static_%1").arg(controls[part][bar]))
                     ->text();
             QCOMPARE(QString::fromStdString(BreakdownText(set->at(bar) * 1024)), shown);
@@ -187,7 +188,7 @@ void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
             .arg(QString::fromStdString(FixedHalfUp(e.majcommon / 1024, 3)))));
 
     Trigger(p, IDM_STORAGE_CHART);
-    QCOMPARE(p.storageChartWindow(), w);  // the open window comes to the front
+    QCOMPARE(p.windows().storageChartWindow(), w);  // the open window comes to the front
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
@@ -196,7 +197,7 @@ void CapacityTest::chartSegmentsTellTheirValuesToPointerAndKeyboard() {
     Program& p = *s->program;
     EditSomeFields(p);
     Trigger(p, IDM_STORAGE_CHART);
-    StorageChartWindow* w = p.storageChartWindow();
+    StorageChartWindow* w = p.windows().storageChartWindow();
     const Estimate& e = p.estimate();
     const QString majorPrivate = QStringLiteral("Major node, Private: %1 MB")
                                      .arg(QString::fromStdString(FixedHalfUp(e.majprivate / 1024, 3)));
@@ -224,7 +225,7 @@ void CapacityTest::chartSegmentsTellTheirValuesToPointerAndKeyboard() {
     QVERIFY(!SetOf(w->byTask(), 1)->isBarSelected(0));
 
     // The figure follows an edit while the segment stays chosen.
-    p.OpenTask(TASK_APPN)->dialog()->Spin(109)->setCurrentValue(50);
+    p.commands().OpenTask(TASK_APPN)->dialog()->Spin(109)->setCurrentValue(50);
     QCOMPARE(w->segmentLine()->text(), QStringLiteral("APPN, Common: %1 MB")
                                            .arg(QString::fromStdString(FixedHalfUp(e.appncommon / 1024, 3))));
 
@@ -241,7 +242,7 @@ void CapacityTest::windowsGoAndComeBackWithTheMainWindow() {
     Program& p = *s->program;
     Trigger(p, IDM_STORAGE_CHART);
     Trigger(p, IDM_WHAT_IF);
-    QPointer<QWidget> chart = p.storageChartWindow(), whatIf = p.whatIfWindow();
+    QPointer<QWidget> chart = p.windows().storageChartWindow(), whatIf = p.windows().whatIfWindow();
     QVERIFY(InsideScreen(chart) && InsideScreen(whatIf));
     whatIf->close();
     QVERIFY(test::SetMainWindowMinimised(p, true));
@@ -256,7 +257,7 @@ void CapacityTest::whatIfPlotsTheFullCalculationForEachValue() {
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     QVERIFY(w && w->isVisible());
     QVERIFY(InsideScreen(w));
     QCOMPARE(w->fieldBox()->count(), static_cast<int>(WindowFields(NodeType::NetworkNode).size()) - 11);
@@ -310,10 +311,10 @@ void CapacityTest::whatIfLeavesTheEstimateAsItWas() {
     EditSomeFields(p);
     Trigger(p, 10033);
     const QString breakdownBefore =
-        p.breakdownWindow()->findChild<QLabel*>(QStringLiteral("static_18485"))->text();
+        p.windows().breakdownWindow()->findChild<QLabel*>(QStringLiteral("static_18485"))->text();
     const Snapshot before = Take(p);
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     for (int field : {48, 62, 2}) {
         w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(field));
         w->fromBox()->setValue(0);
@@ -322,7 +323,7 @@ void CapacityTest::whatIfLeavesTheEstimateAsItWas() {
         QVERIFY(w->Run());
         QVERIFY(Take(p) == before);
     }
-    QCOMPARE(p.breakdownWindow()->findChild<QLabel*>(QStringLiteral("static_18485"))->text(),
+    QCOMPARE(p.windows().breakdownWindow()->findChild<QLabel*>(QStringLiteral("static_18485"))->text(),
              breakdownBefore);
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
@@ -331,7 +332,7 @@ void CapacityTest::whatIfExportsTheSweepAsCsv() {
     auto s = test::Start(NodeType::Subarea);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(48));
     w->fromBox()->setValue(0);
     w->toBox()->setValue(2);
@@ -400,7 +401,7 @@ void CapacityTest::whatIfRefusesTooLongARange() {
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(62));
     const int sweptBefore = w->commonSeries()->count();
     w->fromBox()->setValue(0);
@@ -420,14 +421,14 @@ void CapacityTest::whatIfFollowsEditsOfTheEstimate() {
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(2));
     w->fromBox()->setValue(50);
     w->toBox()->setValue(150);
     w->stepBox()->setValue(50);
     QVERIFY(w->Run());
     const double before = w->privateSeries()->at(0).y();
-    p.OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(300);
+    p.commands().OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(300);
     QTRY_VERIFY(w->privateSeries()->at(0).y() > before);
     QCOMPARE(w->currentMarker()->at(1), QPointF(50, p.estimate().totalprivate / 1024));
 
@@ -437,7 +438,7 @@ void CapacityTest::whatIfFollowsEditsOfTheEstimate() {
     w->stepBox()->setValue(1);
     QVERIFY(w->Run());
     const double longBefore = w->privateSeries()->at(0).y();
-    p.OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(500);
+    p.commands().OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(500);
     QTRY_VERIFY(w->summary()->text().endsWith(
         QStringLiteral("The estimate has changed since this sweep: run it again.")));
     QCOMPARE(w->privateSeries()->at(0).y(), longBefore);
@@ -458,7 +459,7 @@ void CapacityTest::whatIfFollowsEditsOfTheEstimate() {
     w->stepBox()->setValue(50);
     QVERIFY(w->Run());
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(IDM_CONFIG_SUBAREA);
+    p.commands().ProcessMenuItem(IDM_CONFIG_SUBAREA);
     QCOMPARE(p.estimate().config, NodeType::Subarea);
     QTRY_VERIFY(w->summary()->text().endsWith(
         QStringLiteral("The estimate has changed since this sweep: run it again.")));
@@ -476,7 +477,7 @@ void CapacityTest::whatIfOffersOnlyFieldsTheNodeTypeCanCost() {
     for (NodeType config : kNodeTypes) {
         auto s = test::Start(config);
         Trigger(*s->program, IDM_WHAT_IF);
-        WhatIfWindow* w = s->program->whatIfWindow();
+        WhatIfWindow* w = s->program->windows().whatIfWindow();
         QList<int> expected, offered;
         for (const FieldRow& f : WindowFields(config))
             if (CanCostStorage(f.field, config)) expected << f.field;
@@ -508,7 +509,7 @@ void CapacityTest::whatIfFieldListFollowsTheNodeType() {
     auto s = test::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(field));
     w->fromBox()->setValue(0);
     w->toBox()->setValue(10);
@@ -516,7 +517,7 @@ void CapacityTest::whatIfFieldListFollowsTheNodeType() {
     QVERIFY(w->Run());
 
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(IDM_CONFIG_NN);  // Network Node: no subarea support, no TOLVs
+    p.commands().ProcessMenuItem(IDM_CONFIG_NN);  // Network Node: no subarea support, no TOLVs
     QCOMPARE(p.estimate().config, NodeType::NetworkNode);
     if (runAtOnce) {
         QCOMPARE(w->Run(), kept);
@@ -550,7 +551,7 @@ void CapacityTest::whatIfMarksAndExplainsValuesNotUsedAsAsked() {
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
 
     // Switched PUs while Switched nodes is 0: every value but 0 counts as 0.
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(67));
@@ -571,7 +572,7 @@ void CapacityTest::whatIfMarksAndExplainsValuesNotUsedAsAsked() {
     QCOMPARE(w->chartView()->accessibleDescription(), w->summary()->text());
 
     // With switched nodes every value is used as asked: no marker, no note.
-    p.OpenTask(TASK_MAJOR)->dialog()->Spin(66)->setCurrentValue(3);
+    p.commands().OpenTask(TASK_MAJOR)->dialog()->Spin(66)->setCurrentValue(3);
     QVERIFY(w->Run());
     QCOMPARE(w->movedMarkers()->count(), 0);
     QVERIFY(!w->movedMarkers()->isVisible());
@@ -615,7 +616,7 @@ void CapacityTest::whatIfAxisShowsEachWholeValueOnce() {
     QFETCH(int, to);
     auto s = test::Start(NodeType::NetworkNode);
     Trigger(*s->program, IDM_WHAT_IF);
-    WhatIfWindow* w = s->program->whatIfWindow();
+    WhatIfWindow* w = s->program->windows().whatIfWindow();
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(62));
     w->fromBox()->setValue(from);
     w->toBox()->setValue(to);

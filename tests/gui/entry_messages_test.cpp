@@ -35,7 +35,7 @@ const Case kCases[] = {
          s.program->estimate().fieldlst[kCommSubareas].Min = 5;
          s.boxes.Expect(MBID_OK);
          s.boxes.Expect(MBID_OK);
-         QVERIFY(s.program->OpenTask(TASK_MAJOR));
+         QVERIFY(s.program->commands().OpenTask(TASK_MAJOR));
      },
      2},
     // A capture may leave Max subarea number at 0: the switch to a node type with subarea
@@ -43,12 +43,12 @@ const Case kCases[] = {
     {"a change to a node type with subarea support", NodeType::EndNode,
      [](test::StartedProgram& s) {
          Program& p = *s.program;
-         TaskWindow* major = p.OpenTask(TASK_MAJOR);
+         TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
          QVERIFY(major);
          major->dialog()->Spin(kMaxSubareaNumber)->setCurrentValue(0);  // not checked until left
          p.estimate().config = NodeType::InterchangeNode;
          s.boxes.Expect(MBID_OK);
-         p.EnableMajNodeFields(true);
+         p.commands().EnableMajNodeFields(true);
      },
      1},
 };

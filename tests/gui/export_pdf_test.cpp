@@ -92,13 +92,13 @@ private:
 void ExportPdfTest::itemFollowsPrintInTheFileMenu() {
     auto s = gui::test::Start(NodeType::NetworkNode);
     QVERIFY(s);
-    QAction* print = s->program->menus(Frame::Main)->item(10015);
-    QAction* pdf = s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF);
+    QAction* print = s->program->windows().menus(Frame::Main)->item(10015);
+    QAction* pdf = s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF);
     QVERIFY(pdf);
     QCOMPARE(pdf->objectName(), QStringLiteral("menu_10016"));
     QCOMPARE(pdf->text(), QStringLiteral("&Export PDF..."));
     QVERIFY(pdf->isEnabled());
-    auto* file = s->program->mainWindow()->findChild<QMenu*>(QStringLiteral("menu_10010"));
+    auto* file = s->program->windows().mainWindow()->findChild<QMenu*>(QStringLiteral("menu_10010"));
     QVERIFY(file);
     const QList<QAction*> items = file->actions();
     const qsizetype at = items.indexOf(print);
@@ -136,7 +136,7 @@ void ExportPdfTest::exportWritesTheReportTextAsPdf() {
         Fill(d, {breakdown, summary, description, file});
         gui::test::Click(d, QStringLiteral("button_export"));
     });
-    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QVERIFY(s->modals.allSeen());
     QVERIFY(s->modals.unexpected.isEmpty());
     QVERIFY2(s->boxes.shown.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('\n'))));
@@ -168,7 +168,7 @@ void ExportPdfTest::exportWaitsForAKindAndAFile() {
         enabled.append(button->isEnabled());
         gui::test::Click(d, QStringLiteral("button_cancel"));
     });
-    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QCOMPARE(enabled, (QList<bool>{false, false, false, true}));
     QVERIFY(!QFile::exists(Path(QStringLiteral("never.pdf"))));
     QVERIFY(s->boxes.shown.isEmpty());
@@ -192,7 +192,7 @@ void ExportPdfTest::browseFillsTheFileName() {
         chooser->selectFile(QStringLiteral("chosen"));
         d->accept();  // the file dialog's own accept, through its base
     });
-    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QVERIFY(s->modals.allSeen());
     QCOMPARE(chosen, Path(QStringLiteral("chosen.pdf")));  // the suffix is added
 }
@@ -268,7 +268,7 @@ void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees() {
         result = d->isVisible() ? -1 : d->result();
         if (d->isVisible()) d->reject();  // the test goes on to say what went wrong
     });
-    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QVERIFY(s->modals.allSeen());
     QVERIFY(keptOpen);
     QVERIFY(keptFile);
@@ -302,7 +302,7 @@ void ExportPdfTest::aFailureNamesTheFileAndKeepsTheDialog() {
         gui::test::Click(d, QStringLiteral("button_export"));
         result = d->isVisible() ? -1 : d->result();
     });
-    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QVERIFY(s->modals.allSeen());
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown.constFirst().title, QStringLiteral("Export PDF Error"));
@@ -353,7 +353,7 @@ void ExportPdfTest::aControlCharacterInTheDescriptionIsRefused() {
         gui::test::Click(d, QStringLiteral("button_export"));
         result = d->isVisible() ? -1 : d->result();
     });
-    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QVERIFY(s->modals.allSeen());
     QVERIFY(refused);
     QCOMPARE(s->boxes.shown.size(), 1);

@@ -59,7 +59,7 @@ void Type(TaskWindow* w, int n, const QString& text) {
 void FieldEditingTest::fieldCheckedOnLeavingGetsTheRangeMessage() {
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    TaskWindow* w = p.commands().OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
     Type(w, 2, QStringLiteral("10"));
     QVERIFY(s->boxes.shown.isEmpty());  // not while typing
@@ -116,7 +116,7 @@ void FieldEditingTest::fieldOutsideItsLimitsIsCorrected() {
     QFETCH(bool, message);
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     if (message) s->boxes.Expect(MBID_OK);
     Type(w, field, typed);
@@ -166,7 +166,7 @@ void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce() {
     QFETCH(QString, message);
     auto s = test::Start(config);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     SpinButton* spin = w->dialog()->Spin(field);
     QVERIFY(QApplication::focusWidget() != spin);
@@ -187,7 +187,7 @@ void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce() {
 void FieldEditingTest::equationViewOnAndOff() {
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_APPN);
+    TaskWindow* w = p.commands().OpenTask(TASK_APPN);
     QVERIFY(QTest::qWaitForWindowActive(w));
     Type(w, 109, QStringLiteral("10"));
     QCOMPARE(w->infoLine()->text(), QStringLiteral("Equation: (Network nodes * 205) / 1024 = 2.00 K"));
@@ -207,22 +207,22 @@ void FieldEditingTest::totalsLinesFollowAnEdit() {
     auto s = test::Start(NodeType::Subarea);
     Program& p = *s->program;
     Estimate& e = p.estimate();
-    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    TaskWindow* w = p.commands().OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
-    const QString before = p.mainWindow()->totalsLine()->text();
+    const QString before = p.windows().mainWindow()->totalsLine()->text();
     QVERIFY(before.startsWith(QLatin1String("Default ")));
     w->dialog()->Spin(48)->setCurrentValue(500);
     QCOMPARE(e.fieldlst[48].Value, 500);
-    const QString after = p.mainWindow()->totalsLine()->text();
+    const QString after = p.windows().mainWindow()->totalsLine()->text();
     QVERIFY(after.startsWith(QLatin1String("Total Common Storage = ")));
     QCOMPARE(after, QString::fromStdString(e.OverallTotalsLine()));
     QCOMPARE(w->statusLine()->text(),
              QString::fromStdString(Estimate::TaskTotalsLine(e.majcommon, e.majprivate)));
-    QVERIFY(p.menus(Frame::Main)->IsEnabled(10021));
+    QVERIFY(p.windows().menus(Frame::Main)->IsEnabled(10021));
     QVERIFY(w->menus().IsEnabled(10021));
     w->dialog()->Spin(48)->setCurrentValue(e.fieldlst[48].Default);
-    QVERIFY(p.mainWindow()->totalsLine()->text().startsWith(QLatin1String("Default ")));
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10021));
+    QVERIFY(p.windows().mainWindow()->totalsLine()->text().startsWith(QLatin1String("Default ")));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10021));
 }
 
 void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals_data() {
@@ -242,7 +242,7 @@ void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals() {
     int edited = 0;
     for (int round = 0; round < 2; ++round) {
         for (int task = 0; task < 5; ++task) {
-            TaskWindow* w = p.OpenTask(task);
+            TaskWindow* w = p.commands().OpenTask(task);
             if (!w) continue;
             for (std::int16_t n : w->dialog()->fields()) {
                 SpinButton* spin = w->dialog()->Spin(n);
@@ -261,7 +261,7 @@ void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals() {
         }
     }
     QVERIFY(edited > 100);
-    QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(e.OverallTotalsLine()));
+    QCOMPARE(p.windows().mainWindow()->totalsLine()->text(), QString::fromStdString(e.OverallTotalsLine()));
     // Every step stays within the limits the windows give at that moment, the bounds that
     // moved on the way included: no value is ever out of range.
     QVERIFY2(s->boxes.shown.isEmpty(), qPrintable(s->boxes.unexpected.join(u'\n')));
@@ -288,7 +288,7 @@ void FieldEditingTest::typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished() {
     };
     int typed = 0;
     for (int task = 0; task < 5; ++task) {
-        TaskWindow* w = p.OpenTask(task);
+        TaskWindow* w = p.commands().OpenTask(task);
         if (!w) continue;  // a Subarea node has four tasks
         QVERIFY(QTest::qWaitForWindowActive(w));
         for (std::int16_t n : w->dialog()->fields()) {
@@ -313,7 +313,8 @@ void FieldEditingTest::typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished() {
             }
             test::Leave(spin);
             QCOMPARE(r.Value, target);
-            for (TaskWindow* open : {w, p.taskWindow(Frame::Network), p.taskWindow(e.SessionFrame())}) {
+            for (TaskWindow* open :
+                 {w, p.windows().taskWindow(Frame::Network), p.windows().taskWindow(e.SessionFrame())}) {
                 if (!open) continue;
                 for (std::int16_t m : open->dialog()->fields()) {
                     const SpinButton* other = open->dialog()->Spin(m);
@@ -358,7 +359,7 @@ void FieldEditingTest::windowsOpenWithAFormattedEquation() {
     QFETCH(int, focus);
     auto s = test::Start(config);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(w->infoLine()->text(), Line(p.estimate(), field));
     QVERIFY(!w->infoLine()->text().contains(QLatin1Char('%')));
@@ -395,7 +396,7 @@ void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled() {
     e.fieldlst[48].Value = e.fieldlst[49].Max = 10;  // room for more activated PUs
     r.Value = r.Default + 1;                         // as a data file would leave it
     e.RecalculateAll();
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCoreApplication::processEvents();
     SpinButton* spin = w->dialog()->Spin(field);
@@ -406,8 +407,8 @@ void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled() {
     KALMIR_VERIFY_TOTALS(e);
     // Losing the focus and getting it back, as a window manager may do while the window
     // settles, is no edit either.
-    p.mainWindow()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(p.mainWindow()));
+    p.windows().mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.windows().mainWindow()));
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(QApplication::focusWidget(), spin);
@@ -425,7 +426,7 @@ void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled() {
 void FieldEditingTest::sessionManagerAnswerEnablesTheControlBlocks() {
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    TaskWindow* w = p.commands().OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
     SpinButton* acbs = w->dialog()->Spin(126);
     test::Click(w, QStringLiteral("radio_11015"));

@@ -88,7 +88,7 @@ QString DifferencesFromTheCore(Program& p) {
     const Estimate& e = p.estimate();
     QStringList out;
     for (Frame f : TaskFrames(e.config)) {
-        TaskWindow* w = p.taskWindow(f);
+        TaskWindow* w = p.windows().taskWindow(f);
         if (!w) {
             out << QStringLiteral("window %1 not open").arg(int(f));
             continue;
@@ -125,7 +125,7 @@ QString DifferencesFromTheCore(Program& p) {
 
 void OpenEveryWindow(Program& p) {
     for (int task : TaskList(p.estimate().config)) {
-        TaskWindow* w = p.OpenTask(task);
+        TaskWindow* w = p.commands().OpenTask(task);
         QVERIFY(w && QTest::qWaitForWindowActive(w));
     }
 }
@@ -175,7 +175,7 @@ void FieldLimitsTest::everyWindowShowsTheCoresLimits() {
     OpenEveryWindow(p);
     for (int i = 0; i < 2; ++i)  // a second time, once every dependant is open
         for (const FieldValue& v : values.values) {
-            TaskDialog* d = p.SelectDlg(p.estimate().fieldlst[static_cast<std::size_t>(v.field)]);
+            TaskDialog* d = p.editing().SelectDlg(p.estimate().fieldlst[static_cast<std::size_t>(v.field)]);
             QVERIFY(d);
             if (v.field == kSessionManagerApplications) {
                 test::Click(d, QStringLiteral("radio_%1").arg(v.value ? 11015 : 11025));

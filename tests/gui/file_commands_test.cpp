@@ -72,11 +72,11 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 void Edit(Program& p, int task, int field, int value) {
-    p.OpenTask(task)->dialog()->Spin(field)->setCurrentValue(value);
+    p.commands().OpenTask(task)->dialog()->Spin(field)->setCurrentValue(value);
 }
 
 bool SaveEnabled(Program& p) {
-    return p.menus(Frame::Main)->IsEnabled(10013);
+    return p.windows().menus(Frame::Main)->IsEnabled(10013);
 }
 
 // A capture with a node type, values for a few fields and lines the parser does not use.
@@ -133,7 +133,7 @@ void FileCommandsTest::saveAnEditAndUndoBringTheSavedValuesBack() {
     QFile::remove(path);
 
     chooser.Expect(path);
-    p.ProcessMenuItem(IDM_SAVE_AS);
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
     QCOMPARE(chooser.requests.size(), 1);
     QCOMPARE(chooser.requests[0].title, QStringLiteral("Save As"));
     QCOMPARE(chooser.requests[0].okText, QStringLiteral("OK"));
@@ -151,13 +151,13 @@ void FileCommandsTest::saveAnEditAndUndoBringTheSavedValuesBack() {
     Edit(p, TASK_MAJOR, 2, 90);
     Edit(p, TASK_NETWORK, 52, 1);  // at most the activated LUs
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(IDM_UNDO);
+    p.commands().ProcessMenuItem(IDM_UNDO);
     QVERIFY(Values(p) == saved);
     QVERIFY(gt::MatchesFullCalculation(p.estimate()));
 
     // Save writes to the same file, with no question.
     Edit(p, TASK_MAJOR, 2, 80);
-    p.ProcessMenuItem(IDM_SAVE);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     QCOMPARE(s->boxes.shown.size(), 1);
     UserData data;
     QVERIFY(ReadUserDataFile(path.toStdString(), data));
@@ -201,16 +201,16 @@ void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures() {
         Edit(p, TASK_DYNAMIC, 63, 6);
         Edit(p, TASK_SESSION, 55, 20);
         chooser.Expect(path);
-        p.ProcessMenuItem(IDM_SAVE_AS);
+        p.commands().ProcessMenuItem(IDM_SAVE_AS);
         QCOMPARE(ReadAll(path).size(), 18905);
     }
     auto s = gt::Start(running);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
-    p.OpenTask(TASK_MAJOR);
+    p.commands().OpenTask(TASK_MAJOR);
     chooser.Expect(path);
     if (!notice.isEmpty()) s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(IDM_OPEN_USER_DATA);
+    p.commands().ProcessMenuItem(IDM_OPEN_USER_DATA);
     QCOMPARE(chooser.requests.size(), 1);
     QCOMPARE(chooser.requests[0].title, QStringLiteral("Open File"));
     QVERIFY(chooser.requests[0].style == FileDialogRequest::Style::Open);
@@ -224,9 +224,9 @@ void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures() {
         QCOMPARE(s->boxes.shown[0].style & (MB_BUTTONS | MB_HELP), std::uint32_t(MB_OK | MB_HELP));
     }
     QCOMPARE(p.estimate().config, saved);
-    QCOMPARE(p.mainWindow()->configLine()->text(), configLine);
+    QCOMPARE(p.windows().mainWindow()->configLine()->text(), configLine);
     QCOMPARE(V(p, 48), 40);
-    QCOMPARE(p.taskWindow(Frame::Major)->dialog()->Spin(48)->currentValue(), 40);
+    QCOMPARE(p.windows().taskWindow(Frame::Major)->dialog()->Spin(48)->currentValue(), 40);
     QVERIFY(SaveEnabled(p));
     QCOMPARE(p.files().saveTarget(), path);
 
@@ -254,7 +254,7 @@ void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures() {
     QCOMPARE(j["breakdown"]["common_below"].get<double>(), e.ctotalb);
     QCOMPARE(j["breakdown"]["private_above"].get<double>(), e.ptotal);
     QCOMPARE(QString::fromStdString(j["totals_line"].get<std::string>()),
-             p.mainWindow()->totalsLine()->text());
+             p.windows().mainWindow()->totalsLine()->text());
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
 }
 
@@ -299,24 +299,25 @@ void FileCommandsTest::refusedUserDataFileChangesNothing() {
     const QString good = Path(QStringLiteral("good.dat"));
     QFile::remove(good);
     chooser.Expect(good);
-    p.ProcessMenuItem(IDM_SAVE_AS);  // Save targets this file from now on
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);  // Save targets this file from now on
     Edit(p, TASK_MAJOR, 48, 33);
     const auto values = Values(p);
-    const QString totals = p.mainWindow()->totalsLine()->text();
+    const QString totals = p.windows().mainWindow()->totalsLine()->text();
     const QString bad = Path(QStringLiteral("refused.dat"));
     WriteAll(bad, bytes);
 
     chooser.Expect(bad);
     s->boxes.Expect(answer);
-    p.ProcessMenuItem(IDM_OPEN_USER_DATA);
+    p.commands().ProcessMenuItem(IDM_OPEN_USER_DATA);
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown[0].text, text.arg(bad));
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("File Not Valid"));
     QCOMPARE(s->boxes.shown[0].style & MB_BUTTONS, std::uint32_t(MB_OKCANCEL));
     QCOMPARE(p.estimate().config, NodeType::NetworkNode);
     QVERIFY(Values(p) == values);
-    QCOMPARE(p.mainWindow()->totalsLine()->text(), totals);
-    QCOMPARE(p.mainWindow()->configLine()->text(), QStringLiteral("ZELKO configured as:  Network Node"));
+    QCOMPARE(p.windows().mainWindow()->totalsLine()->text(), totals);
+    QCOMPARE(p.windows().mainWindow()->configLine()->text(),
+             QStringLiteral("ZELKO configured as:  Network Node"));
     // OK on the notice disables Save; either way Save still names the file taken before.
     QCOMPARE(SaveEnabled(p), answer != MBID_OK);
     QCOMPARE(p.files().saveTarget(), good);
@@ -333,7 +334,7 @@ void FileCommandsTest::missingFileIsOfferedAndSaveCreatesIt() {
     for (int answer : {MBID_CANCEL, MBID_OK}) {
         chooser.Expect(path);
         s->boxes.Expect(answer);
-        p.ProcessMenuItem(IDM_OPEN_USER_DATA);
+        p.commands().ProcessMenuItem(IDM_OPEN_USER_DATA);
         const MessageRequest& box = s->boxes.shown.back();
         QCOMPARE(box.text,
                  QStringLiteral("File %1 does not exist.  Do you want to create the file?").arg(path));
@@ -343,7 +344,7 @@ void FileCommandsTest::missingFileIsOfferedAndSaveCreatesIt() {
         QCOMPARE(SaveEnabled(p), answer == MBID_OK);
         QVERIFY(!QFile::exists(path));  // nothing is created yet
     }
-    p.ProcessMenuItem(IDM_SAVE);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     QCOMPARE(ReadAll(path).size(), 18905);
     QCOMPARE(s->boxes.shown.size(), 2);
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
@@ -427,10 +428,10 @@ void FileCommandsTest::openingOverUnsavedValuesAsksFirst() {
                  "IST1227I 2 60\nIST1227I 3 512\nIST1227I 47 600\nIST1227I 48 10\n");
         s->boxes.Expect(MBID_OK);  // Use Host Data; the range messages are answered with OK
         chooser.Expect(capture);
-        p.ProcessMenuItem(IDM_OPEN_HOST_DATA);
+        p.commands().ProcessMenuItem(IDM_OPEN_HOST_DATA);
     } else if (before != kEdited) {
         chooser.Expect(own);
-        p.ProcessMenuItem(IDM_SAVE_AS);
+        p.commands().ProcessMenuItem(IDM_SAVE_AS);
     }
     if (before != kUnchanged) Edit(p, TASK_MAJOR, 48, 30);
     if (before == kSavedFileGone) {
@@ -453,7 +454,7 @@ void FileCommandsTest::openingOverUnsavedValuesAsksFirst() {
     if (recent)
         p.files().OpenRecentFile(other);
     else
-        p.ProcessMenuItem(IDM_OPEN_USER_DATA);
+        p.commands().ProcessMenuItem(IDM_OPEN_USER_DATA);
 
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
     QCOMPARE(s->boxes.shown.size(), answers.size());
@@ -467,7 +468,7 @@ void FileCommandsTest::openingOverUnsavedValuesAsksFirst() {
         QCOMPARE(ask.id, 5027);
         QCOMPARE(ask.style & (MB_BUTTONS | MB_DEFBUTTONS | MB_HELP),
                  std::uint32_t(MB_SAVEDISCARDCANCEL | MB_HELP));
-        QCOMPARE(ask.owner, p.mainWindow());
+        QCOMPARE(ask.owner, p.windows().mainWindow());
     }
     QVERIFY(chooser.unexpected.isEmpty());
     if (opened) {
@@ -514,7 +515,7 @@ void FileCommandsTest::cancelledOverwriteWritesNothingAndKeepsTheUndoPoint() {
         const QByteArray before = ReadAll(c.path);
         chooser.Expect(c.path);
         s->boxes.Expect(MBID_CANCEL);
-        p.ProcessMenuItem(IDM_SAVE_AS);
+        p.commands().ProcessMenuItem(IDM_SAVE_AS);
         const MessageRequest& box = s->boxes.shown.back();
         QCOMPARE(box.text, c.text);
         QCOMPARE(box.title, c.title);
@@ -528,7 +529,7 @@ void FileCommandsTest::cancelledOverwriteWritesNothingAndKeepsTheUndoPoint() {
     // OK replaces the file and makes the saved values the Undo point.
     chooser.Expect(other);
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(IDM_SAVE_AS);
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
     QCOMPARE(ReadAll(other).size(), 18905);
     QCOMPARE(p.estimate().fieldlst[48].Oldval, 12);
     QVERIFY(SaveEnabled(p));
@@ -543,7 +544,7 @@ void FileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy() {
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/estimate.dat");
     chooser.Expect(path);
-    p.ProcessMenuItem(IDM_SAVE_AS);
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
     const QByteArray old = ReadAll(path);
     QCOMPARE(old.size(), 18905);
     Edit(p, TASK_MAJOR, 48, 77);
@@ -555,7 +556,7 @@ void FileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy() {
     const bool root = ::geteuid() == 0;
     if (root) QVERIFY(::seteuid(65534) == 0);
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(IDM_SAVE);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     if (root) QVERIFY(::seteuid(0) == 0);
     ::chmod(folder.toLocal8Bit().constData(), 0755);
 
@@ -638,14 +639,14 @@ void FileCommandsTest::hostDataIsTakenOverWithItsMessages() {
     gt::ScriptedChooser chooser;
     const QString path = Path(QStringLiteral("capture.txt"));
     WriteAll(path, kCapture);
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
     Edit(p, TASK_MAJOR, 48, 3);
 
     s->boxes.Expect(MBID_OK);  // Use Host Data
     chooser.Expect(path);
     s->boxes.Expect(MBID_OK);  // the node type notice
     for (int i = 0; i < 8; ++i) s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(IDM_OPEN_HOST_DATA);
+    p.commands().ProcessMenuItem(IDM_OPEN_HOST_DATA);
     QCOMPARE(chooser.requests.size(), 1);
     QCOMPARE(chooser.requests[0].title, QStringLiteral("Open Host Data File"));
     QVERIFY(!major->isVisible());
@@ -661,7 +662,8 @@ void FileCommandsTest::hostDataIsTakenOverWithItsMessages() {
                             "windows will be closed.  Data in these windows will be lost."));
     QCOMPARE(boxes[1].title, kNoticeTitle);
     QCOMPARE(p.estimate().config, NodeType::NetworkNode);
-    QCOMPARE(p.mainWindow()->configLine()->text(), QStringLiteral("ZELKO configured as:  Network Node"));
+    QCOMPARE(p.windows().mainWindow()->configLine()->text(),
+             QStringLiteral("ZELKO configured as:  Network Node"));
     // One range message for each value the check replaced, in field order, then one closing
     // message about the lines that were not used.
     QStringList ranges;
@@ -686,7 +688,7 @@ void FileCommandsTest::hostDataIsTakenOverWithItsMessages() {
     QCOMPARE(p.estimate().fieldlst[48].Oldval, 1);  // the value it had after the switch
     QVERIFY(SaveEnabled(p));
     QCOMPARE(p.files().saveTarget(), path);
-    p.OpenTask(TASK_MAJOR);
+    p.commands().OpenTask(TASK_MAJOR);
     QCOMPARE(major->dialog()->Spin(48)->currentValue(), 15);
     QVERIFY(gt::MatchesFullCalculation(p.estimate()));
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
@@ -714,7 +716,7 @@ void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture() {
     const auto undoPoint = Oldvals(p);
 
     s->boxes.Expect(MBID_CANCEL);
-    p.ProcessMenuItem(IDM_SAVE);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown[0].text,
              QStringLiteral("You have selected to save data to Host Data file.  The Host Data "
@@ -726,11 +728,11 @@ void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture() {
     QVERIFY(Oldvals(p) == undoPoint);
 
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(IDM_SAVE);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     QCOMPARE(ReadAll(path).left(4), QByteArray("DATA"));
     QCOMPARE(p.estimate().fieldlst[48].Oldval, 21);
     // Now a user data file: no more question.
-    p.ProcessMenuItem(IDM_SAVE);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     QCOMPARE(s->boxes.shown.size(), 2);
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
 }
@@ -774,7 +776,7 @@ void FileCommandsTest::unusableHostDataFilesChangeNothing() {
     s->boxes.Expect(MBID_OK);
     chooser.Expect(path);
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(IDM_OPEN_HOST_DATA);
+    p.commands().ProcessMenuItem(IDM_OPEN_HOST_DATA);
     QCOMPARE(s->boxes.shown.size(), 2);
     QCOMPARE(s->boxes.shown[1].text, text.arg(path));
     QCOMPARE(s->boxes.shown[1].title, title);
@@ -828,7 +830,7 @@ void FileCommandsTest::fileDialogThatCannotBeShownIsReported() {
     for (const Case& c : cases) {
         chooser.ExpectFailure(3);
         s->boxes.Expect(MBID_OK);
-        p.ProcessMenuItem(c.item);
+        p.commands().ProcessMenuItem(c.item);
         const MessageRequest& box = s->boxes.shown.back();
         QCOMPARE(box.text, QStringLiteral("Unable to open file dialog - return code 3"));
         QCOMPARE(box.title, QStringLiteral("Warning:  Cannot Open File Dialog"));
@@ -878,7 +880,7 @@ void FileCommandsTest::fileDialogHasItsTitleButtonsAndHelp() {
         name->setText(path);
         ok->click();
     });
-    p.ProcessMenuItem(IDM_SAVE_AS);
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
     QVERIFY(s->modals.allSeen());
     QVERIFY(s->modals.unexpected.isEmpty());
     QCOMPARE(ReadAll(path).size(), 18905);

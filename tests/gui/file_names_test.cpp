@@ -149,12 +149,12 @@ void FileNamesTest::commandLineNameOpensAndSavesUnderItsBytes() {
         Program& p = *s->program;
         QCOMPARE(p.estimate().config, NodeType::NetworkNode);
         QCOMPARE(p.estimate().fieldlst[48].Value, 40);
-        QCOMPARE(p.mainWindow()->windowHandle()->title(),
+        QCOMPARE(p.windows().mainWindow()->windowHandle()->title(),
                  QStringLiteral("KALMIR for ZELKO - \uFFFD\uFFFD.dat"));
         QCOMPARE(Bytes(p.files().saveTarget()), path);
 
-        p.OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(41);
-        p.ProcessMenuItem(IDM_SAVE);  // Save
+        p.commands().OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(41);
+        p.commands().ProcessMenuItem(IDM_SAVE);  // Save
         NoStrayBoxes(*s);
         QCOMPARE(DefinedPUsIn(path), 41);
         QCOMPARE(Entries(folder), std::vector<std::string>{kName});
@@ -167,7 +167,7 @@ void FileNamesTest::commandLineNameOpensAndSavesUnderItsBytes() {
     auto s = gt::Start(NodeType::EndNode, true);
     QVERIFY(s);
     Program& p = *s->program;
-    QMenu* recent = p.mainWindow()->menus().submenu(10017);
+    QMenu* recent = p.windows().mainWindow()->menus().submenu(10017);
     QVERIFY(recent && !recent->actions().isEmpty());
     QCOMPARE(recent->actions().front()->text(), QStringLiteral("&1 \uFFFD\uFFFD.dat"));
     s->boxes.Expect(MBID_OK);  // the node type notice
@@ -206,14 +206,14 @@ void FileNamesTest::fileDialogGivesTheBytesOfTheChosenEntry() {
     };
 
     choose(QFile::decodeName(QByteArray::fromStdString(kName)));
-    p.ProcessMenuItem(IDM_OPEN_USER_DATA);  // Open user data
+    p.commands().ProcessMenuItem(IDM_OPEN_USER_DATA);  // Open user data
     QVERIFY(s->modals.allSeen());
     NoStrayBoxes(*s);
     QCOMPARE(p.estimate().fieldlst[48].Value, 40);
     QCOMPARE(Bytes(p.files().saveTarget()), path);
 
     choose(QStringLiteral("new \u00e9.dat"));
-    p.ProcessMenuItem(IDM_SAVE_AS);  // Save as
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);  // Save as
     QVERIFY(s->modals.allSeen());
     NoStrayBoxes(*s);
     QCOMPARE(DefinedPUsIn(folder + "/new \xc3\xa9.dat"), 40);

@@ -163,7 +163,7 @@ OpenedTask::OpenedTask(NodeType config, int task) : started(Start(config)) {
 }
 
 TaskWindow* OpenedTask::Open(int task) const {
-    TaskWindow* w = started->program->OpenTask(task);
+    TaskWindow* w = started->program->commands().OpenTask(task);
     return w && QTest::qWaitForWindowActive(w) ? w : nullptr;
 }
 
@@ -192,7 +192,7 @@ void OpenedTask::TypeAndLeave(int n, const QString& text) const {
 }
 
 bool SetMainWindowMinimised(Program& p, bool minimised) {
-    QWidget* main = p.mainWindow();
+    QWidget* main = p.windows().mainWindow();
     // Minimising a window the window manager has not yet put on the screen is forgotten as
     // it maps the window.
     if (minimised && !WaitUntilShown(main)) return false;

@@ -150,7 +150,7 @@ void HelpTest::f1InTaskWindowsReachesTheFieldsPanel() {
     auto s = test::Start(config);
     QVERIFY(s);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(w);
     SpinButton* field = w->dialog()->controls().spin(spin);
     QVERIFY(field);
@@ -164,7 +164,7 @@ void HelpTest::f1InTheMainWindowAndOnMenuItems() {
     auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
-    MainWindow* main = p.mainWindow();
+    MainWindow* main = p.windows().mainWindow();
     main->taskList()->setFocus();
     F1(main->taskList());
     QCOMPARE(PanelShown(p), QStringLiteral("10025"));
@@ -177,8 +177,8 @@ void HelpTest::f1InTheMainWindowAndOnMenuItems() {
         int item;  // 0: the pull-down itself
         QString panel;
     };
-    TaskWindow* appn = p.OpenTask(4);
-    TaskWindow* major = p.OpenTask(0);
+    TaskWindow* appn = p.commands().OpenTask(4);
+    TaskWindow* major = p.commands().OpenTask(0);
     const MenuCase cases[] = {
         {main, &main->menus(), 10030, 10033, QStringLiteral("10033")},
         {main, &main->menus(), 10040, 10044, QStringLiteral("10044")},
@@ -224,7 +224,8 @@ void HelpTest::closingHelpAfterF1OnAMenuItemGivesTheKeyboardBack() {
     auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
-    QWidget* window = task < 0 ? static_cast<QWidget*>(p.mainWindow()) : p.OpenTask(task);
+    QWidget* window =
+        task < 0 ? static_cast<QWidget*>(p.windows().mainWindow()) : p.commands().OpenTask(task);
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto* focus = window->findChild<QWidget*>(control);
@@ -339,9 +340,9 @@ void HelpTest::helpMenuItemsOpenWhatTheyShould() {
     auto s = test::Start(config);
     QVERIFY(s);
     Program& p = *s->program;
-    MenuSet* menus = &p.mainWindow()->menus();
+    MenuSet* menus = &p.windows().mainWindow()->menus();
     if (task >= 0) {
-        TaskWindow* w = p.OpenTask(task);
+        TaskWindow* w = p.commands().OpenTask(task);
         QVERIFY(w);
         menus = &w->menus();
     }
@@ -361,7 +362,7 @@ void HelpTest::productInformationShowsTheBoxAgain() {
         shown = d->windowTitle() == QLatin1String("Product Information");
         d->accept();
     });
-    s->program->mainWindow()->menus().item(10056)->trigger();
+    s->program->windows().mainWindow()->menus().item(10056)->trigger();
     QVERIFY(s->modals.allSeen());
     QVERIFY(shown);
     QCOMPARE(PanelShown(*s->program), QStringLiteral("none"));
@@ -409,8 +410,8 @@ void HelpTest::breakdownWindowHelp() {
     auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
-    p.ProcessMenuItem(IDM_BREAKDOWN);
-    ChartDlgProc* chart = p.breakdownWindow();
+    p.commands().ProcessMenuItem(IDM_BREAKDOWN);
+    ChartDlgProc* chart = p.windows().breakdownWindow();
     QVERIFY(chart);
     test::Click(chart, QStringLiteral("button_18465"));
     QCOMPARE(PanelShown(p), QStringLiteral("18000"));
@@ -427,16 +428,16 @@ void HelpTest::f1InTheWindowsOfLaterCommands() {
     auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
-    p.ProcessMenuItem(IDM_STORAGE_CHART);
-    StorageChartWindow* chart = p.storageChartWindow();
+    p.commands().ProcessMenuItem(IDM_STORAGE_CHART);
+    StorageChartWindow* chart = p.windows().storageChartWindow();
     QVERIFY(chart);
     chart->byTask()->setFocus();
     F1(chart->byTask());
     QCOMPARE(PanelShown(p), QStringLiteral("10034"));
     CloseHelp(p);
 
-    p.ProcessMenuItem(IDM_WHAT_IF);
-    WhatIfWindow* whatIf = p.whatIfWindow();
+    p.commands().ProcessMenuItem(IDM_WHAT_IF);
+    WhatIfWindow* whatIf = p.windows().whatIfWindow();
     QVERIFY(whatIf);
     whatIf->fromBox()->setFocus();
     F1(whatIf->fromBox());
@@ -451,16 +452,16 @@ void HelpTest::f1InTheWindowsOfLaterCommands() {
         inDialog = PanelShown(p);
         d->reject();
     });
-    p.ProcessMenuItem(IDM_EXPORT_PDF);
+    p.commands().ProcessMenuItem(IDM_EXPORT_PDF);
     QVERIFY(s->modals.allSeen());
     QCOMPARE(inDialog, QStringLiteral("10016"));
     CloseHelp(p);
 
     for (int item : {10016, 10034, 10036}) {
-        auto* menu = p.mainWindow()->findChild<QMenu*>(item == 10016 ? QStringLiteral("menu_10010")
-                                                                     : QStringLiteral("menu_10030"));
-        menu->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
-        menu->setActiveAction(p.mainWindow()->menus().item(item));
+        auto* menu = p.windows().mainWindow()->findChild<QMenu*>(
+            item == 10016 ? QStringLiteral("menu_10010") : QStringLiteral("menu_10030"));
+        menu->popup(p.windows().mainWindow()->mapToGlobal(QPoint(10, 10)));
+        menu->setActiveAction(p.windows().mainWindow()->menus().item(item));
         F1(menu);
         menu->hide();
         QCOMPARE(PanelShown(p), QString::number(item));
@@ -501,11 +502,11 @@ void HelpTest::fileDialogsOfTheExportsHaveTheFileDialogsHelp() {
         d->reject();
     });
     s->modals.Expect(QStringLiteral("export_pdf_chooser"), ask);
-    p.ProcessMenuItem(IDM_EXPORT_PDF);
+    p.commands().ProcessMenuItem(IDM_EXPORT_PDF);
     QVERIFY(s->modals.allSeen());
 
-    p.ProcessMenuItem(IDM_WHAT_IF);
-    WhatIfWindow* whatIf = p.whatIfWindow();
+    p.commands().ProcessMenuItem(IDM_WHAT_IF);
+    WhatIfWindow* whatIf = p.windows().whatIfWindow();
     QVERIFY(whatIf);
     s->modals.Expect(QStringLiteral("what_if_chooser"), ask);
     QVERIFY(!whatIf->ExportCsv());
@@ -535,7 +536,7 @@ void HelpTest::messageBoxHelpKeepsTheBoxOpen() {
             if (b->text() == QLatin1String("OK")) b->click();
     });
     const int answer =
-        DisplayMsgBox(nullptr, p.mainWindow(), QStringLiteral("Change it?"),
+        DisplayMsgBox(nullptr, p.windows().mainWindow(), QStringLiteral("Change it?"),
                       QStringLiteral("Change Configuration"), 5013, MB_OK | MB_HELP | MB_ICONEXCLAMATION);
     QVERIFY(s->modals.allSeen());
     QCOMPARE(answer, int(MBID_OK));
@@ -679,10 +680,10 @@ void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
         const bool missing = c.why == QLatin1String("not found");  // it names where it looked instead
         QVERIFY2((missing || lines[0].contains(path)) && lines[0].contains(c.why), qPrintable(lines[0]));
         // The program runs on; help requests have no effect.
-        QVERIFY(p.mainWindow()->isVisible());
-        QVERIFY(p.OpenTask(0));
-        F1(p.mainWindow()->taskList());
-        p.mainWindow()->menus().item(10052)->trigger();
+        QVERIFY(p.windows().mainWindow()->isVisible());
+        QVERIFY(p.commands().OpenTask(0));
+        F1(p.windows().mainWindow()->taskList());
+        p.windows().mainWindow()->menus().item(10052)->trigger();
         p.help().Panel(640);
         QCOMPARE(s->boxes.shown.size(), 1);
     }
@@ -780,7 +781,7 @@ void HelpTest::everyHelpWindowCommandWorksFromTheKeyboard() {
     auto s = test::Start(NodeType::Subarea);
     QVERIFY(s);
     Program& p = *s->program;
-    TaskWindow* major = p.OpenTask(0);
+    TaskWindow* major = p.commands().OpenTask(0);
     QVERIFY(major);
     SpinButton* field = major->dialog()->controls().spin(548);
     field->setFocus();

@@ -153,7 +153,7 @@ void KeyboardTest::oneEditRefreshesEachLineOnce() {
     test::OpenedTask t(NodeType::NetworkNode, TASK_NETWORK);
     QVERIFY(t.window);
     t.Open(TASK_DYNAMIC);
-    t.program().ProcessMenuItem(IDM_BREAKDOWN);  // the Storage Breakdown window
+    t.program().commands().ProcessMenuItem(IDM_BREAKDOWN);  // the Storage Breakdown window
     t.window = t.Open(TASK_MAJOR);
     t.Type(48, QStringLiteral("20"));
     test::Leave(t.Spin(48));
@@ -169,11 +169,11 @@ void KeyboardTest::oneEditRefreshesEachLineOnce() {
     for (Frame f : {Frame::Major, Frame::Network, Frame::Dynamic})
         QCOMPARE(counting.status[static_cast<std::size_t>(f)], 1);
     KALMIR_VERIFY_TOTALS(t.e());
-    QCOMPARE(t.program().mainWindow()->totalsLine()->text(),
+    QCOMPARE(t.program().windows().mainWindow()->totalsLine()->text(),
              QString::fromStdString(t.e().OverallTotalsLine()));
     for (Frame f : {Frame::Major, Frame::Network, Frame::Dynamic}) {
         const auto [common, priv] = t.e().TaskTotals(f);
-        QCOMPARE(t.program().taskWindow(f)->statusLine()->text(),
+        QCOMPARE(t.program().windows().taskWindow(f)->statusLine()->text(),
                  QString::fromStdString(Estimate::TaskTotalsLine(common, priv)));
     }
 }

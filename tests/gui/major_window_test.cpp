@@ -225,7 +225,7 @@ void MajorWindowTest::typedDigitsMoveNoDependantUntilTheEntryIsFinished() {
     QFETCH(int, step);
     MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
-    MainWindow* main = m.program().mainWindow();
+    MainWindow* main = m.program().windows().mainWindow();
     auto finishEntry = [&](int n) {
         if (finish != 0) {
             QTest::keyClick(m.Spin(n), Qt::Key(finish));
@@ -285,13 +285,13 @@ void MajorWindowTest::loweringDefinedPUsResetsActivatedPUs() {
     QFETCH(bool, networkWindow);
     MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
-    TaskWindow* net = networkWindow ? m.program().OpenTask(TASK_NETWORK) : nullptr;
+    TaskWindow* net = networkWindow ? m.program().commands().OpenTask(TASK_NETWORK) : nullptr;
     m.Type(48, QStringLiteral("10"));
     QCOMPARE(m.F(49).Max, 10);
     if (net) {
         QCOMPARE(net->dialog()->Spin(49)->upperLimit(), 10);
         test::Type(net->dialog()->Spin(49), QStringLiteral("6"));
-        m.program().OpenTask(TASK_MAJOR);  // back to the Major Node Activation window
+        m.program().commands().OpenTask(TASK_MAJOR);  // back to the Major Node Activation window
         QVERIFY(QTest::qWaitForWindowActive(m.window));
     } else {
         m.F(49).Value = 6;  // as a data file would leave it
@@ -306,7 +306,7 @@ void MajorWindowTest::loweringDefinedPUsResetsActivatedPUs() {
     QCOMPARE(m.F(49).Value, 1);
     QCOMPARE(m.F(49).Max, 8);
     KALMIR_VERIFY_TOTALS(m.e());
-    if (!net) net = m.program().OpenTask(TASK_NETWORK);
+    if (!net) net = m.program().commands().OpenTask(TASK_NETWORK);
     QCOMPARE(net->dialog()->Spin(49)->currentValue(), 1);
     QCOMPARE(net->dialog()->Spin(49)->upperLimit(), 8);
     QCOMPARE(net->statusLine()->text(),
@@ -429,8 +429,8 @@ void MajorWindowTest::mpcMajorNodesOpenTheirAddressesAndBuffers() {
 void MajorWindowTest::snaPUsShowTheNetworkTotalsRightAtOnce() {
     MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
-    TaskWindow* net = m.program().OpenTask(TASK_NETWORK);
-    m.program().OpenTask(TASK_MAJOR);
+    TaskWindow* net = m.program().commands().OpenTask(TASK_NETWORK);
+    m.program().commands().OpenTask(TASK_MAJOR);
     for (int n : {14, 16}) {
         const double before = m.e().netprivate;
         m.Type(n, QStringLiteral("100"));
@@ -468,7 +468,7 @@ void MajorWindowTest::subareaWindowOpensWithItsValues() {
     QCOMPARE(m.Spin(22)->upperLimit(), 511);
     QVERIFY(m.started->boxes.shown.isEmpty());
     KALMIR_VERIFY_TOTALS(m.e());
-    QVERIFY(!m.program().menus(Frame::Main)->IsEnabled(10021));  // nothing differs from its default
+    QVERIFY(!m.program().windows().menus(Frame::Main)->IsEnabled(10021));  // nothing differs from its default
 }
 
 void MajorWindowTest::sessionManagerAnswerThroughAScreenReader() {
@@ -557,7 +557,7 @@ void MajorWindowTest::configurationChangeWithTheWindowOpen() {
     m.window->resize(m.window->width(), 12 * m.program().metrics().cyChar);
     m.window->client()->verticalScrollBar()->setValue(m.window->client()->verticalScrollBar()->maximum());
     m.e().config = to;
-    m.program().EnableMajNodeFields(subarea);
+    m.program().commands().EnableMajNodeFields(subarea);
     // (The defaults of the dependants follow with Set to defaults, which the configuration
     // change runs next.)
     for (int n : {5, 6, 11, 12, 13, 22}) {
@@ -569,17 +569,17 @@ void MajorWindowTest::configurationChangeWithTheWindowOpen() {
     QCOMPARE(m.Enabled(120), subarea);
     QCOMPARE(m.window->client()->verticalScrollBar()->value(), 0);
     QCOMPARE(m.window->infoLine()->text(), QString::fromStdString(m.e().EquationLine(2)));
-    QTRY_COMPARE(QApplication::focusWidget(), m.program().mainWindow()->taskList());
-    QCOMPARE(m.program().newconfig, subarea ? 0 : 1);
+    QTRY_COMPARE(QApplication::focusWidget(), m.program().windows().mainWindow()->taskList());
+    QCOMPARE(m.program().editing().majorFocusPending(), !subarea);
     // The task's own totals follow at once (the configuration change recalculates the
     // other tasks).
     QCOMPARE(test::DifferenceFromAFullCalculation(m.e(), "maj"), QString());
     // Back in the window after a change without subarea support, Trace table size has the
     // focus, once.
-    m.program().OpenTask(TASK_MAJOR);
+    m.program().commands().OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(m.window));
     QCOMPARE(QApplication::focusWidget() == m.Spin(2), !subarea);
-    QCOMPARE(m.program().newconfig, 0);
+    QCOMPARE(m.program().editing().majorFocusPending(), false);
 }
 
 void MajorWindowTest::configurationChangeBeforeTheWindowExists() {
@@ -587,11 +587,11 @@ void MajorWindowTest::configurationChangeBeforeTheWindowExists() {
     Program& p = *s->program;
     Estimate& e = p.estimate();
     e.config = NodeType::NetworkNode;
-    p.EnableMajNodeFields(false);
+    p.commands().EnableMajNodeFields(false);
     for (int n : {5, 6, 11, 12, 13, 22}) QCOMPARE(e.fieldlst[static_cast<std::size_t>(n)].Value, 0);
-    QCOMPARE(p.newconfig, 1);
+    QCOMPARE(p.editing().majorFocusPending(), true);
     QCOMPARE(test::DifferenceFromAFullCalculation(e, "maj"), QString());
-    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    TaskWindow* w = p.commands().OpenTask(TASK_MAJOR);
     QVERIFY(!w->dialog()->Spin(5)->isEnabled());
     QCOMPARE(w->dialog()->Spin(22)->currentValue(), 0);
 }

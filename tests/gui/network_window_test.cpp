@@ -232,7 +232,7 @@ void NetworkWindowTest::aTypedLoweringIsNeverForgotten() {
     if (away == QLatin1String("tab")) {
         test::Leave(t.Spin(48));
     } else if (away == QLatin1String("window")) {
-        MainWindow* main = t.program().mainWindow();
+        MainWindow* main = t.program().windows().mainWindow();
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
     } else if (away == QLatin1String("close")) {

@@ -130,12 +130,12 @@ void PlacementTest::everyWindowOfTheProgramLiesInsideTheScreen() {
     auto s = test::Start(config);
     QVERIFY(s);
     Program& p = *s->program;
-    QList<QWidget*> windows{p.mainWindow()};
+    QList<QWidget*> windows{p.windows().mainWindow()};
     for (int task = 0; task < int(kTaskNames.size()); ++task)
-        if (TaskWindow* w = p.OpenTask(task)) windows.append(w);
-    p.ProcessMenuItem(IDM_BREAKDOWN);
-    windows.append(p.breakdownWindow());
-    QTest::keyClick(p.mainWindow(), Qt::Key_F1);
+        if (TaskWindow* w = p.commands().OpenTask(task)) windows.append(w);
+    p.commands().ProcessMenuItem(IDM_BREAKDOWN);
+    windows.append(p.windows().breakdownWindow());
+    QTest::keyClick(p.windows().mainWindow(), Qt::Key_F1);
     QVERIFY(p.helpSystem() && p.helpSystem()->window());
     windows.append(p.helpSystem()->window());
     for (QWidget* w : windows) {
@@ -195,10 +195,10 @@ void PlacementTest::rememberedPlacesBeyondAnyScreenAreBounded() {
     auto s = test::Start(NodeType::NetworkNode, true);
     QVERIFY(s);
     Program& p = *s->program;
-    QList<QWidget*> windows{p.mainWindow()};
+    QList<QWidget*> windows{p.windows().mainWindow()};
     for (int task = 0; task < int(kTaskNames.size()); ++task)
-        if (TaskWindow* w = p.OpenTask(task)) windows.append(w);
-    const QSize screen = p.mainWindow()->screen()->availableGeometry().size();
+        if (TaskWindow* w = p.commands().OpenTask(task)) windows.append(w);
+    const QSize screen = p.windows().mainWindow()->screen()->availableGeometry().size();
     for (QWidget* w : windows) {
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY2(shown.sizes.contains(w->objectName()), qPrintable(w->objectName()));

@@ -83,12 +83,13 @@ void ProgramTest::startUpSetsUpTheChosenNodeType() {
     QVERIFY(s->modals.allSeen());
     QVERIFY(s->modals.unexpected.isEmpty());
     Program& p = *s->program;
-    MainWindow* main = p.mainWindow();
+    MainWindow* main = p.windows().mainWindow();
     QVERIFY(main->isVisible());
     QCOMPARE(main->windowTitle(), Q(gui_text::kAppName));
     const ConfigText* text = FindConfigText(config);
     QCOMPARE(p.estimate().config, config);
-    for (int item : kConfigItems) QCOMPARE(p.menus(Frame::Main)->IsEnabled(item), item != text->menuItem);
+    for (int item : kConfigItems)
+        QCOMPARE(p.windows().menus(Frame::Main)->IsEnabled(item), item != text->menuItem);
     QCOMPARE(main->configLine()->text(), Q(text->configLine));
     if (config == NodeType::Subarea) QVERIFY(main->configLine()->text().endsWith(QLatin1String("Subarea ")));
     QCOMPARE(main->taskList()->count(), tasks);
@@ -97,11 +98,11 @@ void ProgramTest::startUpSetsUpTheChosenNodeType() {
     QCOMPARE(main->taskList()->currentRow(), 0);
     QCOMPARE(main->totalsLine()->text(), QString::fromStdString(p.estimate().OverallTotalsLine()));
     QVERIFY(main->totalsLine()->text().startsWith(QLatin1String("Default Common Storage = ")));
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10021));
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10022));
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10013));
-    QVERIFY(p.menus(Frame::Main)->IsChecked(10031));
-    QVERIFY(p.menus(Frame::Main)->IsChecked(10032));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10021));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10022));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10013));
+    QVERIFY(p.windows().menus(Frame::Main)->IsChecked(10031));
+    QVERIFY(p.windows().menus(Frame::Main)->IsChecked(10032));
     const CharMetrics& m = p.metrics();
     QCOMPARE(main->width(), 90 * m.cxChar);
     QVERIFY(s->boxes.shown.isEmpty());
@@ -189,10 +190,10 @@ void ProgramTest::closingTheConfigurationDialogAsksToExit() {
 void ProgramTest::taskOpensItsWindowOnceAndClosingHidesIt() {
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    QListWidget* list = p.mainWindow()->taskList();
+    QListWidget* list = p.windows().mainWindow()->taskList();
     list->setCurrentRow(TASK_DYNAMIC);
     emit list->itemActivated(list->currentItem());
-    TaskWindow* w = p.taskWindow(Frame::Dynamic);
+    TaskWindow* w = p.windows().taskWindow(Frame::Dynamic);
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
     SpinButton* spin = w->dialog()->Spin(63);
@@ -200,9 +201,9 @@ void ProgramTest::taskOpensItsWindowOnceAndClosingHidesIt() {
     QCOMPARE(p.estimate().fieldlst[63].Value, 100);
     w->close();
     QVERIFY(!w->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(p.mainWindow()));
+    QVERIFY(QTest::qWaitForWindowActive(p.windows().mainWindow()));
     QCOMPARE(QApplication::focusWidget(), list);
-    QCOMPARE(p.OpenTask(TASK_DYNAMIC), w);  // shown again, not created
+    QCOMPARE(p.commands().OpenTask(TASK_DYNAMIC), w);  // shown again, not created
     QVERIFY(w->isVisible());
     QCOMPARE(w->dialog()->Spin(63)->currentValue(), 100);
     QCOMPARE(p.estimate().fieldlst[63].Value, 100);
@@ -236,7 +237,7 @@ void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry() {
     QFETCH(bool, sizable);
     auto s = test::Start(config);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(w);
     QCOMPARE(w->windowLayout().dialog, dialog);
     const QString title = QStringLiteral("KALMIR - ") + Q(kTaskNames[static_cast<std::size_t>(task)]) +
@@ -263,13 +264,13 @@ void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry() {
 
 void ProgramTest::sessionTaskOpensTheWindowOfTheNodeType() {
     auto subarea = test::Start(NodeType::Subarea);
-    QCOMPARE(subarea->program->OpenTask(TASK_SESSION)->frame(), Frame::Session);
-    QCOMPARE(subarea->program->OpenTask(TASK_APPN), nullptr);
+    QCOMPARE(subarea->program->commands().OpenTask(TASK_SESSION)->frame(), Frame::Session);
+    QCOMPARE(subarea->program->commands().OpenTask(TASK_APPN), nullptr);
     auto nn = test::Start(NodeType::NetworkNode);
-    QCOMPARE(nn->program->OpenTask(TASK_SESSION)->frame(), Frame::Session2);
-    QCOMPARE(nn->program->OpenTask(TASK_APPN)->frame(), Frame::APPN);
+    QCOMPARE(nn->program->commands().OpenTask(TASK_SESSION)->frame(), Frame::Session2);
+    QCOMPARE(nn->program->commands().OpenTask(TASK_APPN)->frame(), Frame::APPN);
     auto en = test::Start(NodeType::EndNode);
-    QCOMPARE(en->program->OpenTask(TASK_APPN)->frame(), Frame::APPN2);
+    QCOMPARE(en->program->commands().OpenTask(TASK_APPN)->frame(), Frame::APPN2);
 }
 
 void ProgramTest::dialogScrollsByTheWindowsSteps_data() {
@@ -287,7 +288,7 @@ void ProgramTest::dialogScrollsByTheWindowsSteps() {
     QFETCH(int, pageAdjust);
     QFETCH(bool, tracking);
     auto s = test::Start(NodeType::NetworkNode);
-    TaskWindow* w = s->program->OpenTask(task);
+    TaskWindow* w = s->program->commands().OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->resize(w->width(), 10 * s->program->metrics().cyChar);  // smaller than the dialog
     QApplication::processEvents();
@@ -317,7 +318,7 @@ void ProgramTest::dialogScrollsByTheWindowsSteps() {
 // body has the height asked for.
 void ProgramTest::frameLinesHideWhenTheClientIsNotTallerThanThem() {
     auto s = test::Start(NodeType::NetworkNode);
-    TaskWindow* w = s->program->OpenTask(TASK_MAJOR);
+    TaskWindow* w = s->program->commands().OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QWidget* body = w->centralWidget();
     const int chrome = w->height() - body->height();
@@ -344,12 +345,12 @@ void ProgramTest::frameLinesHideWhenTheClientIsNotTallerThanThem() {
 void ProgramTest::minimisingTheMainWindowHidesTheTaskWindows() {
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
-    TaskWindow* net = p.OpenTask(TASK_NETWORK);
-    TaskWindow* dyn = p.OpenTask(TASK_DYNAMIC);
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
+    TaskWindow* net = p.commands().OpenTask(TASK_NETWORK);
+    TaskWindow* dyn = p.commands().OpenTask(TASK_DYNAMIC);
     net->close();
-    p.ProcessMenuItem(IDM_BREAKDOWN);
-    QPointer<ChartDlgProc> chart = p.breakdownWindow();
+    p.commands().ProcessMenuItem(IDM_BREAKDOWN);
+    QPointer<ChartDlgProc> chart = p.windows().breakdownWindow();
     QVERIFY(chart && chart->isVisible());
     QVERIFY(test::SetMainWindowMinimised(p, true));
     for (QWidget* w :
@@ -371,8 +372,8 @@ void ProgramTest::minimisingTheMainWindowHidesTheTaskWindows() {
 void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    p.mainWindow()->findChild<QAction*>(QStringLiteral("menu_10033"))->trigger();
-    ChartDlgProc* chart = p.breakdownWindow();
+    p.windows().mainWindow()->findChild<QAction*>(QStringLiteral("menu_10033"))->trigger();
+    ChartDlgProc* chart = p.windows().breakdownWindow();
     QVERIFY(chart);
     QVERIFY(chart->isVisible());
     QCOMPARE(chart->windowTitle(), QStringLiteral("Storage Breakdown"));
@@ -383,7 +384,7 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
     QCOMPARE(text(18055), QStringLiteral("0.000 MB"));
     QCOMPARE(text(18305), QStringLiteral("1"));
     QCOMPARE(text(18435), QStringLiteral("1"));
-    TaskWindow* w = p.OpenTask(TASK_APPN);
+    TaskWindow* w = p.commands().OpenTask(TASK_APPN);
     QVERIFY(QTest::qWaitForWindowActive(w));  // before the breakdown is asked for again
     w->dialog()->Spin(100)->setCurrentValue(145);
     QCOMPARE(text(18305), QStringLiteral("2"));
@@ -396,8 +397,8 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
     QCOMPARE(text(18155), QString::fromStdString(BreakdownText(b.common.aboveTotal)));
     QCOMPARE(text(18485), QString::fromStdString(BreakdownText(b.common.total)));
     QCOMPARE(text(18495), QString::fromStdString(BreakdownText(b.priv.total)));
-    p.ProcessMenuItem(IDM_BREAKDOWN);
-    QCOMPARE(p.breakdownWindow(), chart);  // the open window comes to the front
+    p.commands().ProcessMenuItem(IDM_BREAKDOWN);
+    QCOMPARE(p.windows().breakdownWindow(), chart);  // the open window comes to the front
     QVERIFY(QTest::qWaitForWindowActive(chart));
     QTest::keyClick(chart, Qt::Key_Escape);  // only OK and Help end it
     QVERIFY(chart->isVisible());
@@ -409,40 +410,41 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
 void ProgramTest::storageTotalsToggleClearsAndRefillsTheLines() {
     auto s = test::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_MAJOR);
-    p.ProcessMenuItem(IDM_STORAGE_TOTALS);
-    QVERIFY(p.mainWindow()->totalsLine()->text().isEmpty());
+    TaskWindow* w = p.commands().OpenTask(TASK_MAJOR);
+    p.commands().ProcessMenuItem(IDM_STORAGE_TOTALS);
+    QVERIFY(p.windows().mainWindow()->totalsLine()->text().isEmpty());
     QVERIFY(w->statusLine()->text().isEmpty());
     QVERIFY(!w->menus().IsChecked(10031));
-    p.ProcessMenuItem(IDM_STORAGE_TOTALS);
-    QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(p.estimate().OverallTotalsLine()));
+    p.commands().ProcessMenuItem(IDM_STORAGE_TOTALS);
+    QCOMPARE(p.windows().mainWindow()->totalsLine()->text(),
+             QString::fromStdString(p.estimate().OverallTotalsLine()));
     QVERIFY(!w->statusLine()->text().isEmpty());
     w->ProcessDlgMenuItem(10031);  // in one window only
     QVERIFY(w->statusLine()->text().isEmpty());
-    QVERIFY(p.menus(Frame::Main)->IsChecked(10031));
+    QVERIFY(p.windows().menus(Frame::Main)->IsChecked(10031));
 }
 
 void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_DYNAMIC);
+    TaskWindow* w = p.commands().OpenTask(TASK_DYNAMIC);
     w->dialog()->Spin(63)->setCurrentValue(77);
     std::string problem;
     const auto folder = TempFolder::Instance().Path(&problem);
     QVERIFY2(folder.has_value(), problem.c_str());
     s->boxes.Expect(MBID_NO);
-    p.mainWindow()->close();
+    p.windows().mainWindow()->close();
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown[0].text,
              QStringLiteral("Do you really want to exit?  All unsaved data will be lost."));
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Exit"));
     QCOMPARE(s->boxes.shown[0].style,
              std::uint32_t(MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2));
-    QVERIFY(p.mainWindow()->isVisible());
+    QVERIFY(p.windows().mainWindow()->isVisible());
     QCOMPARE(s->exits, 0);
     QCOMPARE(p.estimate().fieldlst[63].Value, 77);
     s->boxes.Expect(MBID_YES);
-    p.mainWindow()->close();
+    p.windows().mainWindow()->close();
     QCOMPARE(s->exits, 1);
     QVERIFY(p.hasEnded());
     QVERIFY(!QDir(QString::fromStdString(*folder)).exists());
@@ -454,14 +456,14 @@ void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
 void ProgramTest::windowTakenApartRunsNoFieldHandling() {
     auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_NETWORK);
+    TaskWindow* w = p.commands().OpenTask(TASK_NETWORK);
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->dialog()->Spin(52)->setFocus();
     QCOMPARE(QApplication::focusWidget(), w->dialog()->Spin(52));
     p.estimate().fieldlst[52].Value = 4242;  // not what the spin button shows
     delete w;
     QCOMPARE(p.estimate().fieldlst[52].Value, 4242);
-    QCOMPARE(p.taskWindow(Frame::Network), nullptr);
+    QCOMPARE(p.windows().taskWindow(Frame::Network), nullptr);
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
@@ -498,7 +500,7 @@ void ProgramTest::windowOpensWithAVisibleFocusMark() {
         w = dialog.get();
     } else {
         s = test::Start(config);
-        w = s->program->OpenTask(task);
+        w = s->program->commands().OpenTask(task);
     }
     QVERIFY(QTest::qWaitForWindowActive(w));
     auto* control = w->findChild<QWidget*>(focus);

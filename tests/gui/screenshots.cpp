@@ -68,13 +68,13 @@ int main(int argc, char** argv) {
         if (!s) return 1;
         Program& p = *s->program;
         if (config == NodeType::NetworkNode) {
-            Save(p.mainWindow(), dir, QStringLiteral("main-window"));
-            ExportPdfDialog exportPdf(p, p.mainWindow());
+            Save(p.windows().mainWindow(), dir, QStringLiteral("main-window"));
+            ExportPdfDialog exportPdf(p, p.windows().mainWindow());
             exportPdf.show();
             Save(&exportPdf, dir, QStringLiteral("export-pdf-dialog"));
         }
         for (int task = 0; task < 5; ++task) {
-            TaskWindow* w = p.OpenTask(task);
+            TaskWindow* w = p.commands().OpenTask(task);
             if (!w) continue;
             Save(w, dir, QStringLiteral("task-%1-%2").arg(kalmir::CodeOf(config)).arg(w->objectName()));
             // The whole dialog, also where the window shows part of it and scrolls.
@@ -82,23 +82,23 @@ int main(int argc, char** argv) {
                  QStringLiteral("dialog-%1-%2").arg(kalmir::CodeOf(config)).arg(w->windowLayout().dialog));
         }
         if (config == NodeType::NetworkNode) {
-            p.ProcessMenuItem(kalmir::IDM_BREAKDOWN);
-            Save(p.breakdownWindow(), dir, QStringLiteral("breakdown"));
+            p.commands().ProcessMenuItem(kalmir::IDM_BREAKDOWN);
+            Save(p.windows().breakdownWindow(), dir, QStringLiteral("breakdown"));
 
             // Capacity planning, on an estimate with some resources in it.
-            TaskWindow* major = p.OpenTask(0);
+            TaskWindow* major = p.commands().OpenTask(0);
             major->dialog()->Spin(48)->setCurrentValue(400);
             major->dialog()->Spin(50)->setCurrentValue(6000);
-            p.OpenTask(3)->dialog()->Spin(62)->setCurrentValue(2500);
-            p.ProcessMenuItem(kalmir::IDM_STORAGE_CHART);
-            StorageChartWindow* chart = p.storageChartWindow();
+            p.commands().OpenTask(3)->dialog()->Spin(62)->setCurrentValue(2500);
+            p.commands().ProcessMenuItem(kalmir::IDM_STORAGE_CHART);
+            StorageChartWindow* chart = p.windows().storageChartWindow();
             chart->byTask()->setFocus();
             chart->byTask()->ChooseSegment(1, 4);
             Save(chart, dir, QStringLiteral("storage-chart"));
             chart->views()->setCurrentIndex(1);
             Save(chart, dir, QStringLiteral("storage-chart-16mb"));
-            p.ProcessMenuItem(kalmir::IDM_WHAT_IF);
-            WhatIfWindow* whatIf = p.whatIfWindow();
+            p.commands().ProcessMenuItem(kalmir::IDM_WHAT_IF);
+            WhatIfWindow* whatIf = p.windows().whatIfWindow();
             whatIf->fieldBox()->setCurrentIndex(whatIf->fieldBox()->findData(48));
             whatIf->fromBox()->setValue(0);
             whatIf->toBox()->setValue(2000);

@@ -65,7 +65,7 @@ struct Desk {
     std::int32_t V(int n) const { return e().fieldlst[static_cast<std::size_t>(n)].Value; }
 
     TaskWindow* Open(int task) const {
-        TaskWindow* w = p().OpenTask(task);
+        TaskWindow* w = p().commands().OpenTask(task);
         if (w && QTest::qWaitForWindowActive(w)) return w;
         return nullptr;
     }
@@ -89,7 +89,7 @@ struct Desk {
     // A command of the main window's menu, each of its `questions` answered with OK.
     void MainCommand(int id, int questions = 1) const {
         for (int i = 0; i < questions; ++i) started->boxes.Expect(MBID_OK);
-        p().ProcessMenuItem(id);
+        p().commands().ProcessMenuItem(id);
         QCoreApplication::processEvents();
     }
     QString Write(const QString& name, const QByteArray& bytes) const {
@@ -110,7 +110,7 @@ struct Desk {
     QString SaveAs() {
         const QString path = dir.filePath(QStringLiteral("estimate-%1.dat").arg(++saves));
         chooser.Expect(path);
-        p().ProcessMenuItem(IDM_SAVE_AS);
+        p().commands().ProcessMenuItem(IDM_SAVE_AS);
         return path;
     }
     void OpenUserData(const QString& path, int notices = 0) const {
@@ -230,7 +230,7 @@ const std::vector<Case>& Cases() {
          [](const Desk& d) {
              QCOMPARE(d.V(121), 0);
              // The values are no longer the file's, and the title says so.
-             QVERIFY(d.p().mainWindow()->isWindowModified());
+             QVERIFY(d.p().windows().mainWindow()->isWindowModified());
          }},
         {"READ and WRITE addresses typed above 9999", icn,
          [](Desk& d) {
@@ -405,9 +405,9 @@ void ShownFiguresTest::everyShownTotalIsTheCommandLinesOnTheSavedEstimate_data()
 // Every totals line on show against the command line's figures of the same estimate.
 void ShownFiguresTest::VerifyShownTotals(Desk& d, const nlohmann::json& j) {
     Program& p = d.p();
-    QCOMPARE(p.mainWindow()->totalsLine()->text(), Q(j["totals_line"].get<std::string>()));
+    QCOMPARE(p.windows().mainWindow()->totalsLine()->text(), Q(j["totals_line"].get<std::string>()));
     for (Frame f : TaskFrames(d.e().config)) {
-        TaskWindow* w = p.taskWindow(f);
+        TaskWindow* w = p.windows().taskWindow(f);
         if (!w) continue;
         const auto& t =
             j["tasks"][std::string(capacity_text::kCsvTaskKey[static_cast<std::size_t>(TaskOfFrame(f))])];
@@ -422,7 +422,7 @@ void ShownFiguresTest::VerifyShownTotals(Desk& d, const nlohmann::json& j) {
                                         .arg(spin->currentValue())
                                         .arg(d.V(n))));
     }
-    ChartDlgProc* chart = p.breakdownWindow();
+    ChartDlgProc* chart = p.windows().breakdownWindow();
     QVERIFY(chart);
     const auto& b = j["breakdown"];
     const std::pair<int, double> figures[] = {
@@ -445,7 +445,7 @@ void ShownFiguresTest::everyShownTotalIsTheCommandLinesOnTheSavedEstimate() {
     d.started = c.start(d.dir);
     QVERIFY(d.started);
     Program& p = d.p();
-    p.ProcessMenuItem(IDM_BREAKDOWN);
+    p.commands().ProcessMenuItem(IDM_BREAKDOWN);
     c.act(d);
     if (QTest::currentTestFailed()) return;
     c.expect(d);
@@ -453,7 +453,7 @@ void ShownFiguresTest::everyShownTotalIsTheCommandLinesOnTheSavedEstimate() {
 
     // The modified marker follows the values: on exactly while they differ from the file's.
     const CurrentFile* file = p.currentFile();
-    QCOMPARE(p.mainWindow()->isWindowModified(), !file->path().isEmpty() && file->modified(d.e()));
+    QCOMPARE(p.windows().mainWindow()->isWindowModified(), !file->path().isEmpty() && file->modified(d.e()));
 
     const QString saved = d.SaveAs();
     const auto run =
@@ -469,7 +469,7 @@ void ShownFiguresTest::everyShownTotalIsTheCommandLinesOnTheSavedEstimate() {
     d.OpenEveryWindow();
     QCoreApplication::processEvents();
     QVERIFY(Values(d.e()) == values);
-    QVERIFY(!p.mainWindow()->isWindowModified());
+    QVERIFY(!p.windows().mainWindow()->isWindowModified());
     VerifyShownTotals(d, j);
     QVERIFY2(d.started->boxes.unexpected.isEmpty(),
              qPrintable(d.started->boxes.unexpected.join(QLatin1Char('|'))));

@@ -67,7 +67,7 @@ const QByteArray kCapture =
     "IST314I END\n";
 
 QString ShownTitle(Program& p) {
-    return p.mainWindow()->windowHandle()->title();
+    return p.windows().mainWindow()->windowHandle()->title();
 }
 
 void NoStrayDialogs(gt::StartedProgram& s) {
@@ -231,18 +231,18 @@ void StartFileTest::userDataFileSkipsTheQuestionAndIsTakenOver() {
     QVERIFY(Values(e) == Values(saved));
     QVERIFY(gt::MatchesFullCalculation(e));
     const ConfigText* text = FindConfigText(config);
-    QCOMPARE(p.mainWindow()->configLine()->text(),
+    QCOMPARE(p.windows().mainWindow()->configLine()->text(),
              QString::fromUtf8(text->configLine.data(), qsizetype(text->configLine.size())));
     for (int item = 10041; item <= 10045; ++item)
-        QCOMPARE(p.menus(Frame::Main)->IsEnabled(item), item != text->menuItem);
-    QCOMPARE(p.mainWindow()->taskList()->count(), tasks);
-    QVERIFY(p.menus(Frame::Main)->IsEnabled(10013));
+        QCOMPARE(p.windows().menus(Frame::Main)->IsEnabled(item), item != text->menuItem);
+    QCOMPARE(p.windows().mainWindow()->taskList()->count(), tasks);
+    QVERIFY(p.windows().menus(Frame::Main)->IsEnabled(10013));
     QCOMPARE(p.files().saveTarget(), path);
     QCOMPARE(ShownTitle(p), QStringLiteral("KALMIR for ZELKO - estimate-%1").arg(CodeOf(config)));
     QCOMPARE(RecentFiles::Files(), QStringList{path});
     // The task windows show the file's values when they open.
-    QCOMPARE(p.OpenTask(TASK_MAJOR)->dialog()->Spin(48)->currentValue(), 40);
-    QVERIFY(p.mainWindow()->isVisible());
+    QCOMPARE(p.commands().OpenTask(TASK_MAJOR)->dialog()->Spin(48)->currentValue(), 40);
+    QVERIFY(p.windows().mainWindow()->isVisible());
 }
 
 void StartFileTest::captureBringsItsNodeTypeOrTheQuestionIsAsked_data() {
@@ -343,11 +343,11 @@ void StartFileTest::unusableFileSaysWhyThenTheUsualStartUp() {
     fresh.InitializeValues();
     QCOMPARE(p.estimate().config, NodeType::MigrationDataHost);
     QVERIFY(Values(p.estimate()) == Values(fresh));
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10013));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10013));
     QVERIFY(p.files().saveTarget().isEmpty());
     QCOMPARE(ShownTitle(p), QStringLiteral("KALMIR for ZELKO"));
     QVERIFY(RecentFiles::Files().isEmpty());
-    QVERIFY(p.mainWindow()->isVisible());
+    QVERIFY(p.windows().mainWindow()->isVisible());
 }
 
 // As Open user data offers it: OK makes the name Save's target (the title shows it as not
@@ -365,13 +365,13 @@ void StartFileTest::missingFileIsOfferedForCreating() {
                  QStringLiteral("File %1 does not exist.  Do you want to create the file?").arg(path));
         Program& p = *s->program;
         QCOMPARE(p.estimate().config, NodeType::NetworkNode);
-        QCOMPARE(p.menus(Frame::Main)->IsEnabled(10013), answer == MBID_OK);
+        QCOMPARE(p.windows().menus(Frame::Main)->IsEnabled(10013), answer == MBID_OK);
         QCOMPARE(ShownTitle(p), answer == MBID_OK ? QStringLiteral("KALMIR for ZELKO - new plan*")
                                                   : QStringLiteral("KALMIR for ZELKO"));
         QVERIFY(!QFile::exists(path));
 
         if (answer == MBID_OK) {
-            p.ProcessMenuItem(IDM_SAVE);
+            p.commands().ProcessMenuItem(IDM_SAVE);
             QCOMPARE(QFile(path).size(), qint64(kUserDataSize));
             QCOMPARE(ShownTitle(p), QStringLiteral("KALMIR for ZELKO - new plan"));
             QCOMPARE(RecentFiles::Files(), QStringList{path});

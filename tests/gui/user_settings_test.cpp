@@ -130,10 +130,10 @@ void UseSettingsInARun(const QString& saved) {
     gt::ScriptedChooser chooser;
     chooser.Expect(saved);
     if (QFile::exists(saved)) s->boxes.Expect(MBID_OK);  // the overwrite question
-    p.ProcessMenuItem(IDM_SAVE_AS);
-    QMenu* file = p.mainWindow()->findChild<QMenu*>(QStringLiteral("menu_10010"));
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
+    QMenu* file = p.windows().mainWindow()->findChild<QMenu*>(QStringLiteral("menu_10010"));
     QVERIFY(file);
-    file->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
+    file->popup(p.windows().mainWindow()->mapToGlobal(QPoint(10, 10)));
     file->hide();
     // The run keeps its recent files, saved or not.
     QCOMPARE(RecentFiles::Files(), QStringList{saved});
@@ -327,7 +327,7 @@ void UserSettingsTest::anotherUsersFileBehindALinkStaysTheirs() {
         QCOMPARE(RecentFiles::Files(), QStringList{QStringLiteral("/home/them/theirs.dat")});
         gt::ScriptedChooser chooser;
         chooser.Expect(Saved());
-        s->program->ProcessMenuItem(IDM_SAVE_AS);
+        s->program->commands().ProcessMenuItem(IDM_SAVE_AS);
         Exit(*s);
         QVERIFY2(OwnLines(capture).isEmpty(), qPrintable(OwnLines(capture).join(QLatin1Char('|'))));
     }

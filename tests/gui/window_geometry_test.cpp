@@ -100,15 +100,15 @@ void WindowGeometryTest::placesAndSizesComeBackOnTheNextRun() {
         auto s = gui::test::Start(NodeType::NetworkNode);
         QVERIFY(s);
         Program& p = *s->program;
-        TaskWindow* major = p.OpenTask(TASK_MAJOR);
-        TaskWindow* network = p.OpenTask(TASK_NETWORK);
+        TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
+        TaskWindow* network = p.commands().OpenTask(TASK_NETWORK);
         networkSize = network->size();
-        p.mainWindow()->move(300, 200);
+        p.windows().mainWindow()->move(300, 200);
         major->move(1400, 120);
         major->resize(major->size() - QSize(40, 30));
         network->move(150, 320);
         network->hide();  // a closed task window keeps its place too
-        mainAt = p.mainWindow()->frameGeometry().topLeft();
+        mainAt = p.windows().mainWindow()->frameGeometry().topLeft();
         majorAt = major->frameGeometry().topLeft();
         majorSize = major->size();
         networkAt = network->frameGeometry().topLeft();
@@ -119,15 +119,15 @@ void WindowGeometryTest::placesAndSizesComeBackOnTheNextRun() {
     auto s = gui::test::Start(NodeType::NetworkNode, true);
     QVERIFY(s);
     Program& p = *s->program;
-    QCOMPARE(p.mainWindow()->frameGeometry().topLeft(), mainAt);
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    QCOMPARE(p.windows().mainWindow()->frameGeometry().topLeft(), mainAt);
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
     QCOMPARE(major->frameGeometry().topLeft(), majorAt);
     QCOMPARE(major->size(), majorSize);
-    TaskWindow* network = p.OpenTask(TASK_NETWORK);
+    TaskWindow* network = p.commands().OpenTask(TASK_NETWORK);
     QCOMPARE(network->frameGeometry().topLeft(), networkAt);
     QCOMPARE(network->size(), networkSize);
     // A window that was never opened stands where it always does.
-    TaskWindow* dynamic = p.OpenTask(TASK_DYNAMIC);
+    TaskWindow* dynamic = p.commands().OpenTask(TASK_DYNAMIC);
     QVERIFY(OnAScreen(dynamic));
 }
 
@@ -145,12 +145,12 @@ void WindowGeometryTest::aPlaceOffTodaysScreensIsBroughtBack() {
     auto s = gui::test::Start(NodeType::NetworkNode, true);
     QVERIFY(s);
     Program& p = *s->program;
-    QVERIFY(OnAScreen(p.mainWindow()));
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    QVERIFY(OnAScreen(p.windows().mainWindow()));
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
     QVERIFY(OnAScreen(major));
     QCOMPARE(major->frameGeometry().topLeft(), QPoint(0, 0));
     QCOMPARE(major->frameGeometry().size(), QSize(1280, 800));  // shrunk to the screen it is on
-    TaskWindow* network = p.OpenTask(TASK_NETWORK);
+    TaskWindow* network = p.commands().OpenTask(TASK_NETWORK);
     QVERIFY(OnAScreen(network));
     QVERIFY(network->frameGeometry().intersects(QRect(1280, 0, 1024, 768)));  // still the right screen
     const CharMetrics& m = p.metrics();
@@ -207,7 +207,7 @@ void WindowGeometryTest::aTinyRememberedSizeStillShowsTheWindow() {
     UserSettings()->setValue(QStringLiteral("windows/%1/size").arg(key), QSize(1, 1));
     auto s = gui::test::Start(config, true);
     QVERIFY(s);
-    TaskWindow* w = s->program->OpenTask(task);
+    TaskWindow* w = s->program->commands().OpenTask(task);
     QVERIFY(w);
     QCOMPARE(w->objectName(), key);
     QVERIFY(w->statusLine()->isVisible());

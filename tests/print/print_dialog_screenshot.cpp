@@ -31,6 +31,6 @@ int main(int argc, char** argv) {
         saved = d->grab().save(file);
         d->done(PrintDlgProc::kCancelResult);
     });
-    s->program->ProcessMenuItem(kalmir::IDM_PRINT);
+    s->program->commands().ProcessMenuItem(kalmir::IDM_PRINT);
     return saved ? 0 : 1;
 }

@@ -137,7 +137,7 @@ void PrintDialogTest::RunDialog(ui::StartedProgram& s, const std::function<void(
         handle(d);
         if (d->isVisible()) Press(d, D::ID_CANCEL);
     });
-    s.program->ProcessMenuItem(IDM_PRINT);
+    s.program->commands().ProcessMenuItem(IDM_PRINT);
     QVERIFY(seen);
     QVERIFY(s.modals.unexpected.isEmpty());
 }
@@ -378,7 +378,7 @@ void PrintDialogTest::withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly() {
     }
     QCOMPARE(warning.id, 0);
     QCOMPARE(warning.style, std::uint32_t(0x4020 | MB_SYSTEMMODAL));
-    QCOMPARE(warning.owner, static_cast<QWidget*>(s->program->mainWindow()));
+    QCOMPARE(warning.owner, static_cast<QWidget*>(s->program->windows().mainWindow()));
     QCOMPARE(s->boxes.shown[1].title, QStringLiteral("Report Format"));
     QVERIFY(ReadAll(name.toStdString()).find("Summary Report") != std::string::npos);
     if (kind != Service::Stopped) {
@@ -565,7 +565,7 @@ void PrintDialogTest::exitWithAServiceThatDoesNotAnswerTellsStandardErrorWhatWas
     for (const char* job : {"first", "second", "third"}) QVERIFY(p.printer().PMGPrintFile(report, job));
     StandardErrorCapture err(service.server.folder() + "/stderr");
     s->boxes.Expect(MBID_YES);
-    p.mainWindow()->close();
+    p.windows().mainWindow()->close();
     const QString text = err.Stop();
     service.server.Pause(false);
     QCOMPARE(s->exits, 1);

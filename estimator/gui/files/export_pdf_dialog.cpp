@@ -158,7 +158,7 @@ bool ExportPdfDialog::Export() {
 }
 
 void ExportPdf(Program& program) {
-    ExportPdfDialog dialog(program, program.mainWindow());
+    ExportPdfDialog dialog(program, program.windows().mainWindow());
     if (HelpSystem* help = program.helpSystem()) help->Associate(&dialog, IDM_EXPORT_PDF);
     dialog.exec();
 }

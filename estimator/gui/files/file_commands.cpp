@@ -136,12 +136,12 @@ FileCommands::FileCommands(Program& program) : program_(program), folder_(QDir::
 QWidget* FileCommands::Owner() const {
     // Before the main window shows (a file named at start-up) the boxes stand on their own,
     // in the middle of the screen.
-    QWidget* main = program_.mainWindow();
+    QWidget* main = program_.windows().mainWindow();
     return main && main->isVisible() ? main : nullptr;
 }
 
 void FileCommands::EnableSave(bool enabled) {
-    program_.EnableMenuItem(Frame::Main, IDM_SAVE, enabled);
+    program_.windows().EnableMenuItem(Frame::Main, IDM_SAVE, enabled);
 }
 
 void FileCommands::Take(const QString& path, CurrentFile::Taken how, bool userData) {
@@ -175,7 +175,7 @@ bool FileCommands::ChooseFile(FileDialogRequest::Style style, std::string_view t
 }
 
 void FileCommands::OpenUserData() {
-    program_.HideDlgWindows();
+    program_.commands().HideDlgWindows();
     QString path;
     if (ChooseFile(FileDialogRequest::Style::Open, ct::kOpenFileTitle, &path)) OpenUserDataFile(path);
 }
@@ -198,7 +198,8 @@ bool FileCommands::UnsavedChangesSettled(const QString& path, bool* saved) {
         case MBID_SAVE: {
             // Save as Save does it, with its own questions; without a file to save to (or
             // with Save unavailable) as Save as does it.
-            const bool canSave = !szFullFile_.isEmpty() && program_.menus(Frame::Main)->IsEnabled(IDM_SAVE);
+            const bool canSave =
+                !szFullFile_.isEmpty() && program_.windows().menus(Frame::Main)->IsEnabled(IDM_SAVE);
             *saved = canSave ? Save() : SaveAs();
             return *saved;
         }
@@ -245,18 +246,18 @@ bool FileCommands::TakeUserData(const QString& path, const UserData& data) {
     Estimate& e = program_.estimate();
     if (data.config != e.config) {
         const NodeType old = e.config;
-        program_.HideDlgWindows();
+        program_.commands().HideDlgWindows();
         e.config = data.config;
         const std::size_t i = CodeOf(data.config) - 1u;
-        if (!program_.UpdateCnfg(old, FindConfigText(data.config)->menuItem, ct::kUserDataConfigName[i],
-                                 ft::kUserDataConfigNotice[i]))
+        if (!program_.commands().UpdateCnfg(old, FindConfigText(data.config)->menuItem,
+                                            ct::kUserDataConfigName[i], ft::kUserDataConfigNotice[i]))
             return false;
     }
     e.fieldlst = data.fieldlst;
     // The title's marker compares with the values the file holds, also when an open
     // window's rules then move one of them (a file written outside those rules).
     Take(path, CurrentFile::Taken::Read, true);
-    program_.PutAllValues([](int) { return true; });
+    program_.editing().PutAllValues([](int) { return true; });
     e.RecalculateAll();
     return true;
 }
@@ -282,7 +283,7 @@ void FileCommands::OpenRecentFile(const QString& path) {
         program_.recentFiles()->Remove(path);
         return;
     }
-    program_.HideDlgWindows();
+    program_.commands().HideDlgWindows();
     OpenUserDataFile(path);
 }
 
@@ -319,7 +320,7 @@ void FileCommands::OpenHostData() {
     if (CommandBox(Owner(), Joined(ct::kUseHostData, ct::kUseHostDataEnd), ct::kUseHostDataTitle, ct::kIdNone,
                    MB_OKCANCEL) != MBID_OK)
         return;
-    program_.HideDlgWindows();
+    program_.commands().HideDlgWindows();
     QString path;
     if (ChooseFile(FileDialogRequest::Style::Open, ct::kOpenHostDataTitle, &path)) OpenHostDataFile(path);
 }
@@ -368,8 +369,9 @@ bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
         e.config = *type;
         const std::size_t i = CodeOf(*type) - 1u;
         const ConfigText* text = FindConfigText(*type);
-        if (!program_.UpdateCnfg(old, text->menuItem, text->nodeType,
-                                 Joined(ft::kHostDataConfigNotice[i], ft::kHostDataConfigNoticeEnd)))
+        if (!program_.commands().UpdateCnfg(
+                old, text->menuItem, text->nodeType,
+                Joined(ft::kHostDataConfigNotice[i], ft::kHostDataConfigNoticeEnd)))
             return false;
     }
 
@@ -380,7 +382,7 @@ bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
     };
     TransferHostData(e, parse.cmdlst, report);
     // Fields 71 and 81 take their new upper limits with the value.
-    program_.PutAllValues([](int n) { return n == kLUsWithAPPLs || n == kDynamicallyDefinedLUs; });
+    program_.editing().PutAllValues([](int n) { return n == kLUsWithAPPLs || n == kDynamicallyDefinedLUs; });
     e.RecalculateAtStartUp();
     Take(path, CurrentFile::Taken::Read, false);
 
