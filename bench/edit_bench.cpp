@@ -34,28 +34,74 @@ void Prepare(test::OpenedTask& t) {
     t.Spin(48)->setFocus();
 }
 
-// The edit alone: rules, calculations and every line's text set.
-void BM_ArrowStepOfDefinedPUs(benchmark::State& state) {
+// What follows each step of Defined PUs in a timed loop.
+enum class After {
+    Nothing,       // the edit alone: rules, calculations and every line's text set
+    UntimedFrame,  // the events of the edit handled, untimed (the follow-ups of open windows)
+    Frame,         // the events of the edit handled: follow-ups and repaints
+};
+
+void StepDefinedPUs(benchmark::State& state, After after) {
     SpinButton* spin = g_task->Spin(48);
     int step = 1;
     for (auto _ : state) {
         spin->stepBy(step);
         step = -step;
+        if (after == After::UntimedFrame) state.PauseTiming();
+        if (after != After::Nothing) QCoreApplication::processEvents();
+        if (after == After::UntimedFrame) state.ResumeTiming();
     }
+}
+
+// The edit alone.
+void BM_ArrowStepOfDefinedPUs(benchmark::State& state) {
+    StepDefinedPUs(state, After::Nothing);
 }
 BENCHMARK(BM_ArrowStepOfDefinedPUs)->Unit(benchmark::kMicrosecond);
 
 // The edit and the repaint of the windows it changed.
 void BM_ArrowStepOfDefinedPUsPainted(benchmark::State& state) {
+    StepDefinedPUs(state, After::Frame);
+}
+BENCHMARK(BM_ArrowStepOfDefinedPUsPainted)->Unit(benchmark::kMicrosecond);
+
+// Every window open besides: the other two task windows, the Storage chart, What if (which
+// follows the edits of a short sweep) and the help window.
+void OpenEveryWindow(test::OpenedTask& t) {
+    t.Open(TASK_SESSION);
+    t.Open(TASK_APPN);
+    t.program().ProcessMenuItem(10034);  // View > Storage chart...
+    t.program().ProcessMenuItem(10036);  // View > What if...
+    t.program().ProcessMenuItem(10051);  // Help > Help index
+    t.window = t.Open(TASK_MAJOR);
+    t.Spin(48)->setFocus();
+    QCoreApplication::processEvents();
+}
+
+// The edit alone, every window open: the chart and What if follow after it, untimed.
+void BM_ArrowStepEveryWindowOpen(benchmark::State& state) {
+    OpenEveryWindow(*g_task);
+    StepDefinedPUs(state, After::UntimedFrame);
+}
+BENCHMARK(BM_ArrowStepEveryWindowOpen)->Unit(benchmark::kMicrosecond);
+
+// The same with what follows it: the Storage chart and What if, and the repaints.
+void BM_ArrowStepEveryWindowOpenPainted(benchmark::State& state) {
+    OpenEveryWindow(*g_task);
+    StepDefinedPUs(state, After::Frame);
+}
+BENCHMARK(BM_ArrowStepEveryWindowOpenPainted)->Unit(benchmark::kMicrosecond);
+
+// A burst of ten steps before the next frame: the chart and What if follow once.
+void BM_TenArrowStepsEveryWindowOpenPainted(benchmark::State& state) {
+    OpenEveryWindow(*g_task);
     SpinButton* spin = g_task->Spin(48);
-    int step = 1;
     for (auto _ : state) {
-        spin->stepBy(step);
-        step = -step;
+        for (int i = 0; i < 10; ++i) spin->stepBy(i % 2 == 0 ? 1 : -1);
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_ArrowStepOfDefinedPUsPainted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TenArrowStepsEveryWindowOpenPainted)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

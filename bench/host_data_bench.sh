@@ -7,7 +7,8 @@
 #
 # Needs bash 5 and /usr/bin/time (GNU time, for the peak memory). Each program runs five
 # times on the capture in the page cache; the best wall-clock time is shown, and kalmir-cli's
-# time as a multiple of mawk's and of `wc -l`'s.
+# time as a multiple of mawk's and of `wc -l`'s; then kalmir-cli and `wc -l` in turn, nine times,
+# with the median of the ratios pair by pair.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -55,4 +56,15 @@ for size in 10 "$megabytes"; do
   wc_time=$best
   [[ -n $mawk_time ]] && echo "kalmir-cli / mawk: $(ratio "$cli_time" "$mawk_time")"
   echo "kalmir-cli / wc -l: $(ratio "$cli_time" "$wc_time")"
+  # kalmir-cli and wc -l in turn, the ratio pair by pair: steadier on a shared machine.
+  ratios=()
+  for _ in 1 2 3 4 5 6 7 8 9; do
+    start=$EPOCHREALTIME
+    "$cli" totals --host-data "$work/capture.txt" >/dev/null 2>&1
+    middle=$EPOCHREALTIME
+    wc -l "$work/capture.txt" >/dev/null
+    end=$EPOCHREALTIME
+    ratios+=("$(awk -v a="$start" -v b="$middle" -v c="$end" 'BEGIN { printf "%.4f", (b - a) / (c - b) }')")
+  done
+  printf '%s\n' "${ratios[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "kalmir-cli / wc -l, median of %d paired runs: %.2f\n", NR, v[(NR + 1) / 2] }'
 done

@@ -4,7 +4,8 @@
 #
 #   bench/sweep_bench.sh [BUILD_DIR]     (default: build)
 #
-# Needs /usr/bin/time (GNU time). Each form runs three times; the best time is shown.
+# Needs /usr/bin/time (GNU time). Each form runs three times; the best time is shown, and
+# divided by the values swept.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cli=${1:-build}/estimator/cli/kalmir-cli
@@ -22,5 +23,6 @@ for form in table --csv --json; do
     if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
     (( m > rss )) && rss=$m
   done
-  printf 'kalmir-cli sweep, 100000 values, %-6s %6s s %8s KiB\n' "$form" "$best" "$rss"
+  per=$(awk -v t="$best" 'BEGIN { printf "%.2f", t * 1e6 / 100000 }')
+  printf 'kalmir-cli sweep, 100000 values, %-6s %6s s %8s KiB  %s us a value\n' "$form" "$best" "$rss" "$per"
 done

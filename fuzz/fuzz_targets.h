@@ -43,6 +43,16 @@ inline void HostDataInput(const std::uint8_t* data, std::size_t size) {
     const HostParse p = ParseHostText(text);
     Check(SameParse(p, ReferenceHostParse(text)));
     Check(p.code <= KMP_NOT_IST1345I);
+    // The same text from a file read in blocks of a size the input chooses: a read split
+    // between blocks, or too near a block's end for the parser's shortcuts, parses the same.
+    if (const int fd = ::memfd_create("capture", MFD_CLOEXEC); fd >= 0) {
+        Check(::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()));
+        Check(::lseek(fd, 0, SEEK_SET) == 0);
+        HostParse blocks;
+        const std::size_t block = size == 0 ? 1 : 1 + data[size - 1] % 97;
+        Check(kmparser(fd, blocks, block) == p.code && SameParse(blocks, p));
+        ::close(fd);
+    }
     // Read as input with no known end, what is no capture is refused within its first five
     // reads, however long it goes on.
     const HostParse endless = ParseHostText(text, true);

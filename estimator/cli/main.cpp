@@ -7,13 +7,13 @@
 #include "cli_inputs.h"
 #include "cli_load.h"
 #include "cli_output.h"
+#include "cli_pdf.h"
 #include "cli_print.h"
 #include "diff_command.h"
 #include "file_texts.h"
 #include "format.h"
 #include "host_data.h"
 #include "pdf_texts.h"
-#include "report_pdf.h"
 #include "report_texts.h"
 #include "reports.h"
 #include "sweep_command.h"
@@ -205,9 +205,7 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
                                                            : REPORT_SUMMARY;
         if (pdf) {
             const std::string text = ReportText(estimate, kind, description, *time);
-            if (FileResult r =
-                    WriteReportPdf(reportPath, text, ReportPdfTitle(kind, description), LocalePaperSize());
-                !r) {
+            if (FileResult r = cli::WritePdfReport(reportPath, text, kind, description); !r) {
                 print.Error(r.message);
                 return kExitFile;
             }

@@ -1,5 +1,6 @@
 #include "sweep_command.h"
 
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "breakdown.h"
@@ -20,10 +21,6 @@ namespace ct = capacity_text;
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kColumn = 11;
-
-std::string Megabytes(double kilobytes) {
-    return FixedHalfUp(kilobytes / 1024, 3);
-}
 
 std::string TableHead(const Estimate& e, int field) {
     std::string out =
@@ -54,11 +51,30 @@ std::string TableHead(const Estimate& e, int field) {
     return out + heads + "\n";
 }
 
-std::string TableLine(const SweepRow& row, int field) {
-    std::string out;
-    out += PadLeft(std::to_string(row.requested), kColumn);
-    out += PadLeft(std::to_string(row.value), kColumn);
-    ForEachRowAmount(row.estimate, [&](double k) { out += PadLeft(Megabytes(k), kColumn); });
+// Appends `text` right-aligned in `width` columns.
+void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
+    if (text.size() < width) out.append(width - text.size(), ' ');
+    out += text;
+}
+
+void AppendInteger(std::string& out, std::int64_t v) {
+    char number[24];
+    out.append(number, std::to_chars(number, number + sizeof number, v).ptr);
+}
+
+void AppendTableLine(std::string& out, const SweepRow& row, int field) {
+    char number[24];
+    AppendPadded(out,
+                 std::string_view(number, std::to_chars(number, number + sizeof number, row.requested).ptr),
+                 kColumn);
+    AppendPadded(out, std::string_view(number, std::to_chars(number, number + sizeof number, row.value).ptr),
+                 kColumn);
+    std::string megabytes;
+    ForEachRowAmount(row.estimate, [&](double k) {
+        megabytes.clear();
+        AppendFixedHalfUp(megabytes, k / 1024, 3);
+        AppendPadded(out, megabytes, kColumn);
+    });
     std::string notes;
     for (const RangeCorrection& c : row.moved) {
         if (!notes.empty()) notes += "; ";
@@ -67,19 +83,27 @@ std::string TableLine(const SweepRow& row, int field) {
                                   : Format(ct::kMovedOther, c.field, c.entered, c.corrected, why);
     }
     if (!notes.empty()) out += "  " + notes;
-    return out + "\n";
+    out += '\n';
 }
 
 // One row as a JSON object on one line. Written directly rather than through a JSON tree:
 // a long sweep spends most of its time here otherwise. Only the messages need escaping.
-std::string JsonRow(const SweepRow& row) {
+void AppendJsonRow(std::string& out, const SweepRow& row) {
     const Estimate& e = row.estimate;
-    auto pair = [](std::string_view key, double common, double priv) {
-        return "\"" + std::string(key) + "\":{\"common\":" + ShortestRoundTrip(common) +
-               ",\"private\":" + ShortestRoundTrip(priv) + "}";
+    auto pair = [&](std::string_view key, double common, double priv) {
+        out += '"';
+        out += key;
+        out += "\":{\"common\":";
+        AppendShortestRoundTrip(out, common);
+        out += ",\"private\":";
+        AppendShortestRoundTrip(out, priv);
+        out += '}';
     };
-    std::string out = "{\"requested\":" + std::to_string(row.requested) +
-                      ",\"value\":" + std::to_string(row.value) + ",\"moved\":[";
+    out += "{\"requested\":";
+    AppendInteger(out, row.requested);
+    out += ",\"value\":";
+    AppendInteger(out, row.value);
+    out += ",\"moved\":[";
     for (std::size_t i = 0; i < row.moved.size(); ++i) {
         const RangeCorrection& c = row.moved[i];
         if (i > 0) out += ',';
@@ -89,24 +113,36 @@ std::string JsonRow(const SweepRow& row) {
         if (c.cause == Correction::MainField) out += ",\"main_field\":" + std::to_string(c.mainField);
         out += ",\"message\":" + Json(RangeMessage(e, c)).dump() + "}";
     }
-    out += "]," + pair("total", e.totalcommon, e.totalprivate) + ",\"tasks\":{";
-    bool firstTask = true;
-    for (const TaskStorage& t : TasksOfNodeType(e)) {
-        if (!firstTask) out += ',';
-        firstTask = false;
-        out += pair(ct::kCsvTaskKey[static_cast<std::size_t>(t.task)], t.common, t.priv);
+    out += "],";
+    pair("total", e.totalcommon, e.totalprivate);
+    out += ",\"tasks\":{";
+    const std::pair<double, double> tasks[] = {{e.majcommon, e.majprivate},
+                                               {e.netcommon, e.netprivate},
+                                               {e.sesscommon, e.sessprivate},
+                                               {e.dyncommon, e.dynprivate},
+                                               {e.appncommon, e.appnprivate}};
+    // In the order of TasksOfNodeType; a Subarea node has no APPN task.
+    const std::size_t taskCount = IsSubareaNode(e.config) ? 4 : 5;
+    for (std::size_t t = 0; t < taskCount; ++t) {
+        if (t > 0) out += ',';
+        pair(ct::kCsvTaskKey[TASK_MAJOR + t], tasks[t].first, tasks[t].second);
     }
     out += '}';
     if (IsSubareaNode(e.config)) {
         const FixedAmounts fixed = FixedAmountsOf(e);
-        out += ',' + pair(ct::kFixedKey, fixed.common, fixed.priv);
+        out += ',';
+        pair(ct::kFixedKey, fixed.common, fixed.priv);
     }
     const StorageBreakdown b = BreakdownOf(e);
-    out += ",\"breakdown\":{\"common_above\":" + ShortestRoundTrip(b.common.aboveTotal) +
-           ",\"common_below\":" + ShortestRoundTrip(b.common.belowTotal) +
-           ",\"private_above\":" + ShortestRoundTrip(b.priv.aboveTotal) +
-           ",\"private_below\":" + ShortestRoundTrip(b.priv.belowTotal) + "}}";
-    return out;
+    out += ",\"breakdown\":{\"common_above\":";
+    AppendShortestRoundTrip(out, b.common.aboveTotal);
+    out += ",\"common_below\":";
+    AppendShortestRoundTrip(out, b.common.belowTotal);
+    out += ",\"private_above\":";
+    AppendShortestRoundTrip(out, b.priv.aboveTotal);
+    out += ",\"private_below\":";
+    AppendShortestRoundTrip(out, b.priv.belowTotal);
+    out += "}}";
 }
 
 }  // namespace
@@ -162,18 +198,33 @@ void RunSweepCommand(const Estimate& base, const std::vector<FieldSetting>& sett
             out << TableHead(e, o.field);
         }
     };
-    // A value moved alike in every row is also told once, as --set tells of it elsewhere.
-    auto movedAlike = [&](const Estimate& e, const RangeCorrection& c) { warn(RangeMessage(e, c)); };
+    // The rows are written in large pieces, each row built straight into the buffer.
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string rows;
+    auto flush = [&] {
+        out << rows;
+        rows.clear();
+    };
+    // A value moved alike in every row is also told once, as --set tells of it elsewhere,
+    // after the rows.
+    auto movedAlike = [&](const Estimate& e, const RangeCorrection& c) {
+        flush();
+        warn(RangeMessage(e, c));
+    };
     RunSweep(base, settings, o.field, values, movedAlike, [&](const SweepRow& row) {
         if (first) head(row.estimate);
         if (json) {
-            if (!first) out << ",\n";
-            out << JsonRow(row);
+            if (!first) rows += ",\n";
+            AppendJsonRow(rows, row);
+        } else if (o.csv) {
+            AppendSweepCsvLine(rows, row);
         } else {
-            out << (o.csv ? SweepCsvLine(row) : TableLine(row, o.field));
+            AppendTableLine(rows, row, o.field);
         }
         first = false;
+        if (rows.size() >= kPiece) flush();
     });
+    flush();
     if (json) out << "\n]}\n";
 }
 

@@ -1,6 +1,7 @@
 #include "field_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "arithmetic.h"
@@ -61,10 +62,20 @@ std::span<const DependentRange> DependentRanges() {
     return kDependentRanges;
 }
 
+// The rule of each related field, by field number (-1 for none): the capture's transfer and
+// every sweep value look rules up for every dependant.
+constexpr auto kRuleOfField = [] {
+    std::array<std::int8_t, kFieldCount> index{};
+    index.fill(-1);
+    for (std::size_t i = 0; i < std::size(kDependentRanges); ++i)
+        index[static_cast<std::size_t>(kDependentRanges[i].related)] = static_cast<std::int8_t>(i);
+    return index;
+}();
+
 const DependentRange* RangeRuleFor(int related) {
-    for (const DependentRange& r : kDependentRanges)
-        if (r.related == related) return &r;
-    return nullptr;
+    if (related < 0 || related >= kFieldCount) return nullptr;
+    const int i = kRuleOfField[static_cast<std::size_t>(related)];
+    return i < 0 ? nullptr : &kDependentRanges[i];
 }
 
 std::span<const DependentRange> DependantsOf(int source) {

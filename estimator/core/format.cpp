@@ -47,8 +47,54 @@ std::string CFormatFixed(double value, int precision) {
 
 }  // namespace
 
+// The text of a value that is not negative and below 2^52 once scaled, with at most six
+// decimals, written straight from the scaled value rounded as FixedHalfUp rounds: `value` x
+// 10^precision is a double p plus the error e of that product (exact, by a fused
+// multiply-add); the fraction of the exact product is compared with one half through p's
+// own fraction and e, and a tie goes up. False when the value is not such a value.
+bool AppendSmallFixed(std::string& out, double value, int precision) {
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    if (precision > 6 || !(value >= 0) || std::signbit(value)) return false;
+    const double scale = kScale[precision];
+    const double p = value * scale;
+    if (!(p < 4503599627370496.0)) return false;  // 2^52: whole numbers and halves stay exact
+    const double e = std::fma(value, scale, -p);
+    // Truncation is the floor here (p is not negative), and needs no call to the library.
+    const auto n0 = static_cast<std::uint64_t>(p);
+    const auto whole = static_cast<double>(n0);
+    // The exact product less `whole` lies above -1/2 (p is the product rounded), and it is
+    // at least one half exactly when this sum is not negative: a sum of two doubles is 0
+    // only when it is exactly 0, and p - whole - 1/2 is exact wherever it is near 0.
+    std::uint64_t n = n0;
+    if ((p - whole - 0.5) + e >= 0) ++n;
+    // The digits from the last, with the point before the last `precision` of them (in 32
+    // bits where they fit, which divides faster).
+    char text[32];
+    char* at = text + sizeof text;
+    auto write = [&](auto v) {
+        for (int i = 0; i < precision; ++i, v /= 10) *--at = static_cast<char>('0' + v % 10);
+        if (precision > 0) *--at = '.';
+        do {
+            *--at = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+    };
+    if (n <= 0xFFFFFFFFu)
+        write(static_cast<std::uint32_t>(n));
+    else
+        write(n);
+    out.append(at, text + sizeof text);
+    return true;
+}
+
+void AppendFixedHalfUp(std::string& out, double value, int precision) {
+    if (precision < 0) precision = 6;
+    if (!AppendSmallFixed(out, value, precision)) out += FixedHalfUp(value, precision);
+}
+
 std::string FixedHalfUp(double value, int precision) {
     if (precision < 0) precision = 6;
+    if (std::string small; AppendSmallFixed(small, value, precision)) return small;
     if (!IsExactTie(value, precision)) return CFormatFixed(value, precision);
     // The value has exactly precision + 1 decimals, the last being 5: print it exactly, drop
     // that digit and carry one into the rest.
@@ -81,6 +127,12 @@ std::string FixedHalfUp(double value, int precision) {
 
 std::string ShortestRoundTrip(double value) {
     return ShortestText(value, FloatStyle::Shortest);
+}
+
+void AppendShortestRoundTrip(std::string& out, double value) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, r.ptr);
 }
 
 std::string FormatV(std::string_view format, std::initializer_list<FormatArg> args) {

@@ -17,14 +17,30 @@ using FormatArg = std::variant<std::int64_t, double, std::string_view>;
 
 std::string FormatV(std::string_view format, std::initializer_list<FormatArg> args);
 
-inline FormatArg ToFormatArg(int v) { return std::int64_t{v}; }
-inline FormatArg ToFormatArg(long v) { return std::int64_t{v}; }
-inline FormatArg ToFormatArg(long long v) { return std::int64_t{v}; }
-inline FormatArg ToFormatArg(unsigned v) { return std::int64_t{v}; }
-inline FormatArg ToFormatArg(double v) { return v; }
-inline FormatArg ToFormatArg(std::string_view v) { return v; }
-inline FormatArg ToFormatArg(const std::string& v) { return std::string_view(v); }
-inline FormatArg ToFormatArg(const char* v) { return std::string_view(v); }
+inline FormatArg ToFormatArg(int v) {
+    return std::int64_t{v};
+}
+inline FormatArg ToFormatArg(long v) {
+    return std::int64_t{v};
+}
+inline FormatArg ToFormatArg(long long v) {
+    return std::int64_t{v};
+}
+inline FormatArg ToFormatArg(unsigned v) {
+    return std::int64_t{v};
+}
+inline FormatArg ToFormatArg(double v) {
+    return v;
+}
+inline FormatArg ToFormatArg(std::string_view v) {
+    return v;
+}
+inline FormatArg ToFormatArg(const std::string& v) {
+    return std::string_view(v);
+}
+inline FormatArg ToFormatArg(const char* v) {
+    return std::string_view(v);
+}
 
 template <typename... Args>
 std::string Format(std::string_view format, const Args&... args) {
@@ -33,8 +49,11 @@ std::string Format(std::string_view format, const Args&... args) {
 
 // Fixed-point text of `value` with `precision` decimals, ties rounded away from zero.
 std::string FixedHalfUp(double value, int precision);
+// The same text appended to `out` (long listings build their lines in one buffer).
+void AppendFixedHalfUp(std::string& out, double value, int precision);
 
 // Shortest text that reads back to the same double (for JSON and logs).
 std::string ShortestRoundTrip(double value);
+void AppendShortestRoundTrip(std::string& out, double value);
 
 }  // namespace kalmir

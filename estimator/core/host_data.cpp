@@ -11,6 +11,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "field_reset.h"
 #include "field_table.h"
 #include "file_io.h"
@@ -31,6 +35,12 @@ constexpr std::size_t kModCapacity = 5, kIndexCapacity = 6, kValueCapacity = 10;
 
 constexpr std::string_view kHeaderIds[4] = {"ISTS01I", "IST097I", "IST350I", "IST1345I"};
 constexpr std::string_view kDataId = "IST1227I";
+// Its eight bytes as one little-endian word.
+constexpr std::uint64_t kDataIdWord = [] {
+    std::uint64_t w = 0;
+    for (std::size_t i = 8; i-- > 0;) w = w << 8 | static_cast<unsigned char>(kDataId[i]);
+    return w;
+}();
 
 // What a character is to a read: part of a token, a blank between tokens, a NUL (which
 // ends the text of the line) or the line end (which also ends the read).
@@ -104,6 +114,7 @@ std::uint64_t Load8(const char* p) {
     return w;
 }
 
+#if !defined(__SSE2__)
 // How many of the eight bytes of `w` (first byte lowest) are decimal digits before the
 // first one that is not, 0 to 8.
 unsigned LeadingDigits(std::uint64_t w) {
@@ -117,24 +128,39 @@ unsigned LeadingDigits(std::uint64_t w) {
         (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | x) & 0x8080808080808080u;
     return nonDigit == 0 ? 8u : static_cast<unsigned>(std::countr_zero(nonDigit)) / 8;
 }
+#endif
 
-// The number written by the first `digits` bytes of `w` (1 to 8 decimal digits).
-std::int64_t DigitsValue(std::uint64_t w, unsigned digits) {
-    // The digits moved to the high end, behind zero bytes that count as leading zeros;
-    // then pairs, fours and eights of digits combined.
-    std::uint64_t v = (w << (8 * (8 - digits))) & 0x0F0F0F0F0F0F0F0Fu;
+// The number written by the last `digits` bytes of `w` (1 to 8 decimal digits).
+[[gnu::always_inline]] inline std::int64_t HighDigitsValue(std::uint64_t w, unsigned digits) {
+    // The bytes before the digits cleared, as leading zeros; then pairs, fours and eights of
+    // digits combined.
+    std::uint64_t v = w & (~std::uint64_t{0} << (8 * (8 - digits))) & 0x0F0F0F0F0F0F0F0Fu;
     v = (v * 2561) >> 8;
     v = ((v & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
     v = ((v & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
     return static_cast<std::int64_t>(v);
 }
 
+// The number written by the first `digits` bytes of `w` (1 to 8 decimal digits).
+[[gnu::always_inline]] inline std::int64_t DigitsValue(std::uint64_t w, unsigned digits) {
+    return HighDigitsValue(w << (8 * (8 - digits)), digits);
+}
+
+// The number written by the `digits` bytes at p (1 to 3 decimal digits; four bytes may be
+// read).
+[[gnu::always_inline]] inline std::int64_t SmallNumber(const char* p, unsigned digits) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    v = (v << (8 * (4 - digits))) & 0x0F0F0F0Fu;
+    v = (v * 10 + (v >> 8)) & 0x00FF00FFu;
+    return static_cast<std::int64_t>((v * 100 + (v >> 16)) & 0xFFFFu);
+}
+
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    constexpr std::int64_t hi = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t lo = std::numeric_limits<std::int64_t>::min();
-    if (b > 0 && a > hi - b) return hi;
-    if (b < 0 && a < lo - b) return lo;
-    return a + b;
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
 }
 
 std::int32_t To32(std::int64_t v) {
@@ -178,10 +204,13 @@ public:
             if (!Line(t)) return false;
         }
         while (n > 0) {
-            if (n >= kShortcutRoom && (len = PlainDataLine(p)) != 0) {
-                p += len;
-                n -= len;
-                continue;
+            // Past the header lines, most reads take a shortcut.
+            if (n >= kShortcutRoom && Steady()) {
+                if ((len = DataLine(p)) != 0 || (len = OtherMessage(p, n)) != 0) {
+                    p += len;
+                    n -= len;
+                    continue;
+                }
             }
             if (!ScanRead(p, std::min(n, kReadLimit), t, len)) {
                 // A read that the next block completes.
@@ -228,33 +257,88 @@ public:
     }
 
 private:
-    // The bytes PlainDataLine may look at from the start of a read.
+    // The bytes DataLine may look at from the start of a read.
     static constexpr std::size_t kShortcutRoom = 32;
 
-    // The most common read of a three-token capture, "IST1227I", a blank, one to six
-    // digits, a blank, one to eight digits and the line end, taken in a few word-wide
-    // steps. Returns its length once it has been counted, or 0 for any other read (which
-    // then takes the general way, with the same result). Needs kShortcutRoom bytes at p.
-    std::size_t PlainDataLine(const char* p) {
+    // Past the header lines.
+    bool Steady() const { return out_.lines >= 4 && blankHeader_ == 0; }
+
+    // The data reads of a three-token capture that are short and plain: "IST1227I", a blank,
+    // a field number, a single blank, a value and the line end, within 25 bytes. The most
+    // common, a number of up to eight digits for a field number of up to six, is taken in a
+    // few word-wide steps; any other value (a text, a mixed value, a longer number) is split
+    // into its three tokens in the same step and handed to Line. Returns the read's length
+    // once it has been counted, or 0 for any other read (which then takes the general way,
+    // with the same result). Needs kShortcutRoom bytes at p.
+    [[gnu::always_inline]] std::size_t DataLine(const char* p) {
         if constexpr (std::endian::native != std::endian::little) return 0;
-        if (fourTokens_ || out_.lines < 4 || blankHeader_ != 0) return 0;
-        static constexpr char kPrefix[9] = {'I', 'S', 'T', '1', '2', '2', '7', 'I', ' '};
-        if (std::memcmp(p, kPrefix, sizeof kPrefix) != 0) return 0;
-        const char* index = p + sizeof kPrefix;
-        const std::uint64_t indexWord = Load8(index);
-        const unsigned indexDigits = LeadingDigits(indexWord);
-        if (indexDigits == 0 || indexDigits > kIndexCapacity || index[indexDigits] != ' ') return 0;
-        const char* value = index + indexDigits + 1;
-        const std::uint64_t valueWord = Load8(value);
-        const unsigned valueDigits = LeadingDigits(valueWord);
-        if (valueDigits == 0 || value[valueDigits] != '\n') return 0;
+        if (fourTokens_ || Load8(p) != kDataIdWord || p[8] != ' ') return 0;
+        const char* const rest = p + 9;  // the field number, a blank, the value, the line end
+        unsigned indexDigits = 0, valueDigits = 0;
+#if defined(__SSE2__)
+        // The sixteen bytes after the identifier's blank in one step each: which are digits,
+        // which blanks, where the line ends. The line must end among them.
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest));
+        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8('\n'))));
+        if (ends == 0) return 0;
+        const unsigned end = static_cast<unsigned>(std::countr_zero(ends));
+        const unsigned before = (1u << end) - 1;  // the bytes before the line end
+        const __m128i fromZero = _mm_sub_epi8(w, _mm_set1_epi8('0'));
+        const auto digits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero)));
+        const unsigned blank =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8(' ')))) & before;
+        if (blank == 0 || (blank & (blank - 1)) != 0 || ((digits | blank) & before) != before) {
+            // Not digits around one blank. Three tokens all the same when nothing else before
+            // the line end ends a token: a tab, a carriage return, a vertical tab, a form feed
+            // (9 to 13 but the line end, which comes only at `end`) or a NUL.
+            const __m128i fromTab = _mm_sub_epi8(w, _mm_set1_epi8('\t'));
+            const __m128i stops = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(w, _mm_setzero_si128())),
+                _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab));
+            if ((static_cast<unsigned>(_mm_movemask_epi8(stops)) & before) != blank || blank == 0 ||
+                (blank & (blank - 1)) != 0)
+                return 0;
+            const auto at = static_cast<unsigned>(std::countr_zero(blank));
+            if (at == 0 || at + 1 >= end) return 0;
+            LineTokens t;
+            t.tok = {std::string_view(p, kDataId.size()), std::string_view(rest, at),
+                     std::string_view(rest + at + 1, end - at - 1)};
+            t.count = 3;
+            Line(t);  // counts the read; past the header lines a read is never refused
+            return 9 + end + 1;
+        }
+        indexDigits = static_cast<unsigned>(std::countr_zero(blank));
+        valueDigits = end - indexDigits - 1;
+#else
+        indexDigits = LeadingDigits(Load8(rest));
+        if (indexDigits == 0 || indexDigits > kIndexCapacity || rest[indexDigits] != ' ') return 0;
+        valueDigits = LeadingDigits(Load8(rest + indexDigits + 1));
+        if (rest[indexDigits + 1 + valueDigits] != '\n') return 0;
+#endif
+        if (indexDigits - 1 >= kIndexCapacity || valueDigits - 1 >= 8) return 0;
         ++out_.lines;
-        const std::int64_t field = DigitsValue(indexWord, indexDigits);
+        const char* const value = rest + indexDigits + 1;
+        const std::int64_t field =
+            indexDigits <= 3 ? SmallNumber(rest, indexDigits) : DigitsValue(Load8(rest), indexDigits);
         if (field >= kFieldCount)
             Ignore(IgnoredLine::FieldOutOfRange);
         else
-            AddNumber(static_cast<std::size_t>(field), DigitsValue(valueWord, valueDigits));
+            AddNumber(static_cast<std::size_t>(field),
+                      HighDigitsValue(Load8(value + valueDigits - 8), valueDigits));
         return static_cast<std::size_t>(value + valueDigits + 1 - p);
+    }
+
+    // A read whose first token is plainly some other message than the data message, taken
+    // without looking for more tokens: its length once it has been counted, else 0.
+    std::size_t OtherMessage(const char* p, std::size_t n) {
+        if (ClassOf(p[0]) != kTokenChar || (Load8(p) == kDataIdWord && ClassOf(p[8]) != kTokenChar)) return 0;
+        const std::size_t limit = std::min(n, kReadLimit);
+        const void* nl = std::memchr(p, '\n', limit);
+        if (!nl && limit < kReadLimit) return 0;  // the next block completes the read
+        ++out_.lines;
+        Ignore(IgnoredLine::NotDataLine);
+        return nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - p) + 1 : limit;
     }
 
     // Rules 5 and 6 for a numeric value, and for a text value, of a field from 0 to 149.
@@ -281,7 +365,9 @@ private:
     }
 
     bool Line(const LineTokens& t);
-    void Ignore(IgnoredLine why) { ++out_.ignored[static_cast<std::size_t>(why)]; }
+    void Ignore(IgnoredLine why) {
+        ++out_.ignored[static_cast<std::size_t>(why)];
+    }
 
     HostParse& out_;
     char carry_[kReadLimit] = {};

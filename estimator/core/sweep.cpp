@@ -1,7 +1,11 @@
 #include "sweep.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "breakdown.h"
@@ -61,6 +65,27 @@ std::vector<TaskStorage> TasksOfNodeType(const Estimate& e) {
     return tasks;
 }
 
+namespace {
+
+// `work = base` without the fields' equation notes, which neither the range check nor the
+// calculations touch and which are most of the estimate's bytes: a long sweep spent much of
+// its time copying them. `work` must already hold base's notes (a copy of base).
+void CopyValues(Estimate& work, const Estimate& base) {
+    static_assert(std::is_trivially_copyable_v<Estimate> && std::is_standard_layout_v<record>);
+    auto* to = reinterpret_cast<unsigned char*>(&work);
+    const auto* from = reinterpret_cast<const unsigned char*>(&base);
+    const auto fieldsAt =
+        static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(base.fieldlst.data()) - from);
+    const std::size_t fieldsEnd = fieldsAt + sizeof base.fieldlst;
+    std::memcpy(to, from, fieldsAt);
+    std::memcpy(to + fieldsEnd, from + fieldsEnd, sizeof(Estimate) - fieldsEnd);
+    for (std::size_t n = 0; n < base.fieldlst.size(); ++n)
+        std::memcpy(reinterpret_cast<unsigned char*>(&work.fieldlst[n]),
+                    reinterpret_cast<const unsigned char*>(&base.fieldlst[n]), offsetof(record, Equation));
+}
+
+}  // namespace
+
 void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int field,
               const SweepValues& values, const MovedAlikeFunction& movedAlike,
               const std::function<void(const SweepRow&)>& row) {
@@ -91,9 +116,10 @@ void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int fi
 
     given.push_back({field, 0});
     std::vector<RangeCorrection> moved;
+    Estimate clean = base;  // base's values without its display, copied in for each value
+    clean.SetDisplay(nullptr);
     for (std::int64_t i = 0; i < values.size(); ++i) {
-        work = base;
-        work.SetDisplay(nullptr);
+        CopyValues(work, clean);
         given.back().value = values[i];
         moved.clear();
         ApplyOutsideValues(work, given, [&](const RangeCorrection& c) { moved.push_back(c); });
@@ -156,8 +182,18 @@ std::string MovedReason(const Estimate& e, const RangeCorrection& c) {
 }
 
 std::string SweepCsvLine(const SweepRow& row) {
+    std::string out;
+    AppendSweepCsvLine(out, row);
+    return out;
+}
+
+void AppendSweepCsvLine(std::string& out, const SweepRow& row) {
     const Estimate& e = row.estimate;
-    std::string out = std::to_string(row.requested) + ',' + std::to_string(row.value) + ',';
+    char number[16];
+    out.append(number, std::to_chars(number, number + sizeof number, row.requested).ptr);
+    out += ',';
+    out.append(number, std::to_chars(number, number + sizeof number, row.value).ptr);
+    out += ',';
     // Entries are digits, signs, colons, arrows, letters, underscores and blanks: the field
     // needs no quotes.
     for (std::size_t i = 0; i < row.moved.size(); ++i) {
@@ -169,9 +205,9 @@ std::string SweepCsvLine(const SweepRow& row) {
     }
     ForEachRowAmount(e, [&](double k) {
         out += ',';
-        out += ShortestRoundTrip(k);
+        AppendShortestRoundTrip(out, k);
     });
-    return out + "\r\n";
+    out += "\r\n";
 }
 
 }  // namespace kalmir

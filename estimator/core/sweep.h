@@ -92,6 +92,7 @@ std::string MovedReason(const Estimate& e, const RangeCorrection& c);
 // for the node type of `e`, and the line of a row.
 std::string SweepCsvHead(const Estimate& e);
 std::string SweepCsvLine(const SweepRow& row);
+void AppendSweepCsvLine(std::string& out, const SweepRow& row);
 
 }  // namespace kalmir
 
@@ -102,11 +103,15 @@ namespace kalmir {
 
 template <typename Each>
 void ForEachRowAmount(const Estimate& e, Each&& each) {
+    // The tasks in the order of TasksOfNodeType, without building its list for every row.
     each(e.totalcommon);
     each(e.totalprivate);
-    for (const TaskStorage& t : TasksOfNodeType(e)) {
-        each(t.common);
-        each(t.priv);
+    for (const double k : {e.majcommon, e.majprivate, e.netcommon, e.netprivate, e.sesscommon, e.sessprivate,
+                           e.dyncommon, e.dynprivate})
+        each(k);
+    if (!IsSubareaNode(e.config)) {
+        each(e.appncommon);
+        each(e.appnprivate);
     }
     if (IsSubareaNode(e.config)) {
         const FixedAmounts fixed = FixedAmountsOf(e);

@@ -44,6 +44,9 @@ template <typename Report>
 void ValidateOutsideValues(Estimate& e, Report&& report) {
     for (const FieldDef& f : FieldDefs()) {
         if (f.n == 125) continue;
+        // Nearly every value is within its limits: that test here, the correction out of line.
+        const record& r = e.fieldlst[static_cast<std::size_t>(f.n)];
+        if (r.Min <= r.Value && r.Value <= r.Max && f.n != 140) continue;
         if (auto c = ValidateInputNew(e, f.n)) report(*c);
         if (f.n == 140)
             if (auto c = ValidateInput2(e, f.n)) report(*c);

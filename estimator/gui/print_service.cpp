@@ -1,6 +1,7 @@
 #include "print_service.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -10,11 +11,85 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "format.h"
 #include "print_texts.h"
 
 namespace kalmir::print {
+namespace {
+
+constexpr const char* kCupsLibrary = "libcups.so.2";
+
+// The print service's client library, loaded by the first look-up (on the printing thread)
+// instead of with the program: most runs never print, and the library comes with its own
+// (encryption, Kerberos, service discovery), whose loading was a large part of the time to
+// the first window.
+struct CupsLibrary {
+    std::string problem;  // why it cannot be used; empty when it can
+    decltype(&::cupsServer) cupsServer = nullptr;
+    decltype(&::ippPort) ippPort = nullptr;
+    decltype(&::cupsEncryption) cupsEncryption = nullptr;
+    decltype(&::httpConnect2) httpConnect2 = nullptr;
+    decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
+    decltype(&::httpError) httpError = nullptr;
+    decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
+    decltype(&::cupsLastError) cupsLastError = nullptr;
+    decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
+    decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
+    decltype(&::httpClose) httpClose = nullptr;
+    decltype(&::cupsGetDests2) cupsGetDests2 = nullptr;
+    decltype(&::cupsCopyDestInfo) cupsCopyDestInfo = nullptr;
+    decltype(&::cupsCreateDestJob) cupsCreateDestJob = nullptr;
+    decltype(&::cupsCheckDestSupported) cupsCheckDestSupported = nullptr;
+    decltype(&::cupsStartDestDocument) cupsStartDestDocument = nullptr;
+    decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
+    decltype(&::cupsFinishDestDocument) cupsFinishDestDocument = nullptr;
+    decltype(&::httpGetState) httpGetState = nullptr;
+    decltype(&::cupsCancelDestJob) cupsCancelDestJob = nullptr;
+    decltype(&::cupsFreeDestInfo) cupsFreeDestInfo = nullptr;
+};
+
+const CupsLibrary& Cups() {
+    static const CupsLibrary library = [] {
+        CupsLibrary lib;
+        void* handle = ::dlopen(kCupsLibrary, RTLD_LAZY | RTLD_LOCAL);
+        if (!handle) {
+            const char* error = ::dlerror();
+            lib.problem = Format(print_text::kNoServiceLibrary, error ? error : kCupsLibrary);
+            return lib;
+        }
+        auto Resolve = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+            if (!function && lib.problem.empty()) lib.problem = Format(print_text::kNoServiceLibrary, name);
+        };
+        Resolve(lib.cupsServer, "cupsServer");
+        Resolve(lib.ippPort, "ippPort");
+        Resolve(lib.cupsEncryption, "cupsEncryption");
+        Resolve(lib.httpConnect2, "httpConnect2");
+        Resolve(lib.httpSetTimeout, "httpSetTimeout");
+        Resolve(lib.httpError, "httpError");
+        Resolve(lib.cupsLastErrorString, "cupsLastErrorString");
+        Resolve(lib.cupsLastError, "cupsLastError");
+        Resolve(lib.cupsGetNamedDest, "cupsGetNamedDest");
+        Resolve(lib.cupsFreeDests, "cupsFreeDests");
+        Resolve(lib.httpClose, "httpClose");
+        Resolve(lib.cupsGetDests2, "cupsGetDests2");
+        Resolve(lib.cupsCopyDestInfo, "cupsCopyDestInfo");
+        Resolve(lib.cupsCreateDestJob, "cupsCreateDestJob");
+        Resolve(lib.cupsCheckDestSupported, "cupsCheckDestSupported");
+        Resolve(lib.cupsStartDestDocument, "cupsStartDestDocument");
+        Resolve(lib.cupsWriteRequestData, "cupsWriteRequestData");
+        Resolve(lib.cupsFinishDestDocument, "cupsFinishDestDocument");
+        Resolve(lib.httpGetState, "httpGetState");
+        Resolve(lib.cupsCancelDestJob, "cupsCancelDestJob");
+        Resolve(lib.cupsFreeDestInfo, "cupsFreeDestInfo");
+        return lib;
+    }();
+    return library;
+}
+
+}  // namespace
 namespace {
 
 constexpr const char* kDocumentFormat = "document-format";
@@ -31,7 +106,7 @@ std::string Unreachable(const std::string& server, int port) {
     namespace pt = print_text;
     const char* env = std::getenv("CUPS_SERVER");
     const std::string_view named = env && *env ? pt::kNamedByCupsServer : std::string_view{};
-    const char* last = cupsLastErrorString();
+    const char* last = Cups().cupsLastErrorString();
     const std::string library =
         last && *last && std::string_view(last) != std::strerror(EHOSTDOWN) ? last : std::string();
     if (server.empty() || server[0] != '/') {
@@ -69,9 +144,9 @@ std::string Unreachable(const std::string& server, int port) {
 
 // The print service as the user is told of it: its socket, or its server and port.
 std::string ServiceName() {
-    const std::string server = cupsServer();
+    const std::string server = Cups().cupsServer();
     if (!server.empty() && server[0] == '/') return server;
-    return server + ":" + std::to_string(ippPort());
+    return server + ":" + std::to_string(Cups().ippPort());
 }
 
 // A wait on the service that ran out: give up instead of waiting again.
@@ -86,36 +161,37 @@ PrintService::PrintService(std::chrono::milliseconds timeout) : timeout_(timeout
 
 PrintService::~PrintService() {
     Release();
-    if (dest_) cupsFreeDests(1, dest_);
+    if (dest_) Cups().cupsFreeDests(1, dest_);
 }
 
 // One connection to the print service that CUPS_SERVER (or the client configuration) names;
 // every wait on it gives up after `wait`.
 http_t* PrintService::Connect(std::string* reason, std::chrono::milliseconds wait) {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                static_cast<int>(wait.count()), nullptr);
+    http_t* http = Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC,
+                                       Cups().cupsEncryption(), 1, static_cast<int>(wait.count()), nullptr);
     if (!http) {
-        if (reason) *reason = Unreachable(cupsServer(), ippPort());
+        if (reason) *reason = Unreachable(Cups().cupsServer(), Cups().ippPort());
         return nullptr;
     }
-    httpSetTimeout(http, static_cast<double>(wait.count()) / 1000.0, GiveUp, &timedOut_);
+    Cups().httpSetTimeout(http, static_cast<double>(wait.count()) / 1000.0, GiveUp, &timedOut_);
     return http;
 }
 
 // The library returns its last status after a wait that ran out, the success of the call
 // before; only the connection tells.
 bool PrintService::Lost(http_t* http) const {
-    return timedOut_ || (http && httpError(http) != 0);
+    return timedOut_ || (http && Cups().httpError(http) != 0);
 }
 
 // Why the last call on `http` failed, in the service's own words where it gave them.
 std::string PrintService::Reason(http_t* http) const {
     // Once a job exists, a service that goes on again takes what it received as the whole
     // document and may print it, and the cancel may not have reached it.
-    if (timedOut_) return std::string(job_ > 0 ? print_text::kServiceTimedOutWithJob : print_text::kServiceTimedOut);
-    const ipp_status_t status = cupsLastError();
-    const char* message = cupsLastErrorString();
-    if (http && httpError(http) != 0) return std::strerror(httpError(http));
+    if (timedOut_)
+        return std::string(job_ > 0 ? print_text::kServiceTimedOutWithJob : print_text::kServiceTimedOut);
+    const ipp_status_t status = Cups().cupsLastError();
+    const char* message = Cups().cupsLastErrorString();
+    if (http && Cups().httpError(http) != 0) return std::strerror(Cups().httpError(http));
     if (!Succeeded(status) && message && *message) return message;
     return std::string(print_text::kServiceGaveNoReason);
 }
@@ -124,11 +200,15 @@ PrinterLookup PrintService::FindDefault() {
     PrinterLookup found;
     job_ = 0;  // a look-up belongs to no job
     timedOut_ = false;
+    if (!Cups().problem.empty()) {
+        found.reason = Cups().problem;
+        return found;
+    }
     http_t* http = Connect(&found.reason, timeout_);
     if (!http) return found;
-    dest_ = cupsGetNamedDest(http, nullptr, nullptr);
+    dest_ = Cups().cupsGetNamedDest(http, nullptr, nullptr);
     if (dest_ && Lost(http)) {
-        cupsFreeDests(1, dest_);
+        Cups().cupsFreeDests(1, dest_);
         dest_ = nullptr;
     }
     if (dest_) {
@@ -136,15 +216,15 @@ PrinterLookup PrintService::FindDefault() {
         if (dest_->instance) printer_ += std::string("/") + dest_->instance;
         found.result = PrinterLookup::Result::Found;
         found.name = printer_;
-        httpClose(http);
+        Cups().httpClose(http);
         return found;
     }
     // No default: either the service has no printer to offer, or it did not answer at all.
     // Only the list of its destinations tells which; a service that let the look-up run out
     // of time is not asked again.
     cups_dest_t* dests = nullptr;
-    const int count = Lost(http) ? 0 : cupsGetDests2(http, &dests);
-    const ipp_status_t status = cupsLastError();
+    const int count = Lost(http) ? 0 : Cups().cupsGetDests2(http, &dests);
+    const ipp_status_t status = Cups().cupsLastError();
     const bool answered =
         !Lost(http) && (count > 0 || Succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND);
     if (answered) {
@@ -153,8 +233,8 @@ PrinterLookup PrintService::FindDefault() {
     } else {
         found.reason = Format(print_text::kOnPrinter, ServiceName(), Reason(http));
     }
-    cupsFreeDests(count, dests);
-    httpClose(http);
+    Cups().cupsFreeDests(count, dests);
+    Cups().httpClose(http);
     return found;
 }
 
@@ -176,18 +256,19 @@ bool PrintService::StartDoc(const std::string& jobName, std::string* reason) {
         if (reason) *reason = why;
         return false;
     }
-    info_ = cupsCopyDestInfo(http_, dest_);
+    info_ = Cups().cupsCopyDestInfo(http_, dest_);
     if (!info_ || Lost(http_)) return fail(http_);
     int job = 0;
-    const ipp_status_t created = cupsCreateDestJob(http_, dest_, info_, &job, jobName.c_str(), 0, nullptr);
+    const ipp_status_t created =
+        Cups().cupsCreateDestJob(http_, dest_, info_, &job, jobName.c_str(), 0, nullptr);
     if (job > 0) job_ = job;  // withdrawn by AbortDoc when the rest fails
     if (!Succeeded(created) || job <= 0 || Lost(http_)) return fail(http_);
     // A printer with a driver renders text (form feeds become page breaks); one without
     // takes the bytes as they are.
-    const char* format = cupsCheckDestSupported(http_, dest_, info_, kDocumentFormat, CUPS_FORMAT_TEXT)
+    const char* format = Cups().cupsCheckDestSupported(http_, dest_, info_, kDocumentFormat, CUPS_FORMAT_TEXT)
                              ? CUPS_FORMAT_TEXT
                              : CUPS_FORMAT_RAW;
-    if (cupsStartDestDocument(http_, dest_, info_, job_, jobName.c_str(), format, 0, nullptr, 1) !=
+    if (Cups().cupsStartDestDocument(http_, dest_, info_, job_, jobName.c_str(), format, 0, nullptr, 1) !=
             HTTP_STATUS_CONTINUE ||
         Lost(http_))
         return fail(http_);
@@ -202,7 +283,8 @@ bool PrintService::RawData(std::string_view bytes, std::string* reason) {
     }
     if (bytes.empty()) return true;
     // A write that ran out of time still answers "continue": the bytes are lost.
-    if (cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE || Lost(http_)) {
+    if (Cups().cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
+        Lost(http_)) {
         if (reason) *reason = Format(print_text::kOnPrinter, printer_, Reason(http_));
         return false;
     }
@@ -215,10 +297,10 @@ bool PrintService::EndDoc(std::string* reason) {
         return false;
     }
     documentOpen_ = false;
-    const ipp_status_t status = cupsFinishDestDocument(http_, dest_, info_);
+    const ipp_status_t status = Cups().cupsFinishDestDocument(http_, dest_, info_);
     // Without a reply the status is the one of the request before, so the reply must have
     // been read whole: the connection waits for the next request then.
-    const bool answered = !Lost(http_) && httpGetState(http_) == HTTP_STATE_WAITING;
+    const bool answered = !Lost(http_) && Cups().httpGetState(http_) == HTTP_STATE_WAITING;
     const bool ok = answered && Succeeded(status);
     if (!ok && reason) *reason = Format(print_text::kOnPrinter, printer_, Reason(http_));
     Release();
@@ -235,16 +317,16 @@ void PrintService::AbortDoc() {
     const bool timedOut = timedOut_;
     const auto wait = timedOut ? std::min(timeout_, kCancelWaitAfterTimeOut) : timeout_;
     if (http_t* http = Connect(nullptr, wait)) {
-        cupsCancelDestJob(http, dest_, job_);
-        httpClose(http);
+        Cups().cupsCancelDestJob(http, dest_, job_);
+        Cups().httpClose(http);
     }
     timedOut_ = timedOut;
 }
 
 void PrintService::Release() {
-    if (info_) cupsFreeDestInfo(info_);
+    if (info_) Cups().cupsFreeDestInfo(info_);
     info_ = nullptr;
-    if (http_) httpClose(http_);
+    if (http_) Cups().httpClose(http_);
     http_ = nullptr;
     documentOpen_ = false;
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QTimer>
 #include <cstdio>
 #include <utility>
 
@@ -109,13 +110,57 @@ bool Program::StartUp(const QString& file) {
     estimate_.CalcAPPN();
     ShowInRememberedPlace(main_, main_->objectName(), false, [this] { PlaceByFrame(main_, kMainX, kMainY); });
     estimate_.ShowOverallTotals();
-    printer_->PMGPrintOpen();
+    StartPrinterOnceShown();
 
     main_->raise();
     main_->activateWindow();
     // Its node type is the one just set up, so taking it over asks nothing more.
     if (start) files_->TakeStartFile(*start);
     return true;
+}
+
+namespace {
+
+// Calls `start` once, when `window` is first painted or activated, or after `fallback` if
+// neither comes (a window that is never drawn).
+class OnceShown : public QObject {
+public:
+    OnceShown(QWidget* window, std::function<void()> start, std::chrono::milliseconds fallback)
+        : QObject(window), start_(std::move(start)) {
+        window->installEventFilter(this);
+        QTimer::singleShot(fallback, this, [this] { Fire(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint || e->type() == QEvent::WindowActivate)
+            QTimer::singleShot(0, this, [this] { Fire(); });  // after the event, not in it
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    void Fire() {
+        if (!start_) return;
+        const std::function<void()> start = std::move(start_);
+        start_ = nullptr;
+        start();
+        deleteLater();
+    }
+    std::function<void()> start_;
+};
+
+}  // namespace
+
+void Program::StartPrinterOnceShown() {
+    // The printing thread looks for the printer, loading the print service's library, once
+    // the main window is on the screen: started with it, the loading delayed the window. File >
+    // Print starts it at once if it has not started yet (SettledPrinter).
+    new OnceShown(
+        main_,
+        [this] {
+            if (!ended_) printer_->PMGPrintOpen();
+        },
+        std::chrono::seconds(1));
 }
 
 TaskWindow* Program::OpenTask(int index) {
@@ -498,7 +543,7 @@ void Program::RefreshBreakdown(const Estimate& e) {
     // Every change of the values ends in the overall totals, which come here.
     if (current_) current_->Refresh(e);
     if (chart_) chart_->Fill(e);
-    if (storageChart_) storageChart_->Fill(e);
+    if (storageChart_) storageChart_->FillSoon(e);
     if (whatIf_) whatIf_->EstimateChanged();
 }
 

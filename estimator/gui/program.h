@@ -161,6 +161,7 @@ signals:
 
 private:
     void ShowProductInfo();
+    void StartPrinterOnceShown();
     void ProcessHelpItem(int id);
     void Shutdown();
     void EditSetDefaults();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -223,9 +224,22 @@ StorageChartWindow::StorageChartWindow(QWidget* owner) : QDialog(owner) {
     layout->addWidget(segment_);
     layout->addWidget(buttons);
     resize(860, 500);
+
+    follow_ = new QTimer(this);
+    follow_->setSingleShot(true);
+    follow_->setInterval(0);
+    connect(follow_, &QTimer::timeout, this, [this] {
+        if (pending_) Fill(*pending_);
+    });
+}
+
+void StorageChartWindow::FillSoon(const Estimate& e) {
+    pending_ = &e;
+    follow_->start();
 }
 
 void StorageChartWindow::Fill(const Estimate& e) {
+    follow_->stop();  // shown now
     QStringList tasks;
     std::vector<std::vector<double>> split(2);
     for (const TaskStorage& t : TasksOfNodeType(e)) {

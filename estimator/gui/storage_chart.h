@@ -16,6 +16,7 @@ class QBarCategoryAxis;
 class QLabel;
 class QStackedBarSeries;
 class QTabWidget;
+class QTimer;
 class QValueAxis;
 
 namespace kalmir {
@@ -76,6 +77,9 @@ public:
     explicit StorageChartWindow(QWidget* owner);
 
     void Fill(const Estimate& e);
+    // Fill from `e` once the events now waiting have been handled: the edits of one burst
+    // (a held arrow key, a command that changes many fields) show once, as a frame is drawn.
+    void FillSoon(const Estimate& e);
 
     SegmentChart* byTask() const { return byTask_; }
     SegmentChart* byLine() const { return byLine_; }
@@ -87,6 +91,8 @@ private:
     SegmentChart* byTask_ = nullptr;
     SegmentChart* byLine_ = nullptr;
     QLabel* segment_ = nullptr;
+    QTimer* follow_ = nullptr;
+    const Estimate* pending_ = nullptr;  // the estimate FillSoon was given
 };
 
 }  // namespace kalmir::gui

@@ -307,7 +307,6 @@ bool WhatIfWindow::Run() {
     QList<QPointF> common, priv, taskCommon, taskPrivate;
     common.reserve(static_cast<qsizetype>(values.size()));
     priv.reserve(static_cast<qsizetype>(values.size()));
-    csv_.clear();
     // The values not used as asked: markers at both totals, and why, by Correction.
     QList<QPointF> moved;
     std::array<long long, 4> why{};
@@ -320,8 +319,6 @@ bool WhatIfWindow::Run() {
     };
     RunSweep(estimate_, {}, n, values, nullptr, [&](const SweepRow& row) {
         const Estimate& e = row.estimate;
-        if (csv_.empty()) csv_ = SweepCsvHead(e);
-        csv_ += SweepCsvLine(row);
         const double x = row.requested;
         const RangeCorrection* own = nullptr;
         bool others = false;
@@ -417,6 +414,11 @@ bool WhatIfWindow::Run() {
     QAccessibleEvent event(view_, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
 
+    // The CSV is built from this copy only when it is asked for (Export): an edit the sweep
+    // follows does not pay for it.
+    swept_ = std::make_unique<Estimate>(estimate_);
+    swept_->SetDisplay(nullptr);
+    sweptValues_ = values;
     sweptField_ = n;
     sweptCount_ = values.size();
     stale_ = false;
@@ -424,8 +426,18 @@ bool WhatIfWindow::Run() {
     return true;
 }
 
+std::string WhatIfWindow::csv() const {
+    std::string out;
+    if (!swept_) return out;
+    RunSweep(*swept_, {}, sweptField_, sweptValues_, nullptr, [&](const SweepRow& row) {
+        if (out.empty()) out = SweepCsvHead(row.estimate);
+        AppendSweepCsvLine(out, row);
+    });
+    return out;
+}
+
 bool WhatIfWindow::ExportCsv() {
-    if (csv_.empty() || stale_) return false;
+    if (!swept_ || stale_) return false;
     const QString path = chooser_(this, ToQString(ct::kWhatIfExportTitle), ToQString(ct::kWhatIfCsvFilter));
     if (path.isEmpty()) return false;
     const std::string name = path.toStdString();
@@ -433,8 +445,9 @@ bool WhatIfWindow::ExportCsv() {
         MessageBox(this, ToQString(Format(et::kReplaceQuestion, name)), ToQString(et::kReplaceTitle),
                    et::kIdReplaceFile, MB_OKCANCEL | MB_ICONQUESTION | MB_HELP | MB_MOVEABLE) != MBID_OK)
         return false;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(csv_.data());
-    if (FileResult r = WriteFileAtomically(name, std::span(bytes, csv_.size())); !r) {
+    const std::string text = csv();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (FileResult r = WriteFileAtomically(name, std::span(bytes, text.size())); !r) {
         MessageBox(this, ToQString(Format(ct::kWhatIfExportFailed, r.message)), ToQString(ct::kWhatIfTitle),
                    ct::kIdWhatIfExportFailed, MB_OK | MB_ICONHAND | MB_HELP | MB_MOVEABLE, true);
         return false;

@@ -8,7 +8,10 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "sweep.h"
 
 class QCheckBox;
 class QChartView;
@@ -75,7 +78,9 @@ public:
     QValueAxis* xAxis() const { return xAxis_; }
     QLabel* summary() const { return summary_; }
     QPushButton* exportButton() const { return export_; }
-    const std::string& csv() const { return csv_; }
+    // The sweep on show in the CSV form of `kalmir-cli sweep --csv` (empty before the first
+    // sweep): built when asked for, from the estimate as it was swept.
+    std::string csv() const;
     int sweptField() const { return sweptField_; }
 
 private:
@@ -108,7 +113,8 @@ private:
     QValueAxis* xAxis_ = nullptr;
     QValueAxis* yAxis_ = nullptr;
     QLabel* summary_ = nullptr;
-    std::string csv_;
+    std::unique_ptr<Estimate> swept_;  // the estimate as the sweep on show took it
+    SweepValues sweptValues_;
     int sweptField_ = -1;
     long long sweptCount_ = 0;
     PathChooser chooser_;

@@ -25,6 +25,8 @@ inline constexpr std::string_view kCannotCreate = "%s: cannot be created: %s";
 inline constexpr std::string_view kNoTextFont =
     "the report font %s is not installed (it comes with the Debian package fonts-dejavu-core)";
 inline constexpr std::string_view kNoFontConfiguration = "the font configuration (fontconfig) cannot be read";
+// The command line's PDF writer could not be loaded: "FILE: cannot be created: REASON".
+inline constexpr std::string_view kNoPdfModule = "%s: cannot be created: the PDF writer cannot be loaded: %s";
 inline constexpr std::string_view kPdfNeedsFile = "--pdf: name the PDF file with -o FILE";
 
 }  // namespace kalmir::pdf_text

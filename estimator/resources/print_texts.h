@@ -87,6 +87,8 @@ inline constexpr std::string_view kServerUnreachable = "the print service at %s:
 inline constexpr std::string_view kNoConnection =
     "no connection could be made to the print service at %s:%d%s";
 inline constexpr std::string_view kNamedByCupsServer = " named by CUPS_SERVER";
+// The print service's client library (libcups2) could not be loaded: the loader's reason.
+inline constexpr std::string_view kNoServiceLibrary = "the print service's library cannot be loaded: %s";
 
 // Shown by the program on standard error when an error comes after its windows are gone.
 inline constexpr std::string_view kStderrFormat = desktop_text::kUsageError;

@@ -217,6 +217,31 @@ TEST(CliPdfBuild, TheProgramLinksNoQt) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("libc.so"), std::string::npos) << r.out;  // ldd did list the libraries
     EXPECT_EQ(r.out.find("libQt"), std::string::npos) << r.out;
+    // The PDF libraries come with the PDF writer, loaded by --pdf alone.
+    for (const char* library : {"libcairo", "libfontconfig", "libharfbuzz", "libfribidi"})
+        EXPECT_EQ(r.out.find(library), std::string::npos) << r.out;
+}
+
+TEST_F(CliPdf, WithoutItsPdfWriterTheProgramSaysSoAndKeepsTheOldFile) {
+    if (std::filesystem::exists(KALMIR_CLI_PDF_MODULE))
+        GTEST_SKIP() << "an installed PDF writer would be found";
+    // A copy of the program in a folder without the module.
+    std::filesystem::copy_file(KALMIR_CLI, Path("kalmir-cli"));
+    {
+        std::ofstream old(Path("report.pdf"));
+        old << "an older report";
+    }
+    const ProcessResult r =
+        RunProcess(Path("kalmir-cli"), {"report", "--config", "nn", "--pdf", "-o", Path("report.pdf")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("kalmir-cli: " + Path("report.pdf") +
+                              ": cannot be created: the PDF writer cannot be loaded: ",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_EQ(ReadFile(Path("report.pdf")), "an older report");
+    // Every other command works without it.
+    EXPECT_EQ(RunProcess(Path("kalmir-cli"), {"totals", "--config", "nn"}).status, 0);
 }
 
 }  // namespace

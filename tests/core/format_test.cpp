@@ -83,6 +83,54 @@ TEST(Format, FiguresThatAreNoTieRoundAsTheCLibraryDoes) {
     EXPECT_EQ(FixedHalfUp(-1.0 / 0.0, 3), "-inf");
 }
 
+// The value's exact decimal expansion rounded by hand: up from a 5 onwards, in magnitude.
+std::string ExactHalfUp(double v, int precision) {
+    char exact[1200];
+    std::snprintf(exact, sizeof exact, "%.1100f", v);  // glibc prints every digit exactly
+    std::string s = exact;
+    const std::size_t point = s.find('.');
+    const bool up = s[point + 1 + static_cast<std::size_t>(precision)] >= '5';
+    s.resize(precision == 0 ? point : point + 1 + static_cast<std::size_t>(precision));
+    for (std::size_t i = s.size(); up && i-- > 0;) {
+        if (s[i] == '.') continue;
+        if (s[i] == '-') {
+            s.insert(i + 1, "1");
+            return s;
+        }
+        if (s[i] != '9') {
+            ++s[i];
+            return s;
+        }
+        s[i] = '0';
+        if (i == 0 || s[i - 1] == '-') {
+            s.insert(i, "1");
+            return s;
+        }
+    }
+    return s;
+}
+
+TEST(Format, BinaryFractionsRoundHalfUpAtEveryPrecision) {
+    // Kilobytes and megabytes are whole numbers over powers of two: many are exact ties at
+    // some precision, others lie within a rounding error of one.
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<std::int64_t> whole(0, std::int64_t{1} << 40);
+    std::uniform_int_distribution<int> shift(0, 30);
+    for (int i = 0; i < 50000; ++i) {
+        const double v = std::ldexp(static_cast<double>(whole(random) >> shift(random)), -shift(random));
+        const int precision = i % 7;
+        ASSERT_EQ(FixedHalfUp(v, precision), ExactHalfUp(v, precision)) << v << " " << precision;
+        ASSERT_EQ(FixedHalfUp(-v, precision), ExactHalfUp(-v, precision)) << -v << " " << precision;
+        std::string appended = "x";
+        AppendFixedHalfUp(appended, v, precision);
+        ASSERT_EQ(appended, "x" + ExactHalfUp(v, precision));
+    }
+    for (const double v :
+         {0.0, 0.0005, 0.9995, 4503599627370.4995, 4503599627.3704995, 1e15 / 1024, 2251799813685247.5})
+        for (int precision = 0; precision <= 6; ++precision)
+            EXPECT_EQ(FixedHalfUp(v, precision), ExactHalfUp(v, precision)) << v << " " << precision;
+}
+
 TEST(Format, IntegersStringsAndLiteralPercent) {
     EXPECT_EQ(Format("%d + (x * %d) = %1.2Lf K", 16, 4, 216.0), "16 + (x * 4) = 216.00 K");
     EXPECT_EQ(Format("%s (%ld) from %ld to %ld.", "Trace table size", 10, 50, 9999),

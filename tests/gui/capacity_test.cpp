@@ -127,7 +127,8 @@ void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
     QBarSet* const constant = SetOf(w->byLine(), 0);
 
     EditSomeFields(p);
-    Trigger(p, 10033);  // the breakdown window, to hold the chart against
+    Trigger(p, 10033);                  // the breakdown window, to hold the chart against
+    QCoreApplication::processEvents();  // the chart follows the edits once they are handled
     const Estimate& e = p.estimate();
     QVERIFY(e.dyncommon > 0);
 
