@@ -130,9 +130,13 @@ std::string ShortestRoundTrip(double value) {
 }
 
 void AppendShortestRoundTrip(std::string& out, double value) {
+#if defined(__cpp_lib_to_chars)
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, r.ptr);
+#else
+    out += ShortestTextPortable(value, FloatStyle::Shortest);
+#endif
 }
 
 std::string FormatV(std::string_view format, std::initializer_list<FormatArg> args) {
