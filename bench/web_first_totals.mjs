@@ -4,8 +4,11 @@
 // off, so that the engine is fetched, compiled and started every time. Prints the figures;
 // the goal (200 ms) is reported, never asserted.
 //   KALMIR_SITE=build-web/site node bench/web_first_totals.mjs   (or scripts/web bench)
-// RUNS sets the number of page loads (default 30).
-import {launch, serve} from '../web/tests/helpers.mjs';
+// RUNS sets the number of page loads (default 30). Also the size budget: what the page loads,
+// gzip, against 250 KB.
+import fs from 'node:fs';
+import zlib from 'node:zlib';
+import {launch, serve, site} from '../web/tests/helpers.mjs';
 
 const runs = Number(process.env.RUNS || 30);
 const goal = 200;
@@ -15,10 +18,15 @@ const link = '#icn&48=300&50=4000&49=250&51=3500';
 const server = await serve();
 const browser = await launch();
 const sample = {mark: [], load: [], engine: []};
+const loaded = new Set();
 try {
   for (let i = 0; i < runs; ++i) {
     const page = await browser.newPage();
     await page.setCacheEnabled(false);
+    // The files fetched from the server (the engine's WebAssembly is inside kalmir.js).
+    page.on('request', (r) => {
+      if (r.url().startsWith(server.url)) loaded.add(new URL(r.url()).pathname);
+    });
     await page.goto(server.url + link, {waitUntil: 'load'});
     await page.waitForSelector('html[data-ready]');
     const t = await page.evaluate(() => {
@@ -58,3 +66,10 @@ console.log(row('the load event', sample.load));
 console.log(row('first totals after the last byte of the page', sample.engine));
 const m = median(sample.mark);
 console.log(`goal: first totals within ${goal} ms of the page load: ${m <= goal ? 'met' : 'NOT met'} (median ${m.toFixed(1)} ms)`);
+let gzipped = 0;
+for (const name of loaded) {
+  const file = name === '/' ? 'index.html' : name.slice(1);
+  gzipped += zlib.gzipSync(fs.readFileSync(`${site}/${file}`), {level: 9}).length;
+}
+console.log(`size: what the page loads (${[...loaded].sort().join(' ')}) is ${(gzipped / 1000).toFixed(1)} KB gzip, ` +
+            `the budget 250 KB: ${gzipped <= 250000 ? 'met' : 'NOT met'}`);
