@@ -7,6 +7,7 @@
 #include "capacity_texts.h"
 #include "cli_output.h"
 #include "config_texts.h"
+#include "field_ids.h"
 #include "field_table.h"
 #include "format.h"
 #include "node_type.h"
@@ -172,7 +173,7 @@ void CheckSweepOptions(SweepOptions& o, bool json) {
     if (o.command->count("--step") > 0 && o.step < 1) throw UsageError(Format(ct::kSweepBadStep, o.step));
     if (o.command->count("--steps") > 0 && (o.steps < 1 || o.steps > SweepValues::kMaxSteps))
         throw UsageError(Format(ct::kSweepBadSteps, o.steps, SweepValues::kMaxSteps));
-    if (o.field == 125 && (o.from < 0 || o.from > 1 || o.to < 0 || o.to > 1))
+    if (o.field == kSessionManagerApplications && (o.from < 0 || o.from > 1 || o.to < 0 || o.to > 1))
         throw UsageError(std::string(ct::kSweepBadAnswer));
     if (o.csv && json) throw UsageError(std::string(ct::kSweepCsvOrJson));
 }
@@ -187,7 +188,7 @@ void RunSweepCommand(const Estimate& base, const std::vector<FieldSetting>& sett
             Json h;
             h["field"] = o.field;
             h["label"] = LoadString(kLabelBase + o.field);
-            h["config"] = e.config;
+            h["config"] = CodeOf(e.config);
             h["node_type"] = FindConfigText(e.config)->nodeType;
             std::string text = h.dump();
             text.pop_back();  // the rows follow inside the same object

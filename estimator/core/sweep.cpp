@@ -49,7 +49,7 @@ std::int32_t SweepValues::operator[](std::int64_t i) const {
     return static_cast<std::int32_t>(from_ + direction_ * offset);
 }
 
-std::vector<FieldRow> WindowFields(std::uint16_t config) {
+std::vector<FieldRow> WindowFields(NodeType config) {
     std::vector<FieldRow> rows;
     for (Frame f : TaskFrames(config))
         for (int n : FrameFields(f)) rows.push_back({n, TaskOfFrame(f)});

@@ -115,7 +115,7 @@ void AccessibilityTest::cleanup() {
 void AccessibilityTest::helpButtonsAreReachedWithTab() {
     QStringList configRound;
     QString configFocusAfterClick;
-    auto s = test::Start(CONFIG_NN, false, [&](QDialog* d) {
+    auto s = test::Start(NodeType::NetworkNode, false, [&](QDialog* d) {
         QVERIFY(QTest::qWaitForWindowActive(d));
         configRound = TabRound(4);
         d->findChild<QWidget*>(QStringLiteral("radio_19045"))->setFocus(Qt::TabFocusReason);
@@ -155,7 +155,7 @@ void AccessibilityTest::helpButtonsAreReachedWithTab() {
 }
 
 void AccessibilityTest::theProgressOfACaptureHasAName() {
-    auto s = test::Start(CONFIG_NN);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     QTemporaryDir dir;
@@ -184,7 +184,7 @@ void AccessibilityTest::theProgressOfACaptureHasAName() {
 
 // The View toggles tell their mark whether it is set or not: a check box in the menu.
 void AccessibilityTest::viewTogglesAreCheckBoxesOfTheirMenus() {
-    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     QVERIFY(t.window);
     Program& p = t.program();
     for (MenuSet* menus : {&p.mainWindow()->menus(), &t.window->menus()}) {
@@ -216,7 +216,7 @@ void AccessibilityTest::viewTogglesAreCheckBoxesOfTheirMenus() {
 }
 
 void AccessibilityTest::everyFocusableObjectHasAName() {
-    auto s = test::Start(CONFIG_ICN);
+    auto s = test::Start(NodeType::InterchangeNode);
     QVERIFY(s);
     Program& p = *s->program;
     p.ProcessMenuItem(IDM_STORAGE_CHART);
@@ -233,7 +233,7 @@ void AccessibilityTest::everyFocusableObjectHasAName() {
 // A screen reader coming to the task list hears the entry that has the focus.
 void AccessibilityTest::enteringTheMainWindowAnnouncesTheChosenTask() {
     QVERIFY2(QAccessible::isActive(), "no accessibility bus");
-    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     QVERIFY(t.window);
     QListWidget* list = t.program().mainWindow()->taskList();
     list->setCurrentRow(TASK_NETWORK);
@@ -261,7 +261,7 @@ void AccessibilityTest::enteringTheMainWindowAnnouncesTheChosenTask() {
 // The equation of the field being edited is what the screen reader reads as the window's
 // status bar, and each new equation is announced to it.
 void AccessibilityTest::theEquationLineIsTheStatusBar() {
-    test::OpenedTask t(CONFIG_SUBAREA, TASK_MAJOR);
+    test::OpenedTask t(NodeType::Subarea, TASK_MAJOR);
     QVERIFY(t.window);
     QLabel* info = t.window->infoLine();
     QCOMPARE(info->objectName(), QStringLiteral("static_7001"));
@@ -283,7 +283,7 @@ void AccessibilityTest::theEquationLineIsTheStatusBar() {
 // The box says what the user entered; what the field holds now, with the focus already in the
 // next field, is the box's description.
 void AccessibilityTest::aRangeMessageTellsTheValueTheFieldNowHolds() {
-    test::OpenedTask t(CONFIG_SUBAREA, TASK_MAJOR);
+    test::OpenedTask t(NodeType::Subarea, TASK_MAJOR);
     QVERIFY(t.window);
     t.started->boxes.Expect(MBID_OK);
     t.TypeAndLeave(2, QStringLiteral("10"));

@@ -108,14 +108,14 @@ private slots:
 };
 
 void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit_data() {
-    QTest::addColumn<int>("config");
-    QTest::newRow("network node") << 2;
-    QTest::newRow("subarea") << 3;
-    QTest::newRow("end node") << 1;
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("network node") << NodeType::NetworkNode;
+    QTest::newRow("subarea") << NodeType::Subarea;
+    QTest::newRow("end node") << NodeType::EndNode;
 }
 
 void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     auto s = test::Start(config);
     Program& p = *s->program;
     Trigger(p, IDM_STORAGE_CHART);
@@ -137,7 +137,7 @@ void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
     QCOMPARE(SetOf(w->byLine(), 0), constant);
 
     const std::vector<TaskStorage> tasks = TasksOfNodeType(e);
-    const int bars = static_cast<int>(tasks.size()) + (config == 3 ? 1 : 0);
+    const int bars = static_cast<int>(tasks.size()) + (config == NodeType::Subarea ? 1 : 0);
     QCOMPARE(w->byTask()->bars().size(), bars);
     QCOMPARE(common->count(), bars);
     for (int b = 0; b < static_cast<int>(tasks.size()); ++b) {
@@ -151,7 +151,7 @@ void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
     }
     QVERIFY(qAbs(stackedCommon - e.totalcommon) < 1e-9);
     QVERIFY(qAbs(stackedPrivate - e.totalprivate) < 1e-9);
-    if (config == 3) {
+    if (config == NodeType::Subarea) {
         QCOMPARE(w->byTask()->bars().last(), QStringLiteral("Fixed amounts"));
         QCOMPARE(SetOf(w->byTask(), 0)->at(bars - 1), 2392.0 / 1024);
     }
@@ -192,7 +192,7 @@ void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
 }
 
 void CapacityTest::chartSegmentsTellTheirValuesToPointerAndKeyboard() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     EditSomeFields(p);
     Trigger(p, IDM_STORAGE_CHART);
@@ -237,7 +237,7 @@ void CapacityTest::chartSegmentsTellTheirValuesToPointerAndKeyboard() {
 }
 
 void CapacityTest::windowsGoAndComeBackWithTheMainWindow() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_STORAGE_CHART);
     Trigger(p, IDM_WHAT_IF);
@@ -253,13 +253,13 @@ void CapacityTest::windowsGoAndComeBackWithTheMainWindow() {
 }
 
 void CapacityTest::whatIfPlotsTheFullCalculationForEachValue() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
     WhatIfWindow* w = p.whatIfWindow();
     QVERIFY(w && w->isVisible());
     QVERIFY(InsideScreen(w));
-    QCOMPARE(w->fieldBox()->count(), static_cast<int>(WindowFields(2).size()) - 11);
+    QCOMPARE(w->fieldBox()->count(), static_cast<int>(WindowFields(NodeType::NetworkNode).size()) - 11);
     QCOMPARE(w->fieldBox()->accessibleName(), QStringLiteral("Field:"));
     QCOMPARE(w->fromBox()->accessibleName(), QStringLiteral("From:"));
     QCOMPARE(w->stepBox()->accessibleName(), QStringLiteral("Step:"));
@@ -305,7 +305,7 @@ void CapacityTest::whatIfPlotsTheFullCalculationForEachValue() {
 }
 
 void CapacityTest::whatIfLeavesTheEstimateAsItWas() {
-    auto s = test::Start(4);
+    auto s = test::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
     EditSomeFields(p);
     Trigger(p, 10033);
@@ -328,7 +328,7 @@ void CapacityTest::whatIfLeavesTheEstimateAsItWas() {
 }
 
 void CapacityTest::whatIfExportsTheSweepAsCsv() {
-    auto s = test::Start(3);
+    auto s = test::Start(NodeType::Subarea);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
     WhatIfWindow* w = p.whatIfWindow();
@@ -397,7 +397,7 @@ void CapacityTest::whatIfExportsTheSweepAsCsv() {
 }
 
 void CapacityTest::whatIfRefusesTooLongARange() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
     WhatIfWindow* w = p.whatIfWindow();
@@ -417,7 +417,7 @@ void CapacityTest::whatIfRefusesTooLongARange() {
 }
 
 void CapacityTest::whatIfFollowsEditsOfTheEstimate() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
     WhatIfWindow* w = p.whatIfWindow();
@@ -458,8 +458,8 @@ void CapacityTest::whatIfFollowsEditsOfTheEstimate() {
     w->stepBox()->setValue(50);
     QVERIFY(w->Run());
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10045);
-    QCOMPARE(p.estimate().config, 3);
+    p.ProcessMenuItem(IDM_CONFIG_SUBAREA);
+    QCOMPARE(p.estimate().config, NodeType::Subarea);
     QTRY_VERIFY(w->summary()->text().endsWith(
         QStringLiteral("The estimate has changed since this sweep: run it again.")));
     QVERIFY(!w->exportButton()->isEnabled());
@@ -473,7 +473,7 @@ void CapacityTest::whatIfFollowsEditsOfTheEstimate() {
 }
 
 void CapacityTest::whatIfOffersOnlyFieldsTheNodeTypeCanCost() {
-    for (std::uint16_t config : {1, 2, 3, 4, 5}) {
+    for (NodeType config : kNodeTypes) {
         auto s = test::Start(config);
         Trigger(*s->program, IDM_WHAT_IF);
         WhatIfWindow* w = s->program->whatIfWindow();
@@ -483,8 +483,8 @@ void CapacityTest::whatIfOffersOnlyFieldsTheNodeTypeCanCost() {
         for (int i = 0; i < w->fieldBox()->count(); ++i) offered << w->fieldBox()->itemData(i).toInt();
         QCOMPARE(offered, expected);
         // TOLVs, CTCs and the MPC fields only where the node type has subarea support.
-        QCOMPARE(offered.contains(5), config == 3 || config == 4);
-        QCOMPARE(offered.contains(123), config == 3 || config == 4);
+        QCOMPARE(offered.contains(5), config == NodeType::Subarea || config == NodeType::InterchangeNode);
+        QCOMPARE(offered.contains(123), config == NodeType::Subarea || config == NodeType::InterchangeNode);
     }
 }
 
@@ -505,7 +505,7 @@ void CapacityTest::whatIfFieldListFollowsTheNodeType() {
     QFETCH(int, field);
     QFETCH(bool, runAtOnce);
     QFETCH(bool, kept);
-    auto s = test::Start(4);
+    auto s = test::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
     WhatIfWindow* w = p.whatIfWindow();
@@ -516,16 +516,16 @@ void CapacityTest::whatIfFieldListFollowsTheNodeType() {
     QVERIFY(w->Run());
 
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10043);  // Network Node: no subarea support, no TOLVs
-    QCOMPARE(p.estimate().config, 2);
+    p.ProcessMenuItem(IDM_CONFIG_NN);  // Network Node: no subarea support, no TOLVs
+    QCOMPARE(p.estimate().config, NodeType::NetworkNode);
     if (runAtOnce) {
         QCOMPARE(w->Run(), kept);
     } else {
         QTRY_VERIFY(!w->exportButton()->isEnabled());  // the sweep shown is out of date
     }
     QList<int> expected, offered;
-    for (const FieldRow& f : WindowFields(2))
-        if (CanCostStorage(f.field, 2)) expected << f.field;
+    for (const FieldRow& f : WindowFields(NodeType::NetworkNode))
+        if (CanCostStorage(f.field, NodeType::NetworkNode)) expected << f.field;
     for (int i = 0; i < w->fieldBox()->count(); ++i) offered << w->fieldBox()->itemData(i).toInt();
     QCOMPARE(offered, expected);
     const int shown = w->fieldBox()->currentData().toInt();
@@ -547,7 +547,7 @@ void CapacityTest::whatIfFieldListFollowsTheNodeType() {
 }
 
 void CapacityTest::whatIfMarksAndExplainsValuesNotUsedAsAsked() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
     WhatIfWindow* w = p.whatIfWindow();
@@ -613,7 +613,7 @@ void CapacityTest::whatIfAxisShowsEachWholeValueOnce_data() {
 void CapacityTest::whatIfAxisShowsEachWholeValueOnce() {
     QFETCH(int, from);
     QFETCH(int, to);
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Trigger(*s->program, IDM_WHAT_IF);
     WhatIfWindow* w = s->program->whatIfWindow();
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(62));

@@ -90,7 +90,7 @@ private:
 };
 
 void ExportPdfTest::itemFollowsPrintInTheFileMenu() {
-    auto s = gui::test::Start(CONFIG_NN);
+    auto s = gui::test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     QAction* print = s->program->menus(Frame::Main)->item(10015);
     QAction* pdf = s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF);
@@ -107,24 +107,24 @@ void ExportPdfTest::itemFollowsPrintInTheFileMenu() {
 }
 
 void ExportPdfTest::exportWritesTheReportTextAsPdf_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<bool>("breakdown");
     QTest::addColumn<bool>("summary");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("title");
     QTest::newRow("network node, both")
-        << int(CONFIG_NN) << true << true << QString() << "Storage Breakdown and Summary Report";
-    QTest::newRow("subarea, summary") << int(CONFIG_SUBAREA) << false << true << "Subarea plan"
+        << NodeType::NetworkNode << true << true << QString() << "Storage Breakdown and Summary Report";
+    QTest::newRow("subarea, summary") << NodeType::Subarea << false << true << "Subarea plan"
                                       << "Subarea plan";
     QTest::newRow("end node, breakdown")
-        << int(CONFIG_EN) << true << false << QString() << "Storage Breakdown";
+        << NodeType::EndNode << true << false << QString() << "Storage Breakdown";
     // A description holds 60 characters, whatever their bytes: 60 of two bytes each stay whole.
     QTest::newRow("description of 60 two-byte characters")
-        << int(CONFIG_ICN) << false << true << QString(60, QChar(0xe9)) << QString(60, QChar(0xe9));
+        << NodeType::InterchangeNode << false << true << QString(60, QChar(0xe9)) << QString(60, QChar(0xe9));
 }
 
 void ExportPdfTest::exportWritesTheReportTextAsPdf() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(bool, breakdown);
     QFETCH(bool, summary);
     QFETCH(QString, description);
@@ -154,7 +154,7 @@ void ExportPdfTest::exportWritesTheReportTextAsPdf() {
 }
 
 void ExportPdfTest::exportWaitsForAKindAndAFile() {
-    auto s = gui::test::Start(CONFIG_ICN);
+    auto s = gui::test::Start(NodeType::InterchangeNode);
     QVERIFY(s);
     QList<bool> enabled;
     s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
@@ -175,7 +175,7 @@ void ExportPdfTest::exportWaitsForAKindAndAFile() {
 }
 
 void ExportPdfTest::browseFillsTheFileName() {
-    auto s = gui::test::Start(CONFIG_MDH);
+    auto s = gui::test::Start(NodeType::MigrationDataHost);
     QVERIFY(s);
     QString chosen;
     s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
@@ -241,7 +241,7 @@ void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees() {
     QFETCH(int, id);
     QFETCH(QString, question);
     QFETCH(std::uint32_t, buttons);
-    auto s = gui::test::Start(CONFIG_NN);
+    auto s = gui::test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     const QString file = Path(name);
     if (old == kUserDataFile) {
@@ -285,7 +285,7 @@ void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees() {
 }
 
 void ExportPdfTest::aFailureNamesTheFileAndKeepsTheDialog() {
-    auto s = gui::test::Start(CONFIG_EN);
+    auto s = gui::test::Start(NodeType::EndNode);
     QVERIFY(s);
     const QString bad = Path(QStringLiteral("no/such/folder/report.pdf"));
     const QString good = Path(QStringLiteral("report.pdf"));
@@ -336,7 +336,7 @@ void ExportPdfTest::aControlCharacterInTheDescriptionIsRefused_data() {
 void ExportPdfTest::aControlCharacterInTheDescriptionIsRefused() {
     QFETCH(QString, description);
     QFETCH(QString, text);
-    auto s = gui::test::Start(CONFIG_NN);
+    auto s = gui::test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     const QString file = Path(QStringLiteral("described-%1.pdf").arg(QTest::currentDataTag()));
     bool refused = false;

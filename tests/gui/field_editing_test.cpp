@@ -57,7 +57,7 @@ void Type(TaskWindow* w, int n, const QString& text) {
 }  // namespace
 
 void FieldEditingTest::fieldCheckedOnLeavingGetsTheRangeMessage() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     TaskWindow* w = p.OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -114,7 +114,7 @@ void FieldEditingTest::fieldOutsideItsLimitsIsCorrected() {
     QFETCH(bool, leave);
     QFETCH(int, result);
     QFETCH(bool, message);
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     TaskWindow* w = p.OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -137,27 +137,28 @@ void FieldEditingTest::fieldOutsideItsLimitsIsCorrected() {
 }
 
 void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<int>("field");
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("message");  // its end; empty for none
-    QTest::newRow("below the lower limit") << 3 << int(TASK_MAJOR) << 6 << 0 << 1 << "from 1 to 255.";
+    QTest::newRow("below the lower limit")
+        << NodeType::Subarea << int(TASK_MAJOR) << 6 << 0 << 1 << "from 1 to 255.";
     QTest::newRow("below the lower limit of a field checked on leaving")
-        << 3 << int(TASK_MAJOR) << 2 << 10 << 50 << "from 50 to 9999.";
+        << NodeType::Subarea << int(TASK_MAJOR) << 2 << 10 << 50 << "from 50 to 9999.";
     QTest::newRow("above the upper limit")
-        << 2 << int(TASK_DYNAMIC) << 63 << 1000000 << 999999 << "to 999999.";
+        << NodeType::NetworkNode << int(TASK_DYNAMIC) << 63 << 1000000 << 999999 << "to 999999.";
     QTest::newRow("in the DIRSIZE gap")
-        << 2 << int(TASK_APPN) << 140 << 500 << 0 << "from 1000 to 2147483647.";
-    QTest::newRow("within the limits") << 2 << int(TASK_APPN) << 109 << 10 << 10 << "";
+        << NodeType::NetworkNode << int(TASK_APPN) << 140 << 500 << 0 << "from 1000 to 2147483647.";
+    QTest::newRow("within the limits") << NodeType::NetworkNode << int(TASK_APPN) << 109 << 10 << 10 << "";
 }
 
 // A value a screen reader sets into a field that has not the focus is entered whole: no
 // leaving of the field is to come, so it is checked at once, and what is costed is within
 // the limits.
 void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(int, field);
     QFETCH(int, value);
@@ -184,7 +185,7 @@ void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce() {
 }
 
 void FieldEditingTest::equationViewOnAndOff() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     TaskWindow* w = p.OpenTask(TASK_APPN);
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -203,7 +204,7 @@ void FieldEditingTest::equationViewOnAndOff() {
 }
 
 void FieldEditingTest::totalsLinesFollowAnEdit() {
-    auto s = test::Start(3);
+    auto s = test::Start(NodeType::Subarea);
     Program& p = *s->program;
     Estimate& e = p.estimate();
     TaskWindow* w = p.OpenTask(TASK_MAJOR);
@@ -225,16 +226,16 @@ void FieldEditingTest::totalsLinesFollowAnEdit() {
 }
 
 void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals_data() {
-    QTest::addColumn<int>("config");
-    QTest::newRow("network node") << 2;
-    QTest::newRow("subarea") << 3;
-    QTest::newRow("end node") << 1;
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("network node") << NodeType::NetworkNode;
+    QTest::newRow("subarea") << NodeType::Subarea;
+    QTest::newRow("end node") << NodeType::EndNode;
 }
 
 // Whatever field changes, and whatever the window's rules change with it, the totals are
 // where a full calculation of the same values puts them, after every single edit.
 void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     auto s = test::Start(config);
     Program& p = *s->program;
     Estimate& e = p.estimate();
@@ -267,16 +268,16 @@ void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals() {
 }
 
 void FieldEditingTest::typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished_data() {
-    QTest::addColumn<int>("config");
-    QTest::newRow("network node: the other session window, appn network node") << 2;
-    QTest::newRow("subarea: session window of a subarea, appn end node") << 3;
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("network node: the other session window, appn network node") << NodeType::NetworkNode;
+    QTest::newRow("subarea: session window of a subarea, appn end node") << NodeType::Subarea;
 }
 
 // The digits on the way to a typed value ("1", "12", "123" of "1234") are no value of their
 // own: while the user types, no other field's value moves, and the totals are those of the
 // values as they stand. Once the entry is finished every field is back within its limits.
 void FieldEditingTest::typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     auto s = test::Start(config);
     Program& p = *s->program;
     Estimate& e = p.estimate();
@@ -338,19 +339,20 @@ void FieldEditingTest::typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished() {
 }
 
 void FieldEditingTest::windowsOpenWithAFormattedEquation_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<int>("field");
     QTest::addColumn<int>("focus");
-    QTest::newRow("major node activation") << 2 << int(TASK_MAJOR) << 125 << 11015;
-    QTest::newRow("network activation") << 2 << int(TASK_NETWORK) << 49 << 549;
-    QTest::newRow("session establishment of a subarea") << 3 << int(TASK_SESSION) << 53 << 553;
-    QTest::newRow("dynamic definition") << 2 << int(TASK_DYNAMIC) << 62 << 562;
-    QTest::newRow("appn end node") << 1 << int(TASK_APPN) << 107 << 607;
+    QTest::newRow("major node activation") << NodeType::NetworkNode << int(TASK_MAJOR) << 125 << 11015;
+    QTest::newRow("network activation") << NodeType::NetworkNode << int(TASK_NETWORK) << 49 << 549;
+    QTest::newRow("session establishment of a subarea")
+        << NodeType::Subarea << int(TASK_SESSION) << 53 << 553;
+    QTest::newRow("dynamic definition") << NodeType::NetworkNode << int(TASK_DYNAMIC) << 62 << 562;
+    QTest::newRow("appn end node") << NodeType::EndNode << int(TASK_APPN) << 107 << 607;
 }
 
 void FieldEditingTest::windowsOpenWithAFormattedEquation() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(int, field);
     QFETCH(int, focus);
@@ -364,24 +366,25 @@ void FieldEditingTest::windowsOpenWithAFormattedEquation() {
 }
 
 void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<int>("field");  // the field the window opens on, away from its default
     QTest::addColumn<bool>("named");
-    QTest::newRow("network activation") << 2 << int(TASK_NETWORK) << 49 << true;
-    QTest::newRow("dynamic definition") << 2 << int(TASK_DYNAMIC) << 62 << true;
-    QTest::newRow("session establishment of a subarea") << 3 << int(TASK_SESSION) << 53 << true;
-    QTest::newRow("appn end node") << 1 << int(TASK_APPN) << 107 << true;
+    QTest::newRow("network activation") << NodeType::NetworkNode << int(TASK_NETWORK) << 49 << true;
+    QTest::newRow("dynamic definition") << NodeType::NetworkNode << int(TASK_DYNAMIC) << 62 << true;
+    QTest::newRow("session establishment of a subarea")
+        << NodeType::Subarea << int(TASK_SESSION) << 53 << true;
+    QTest::newRow("appn end node") << NodeType::EndNode << int(TASK_APPN) << 107 << true;
     // The windows that name no field to open on take the focus on their first one, as a
     // place to start from, not as an edit: the info line keeps what the loading left there.
-    QTest::newRow("other session window") << 2 << int(TASK_SESSION) << 115 << false;
-    QTest::newRow("appn network node") << 2 << int(TASK_APPN) << 102 << false;
+    QTest::newRow("other session window") << NodeType::NetworkNode << int(TASK_SESSION) << 115 << false;
+    QTest::newRow("appn network node") << NodeType::NetworkNode << int(TASK_APPN) << 102 << false;
 }
 
 // Opening a window is no edit: Set to defaults and Undo changes stay disabled until the
 // first one, however far the field the window opens on is from its default.
 void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(int, field);
     QFETCH(bool, named);
@@ -420,7 +423,7 @@ void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled() {
 }
 
 void FieldEditingTest::sessionManagerAnswerEnablesTheControlBlocks() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     TaskWindow* w = p.OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));

@@ -142,17 +142,17 @@ private slots:
 };
 
 void FieldLimitsTest::everyWindowShowsTheCoresLimits_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("row");
-    for (std::uint16_t config : {CONFIG_EN, CONFIG_NN, CONFIG_SUBAREA, CONFIG_ICN, CONFIG_MDH})
+    for (NodeType config : kNodeTypes)
         for (std::size_t i = 0; i < Rows().size(); ++i)
             QTest::newRow(qPrintable(
                 QStringLiteral("%1, %2").arg(FindConfigText(config)->nodeType.data(), Rows()[i].name)))
-                << int(config) << int(i);
+                << config << int(i);
 }
 
 void FieldLimitsTest::everyWindowShowsTheCoresLimits() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, row);
     const Row& values = Rows()[static_cast<std::size_t>(row)];
     // The values in the table as the windows open (as a file leaves them, rules or not).

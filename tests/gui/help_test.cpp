@@ -28,11 +28,13 @@
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "controls/spin_button.h"
+#include "files/export_pdf_dialog.h"
 #include "gui_fixture.h"
 #include "help/help_library.h"
 #include "help/help_system.h"
 #include "help/help_window.h"
 #include "help_tables.h"
+#include "menu_ids.h"
 #include "planning/chart_dialog.h"
 #include "planning/storage_chart.h"
 #include "planning/what_if.h"
@@ -101,7 +103,7 @@ private slots:
 };
 
 void HelpTest::libraryHoldsEveryPanelTheProgramCanAskFor() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     QVERIFY(s->boxes.shown.isEmpty());
     HelpSystem* h = s->program->helpSystem();
@@ -127,20 +129,21 @@ void HelpTest::libraryHoldsEveryPanelTheProgramCanAskFor() {
 
 // F1 in a task dialog asks for the panel of the focused field through the window's subtable.
 void HelpTest::f1InTaskWindowsReachesTheFieldsPanel_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<int>("spin");
     QTest::addColumn<QString>("panel");
-    QTest::newRow("DIRSIZE, network node") << 2 << 4 << 640 << QStringLiteral("640");
+    QTest::newRow("DIRSIZE, network node") << NodeType::NetworkNode << 4 << 640 << QStringLiteral("640");
     QTest::newRow("Network node TGs, end node window, subtable 16000")
-        << 1 << 4 << 644 << QStringLiteral("644");
-    QTest::newRow("Defined PUs") << 3 << 0 << 548 << QStringLiteral("548");
-    QTest::newRow("Cross-node LU sess., subtable 13000") << 4 << 2 << 646 << QStringLiteral("646");
-    QTest::newRow("Activated LUs") << 5 << 1 << 551 << QStringLiteral("551");
+        << NodeType::EndNode << 4 << 644 << QStringLiteral("644");
+    QTest::newRow("Defined PUs") << NodeType::Subarea << 0 << 548 << QStringLiteral("548");
+    QTest::newRow("Cross-node LU sess., subtable 13000")
+        << NodeType::InterchangeNode << 2 << 646 << QStringLiteral("646");
+    QTest::newRow("Activated LUs") << NodeType::MigrationDataHost << 1 << 551 << QStringLiteral("551");
 }
 
 void HelpTest::f1InTaskWindowsReachesTheFieldsPanel() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(int, spin);
     QFETCH(QString, panel);
@@ -158,7 +161,7 @@ void HelpTest::f1InTaskWindowsReachesTheFieldsPanel() {
 }
 
 void HelpTest::f1InTheMainWindowAndOnMenuItems() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     MainWindow* main = p.mainWindow();
@@ -218,7 +221,7 @@ void HelpTest::closingHelpAfterF1OnAMenuItemGivesTheKeyboardBack() {
     QFETCH(QString, control);
     QFETCH(int, pullDown);
     QFETCH(QString, panel);
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     QWidget* window = task < 0 ? static_cast<QWidget*>(p.mainWindow()) : p.OpenTask(task);
@@ -258,7 +261,7 @@ void HelpTest::closingHelpAfterF1OnAMenuItemGivesTheKeyboardBack() {
 }
 
 void HelpTest::requestWithoutAPanelShowsTheHelpErrorBox() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     HelpRouter& help = p.help();
@@ -302,29 +305,34 @@ void HelpTest::requestWithoutAPanelShowsTheHelpErrorBox() {
 }
 
 void HelpTest::helpMenuItemsOpenWhatTheyShould_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");  // -1: the main window
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("panel");
-    QTest::newRow("main: Help index") << 2 << -1 << 10051 << QStringLiteral("index");
-    QTest::newRow("main: General help") << 2 << -1 << 10052 << QStringLiteral("10000");
-    QTest::newRow("main: Using help") << 2 << -1 << 10053 << QStringLiteral("using");
-    QTest::newRow("main: Getting started") << 2 << -1 << 10054 << QStringLiteral("7004");
-    QTest::newRow("main: Keys help") << 2 << -1 << 10055 << QStringLiteral("7003");
-    QTest::newRow("Major: Help index") << 3 << 0 << 10051 << QStringLiteral("index");
-    QTest::newRow("Major: General help") << 3 << 0 << 10052 << QStringLiteral("11000");
-    QTest::newRow("Major: Using help") << 3 << 0 << 10053 << QStringLiteral("using");
-    QTest::newRow("Major: Keys help") << 3 << 0 << 10055 << QStringLiteral("7003");
-    QTest::newRow("Network: General help") << 1 << 1 << 10052 << QStringLiteral("12000");
-    QTest::newRow("Session (other nodes): General help") << 2 << 2 << 10052 << QStringLiteral("13000");
-    QTest::newRow("Session (Subarea): General help") << 3 << 2 << 10052 << QStringLiteral("13000");
-    QTest::newRow("Dynamic: General help") << 5 << 3 << 10052 << QStringLiteral("15000");
-    QTest::newRow("APPN (end node): General help") << 1 << 4 << 10052 << QStringLiteral("16000");
-    QTest::newRow("APPN (network node): Keys help") << 4 << 4 << 10055 << QStringLiteral("7003");
+    QTest::newRow("main: Help index") << NodeType::NetworkNode << -1 << 10051 << QStringLiteral("index");
+    QTest::newRow("main: General help") << NodeType::NetworkNode << -1 << 10052 << QStringLiteral("10000");
+    QTest::newRow("main: Using help") << NodeType::NetworkNode << -1 << 10053 << QStringLiteral("using");
+    QTest::newRow("main: Getting started") << NodeType::NetworkNode << -1 << 10054 << QStringLiteral("7004");
+    QTest::newRow("main: Keys help") << NodeType::NetworkNode << -1 << 10055 << QStringLiteral("7003");
+    QTest::newRow("Major: Help index") << NodeType::Subarea << 0 << 10051 << QStringLiteral("index");
+    QTest::newRow("Major: General help") << NodeType::Subarea << 0 << 10052 << QStringLiteral("11000");
+    QTest::newRow("Major: Using help") << NodeType::Subarea << 0 << 10053 << QStringLiteral("using");
+    QTest::newRow("Major: Keys help") << NodeType::Subarea << 0 << 10055 << QStringLiteral("7003");
+    QTest::newRow("Network: General help") << NodeType::EndNode << 1 << 10052 << QStringLiteral("12000");
+    QTest::newRow("Session (other nodes): General help")
+        << NodeType::NetworkNode << 2 << 10052 << QStringLiteral("13000");
+    QTest::newRow("Session (Subarea): General help")
+        << NodeType::Subarea << 2 << 10052 << QStringLiteral("13000");
+    QTest::newRow("Dynamic: General help")
+        << NodeType::MigrationDataHost << 3 << 10052 << QStringLiteral("15000");
+    QTest::newRow("APPN (end node): General help")
+        << NodeType::EndNode << 4 << 10052 << QStringLiteral("16000");
+    QTest::newRow("APPN (network node): Keys help")
+        << NodeType::InterchangeNode << 4 << 10055 << QStringLiteral("7003");
 }
 
 void HelpTest::helpMenuItemsOpenWhatTheyShould() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(int, item);
     QFETCH(QString, panel);
@@ -346,7 +354,7 @@ void HelpTest::helpMenuItemsOpenWhatTheyShould() {
 }
 
 void HelpTest::productInformationShowsTheBoxAgain() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     bool shown = false;
     s->modals.Expect(QStringLiteral("product_info"), [&](QDialog* d) {
@@ -369,7 +377,7 @@ void HelpTest::configurationDialogHelpShowsTheChosenNodeType() {
             if (auto* h = qobject_cast<HelpWindow*>(w); h && h->isVisible()) return h->currentPanel();
         return QStringLiteral("none");
     };
-    auto s = test::Start(2, false, [&](QDialog* d) {
+    auto s = test::Start(NodeType::NetworkNode, false, [&](QDialog* d) {
         // Before a node type is chosen Help shows nothing.
         test::Click(d, QStringLiteral("button_19085"));
         seen << shown();
@@ -398,10 +406,10 @@ void HelpTest::configurationDialogHelpShowsTheChosenNodeType() {
 }
 
 void HelpTest::breakdownWindowHelp() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
-    p.ProcessMenuItem(10033);
+    p.ProcessMenuItem(IDM_BREAKDOWN);
     ChartDlgProc* chart = p.breakdownWindow();
     QVERIFY(chart);
     test::Click(chart, QStringLiteral("button_18465"));
@@ -416,10 +424,10 @@ void HelpTest::breakdownWindowHelp() {
 // The storage chart, the what-if window and the PDF export have one panel each, reached by F1
 // anywhere in them and on their menu items.
 void HelpTest::f1InTheWindowsOfLaterCommands() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
-    p.ProcessMenuItem(10034);
+    p.ProcessMenuItem(IDM_STORAGE_CHART);
     StorageChartWindow* chart = p.storageChartWindow();
     QVERIFY(chart);
     chart->byTask()->setFocus();
@@ -427,7 +435,7 @@ void HelpTest::f1InTheWindowsOfLaterCommands() {
     QCOMPARE(PanelShown(p), QStringLiteral("10034"));
     CloseHelp(p);
 
-    p.ProcessMenuItem(10036);
+    p.ProcessMenuItem(IDM_WHAT_IF);
     WhatIfWindow* whatIf = p.whatIfWindow();
     QVERIFY(whatIf);
     whatIf->fromBox()->setFocus();
@@ -443,7 +451,7 @@ void HelpTest::f1InTheWindowsOfLaterCommands() {
         inDialog = PanelShown(p);
         d->reject();
     });
-    p.ProcessMenuItem(10016);
+    p.ProcessMenuItem(IDM_EXPORT_PDF);
     QVERIFY(s->modals.allSeen());
     QCOMPARE(inDialog, QStringLiteral("10016"));
     CloseHelp(p);
@@ -464,7 +472,7 @@ void HelpTest::f1InTheWindowsOfLaterCommands() {
 // The file dialogs of Export PDF's Browse and of What If's Export CSV answer F1 and Help as
 // the program's other file dialogs do.
 void HelpTest::fileDialogsOfTheExportsHaveTheFileDialogsHelp() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     QStringList seen;
@@ -493,10 +501,10 @@ void HelpTest::fileDialogsOfTheExportsHaveTheFileDialogsHelp() {
         d->reject();
     });
     s->modals.Expect(QStringLiteral("export_pdf_chooser"), ask);
-    p.ProcessMenuItem(10016);
+    p.ProcessMenuItem(IDM_EXPORT_PDF);
     QVERIFY(s->modals.allSeen());
 
-    p.ProcessMenuItem(10036);
+    p.ProcessMenuItem(IDM_WHAT_IF);
     WhatIfWindow* whatIf = p.whatIfWindow();
     QVERIFY(whatIf);
     s->modals.Expect(QStringLiteral("what_if_chooser"), ask);
@@ -508,7 +516,7 @@ void HelpTest::fileDialogsOfTheExportsHaveTheFileDialogsHelp() {
 }
 
 void HelpTest::messageBoxHelpKeepsTheBoxOpen() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     SetMessageResponder(nullptr);  // the real box
@@ -653,7 +661,7 @@ void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
         std::unique_ptr<test::StartedProgram> s;
         {
             test::StandardErrorCapture capture;
-            s = test::Start(2, false, {}, path);
+            s = test::Start(NodeType::NetworkNode, false, {}, path);
             lines = capture.lines().filter(QStringLiteral("kalmir: "));
         }
         QVERIFY2(s, qPrintable(c.name));
@@ -687,7 +695,7 @@ void HelpTest::libraryChangedOnDiskMeanwhileIsNotReadAgain() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("KALMIR.hlp"));
     QVERIFY(QFile::copy(QStringLiteral(KALMIR_TEST_HELP_LIBRARY), path));
-    auto s = test::Start(2, false, {}, path);
+    auto s = test::Start(NodeType::NetworkNode, false, {}, path);
     QVERIFY(s);
     HelpSystem* h = s->program->helpSystem();
     QVERIFY(h);
@@ -703,7 +711,7 @@ void HelpTest::libraryChangedOnDiskMeanwhileIsNotReadAgain() {
 }
 
 void HelpTest::helpWindowFromTheKeyboard() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     p.help().Panel(7004);
@@ -769,7 +777,7 @@ void HelpTest::helpWindowFromTheKeyboard() {
 // Every command of the help window is reached with its Alt letter and by Tab; General help
 // shows the help of the window help was asked from.
 void HelpTest::everyHelpWindowCommandWorksFromTheKeyboard() {
-    auto s = test::Start(3);
+    auto s = test::Start(NodeType::Subarea);
     QVERIFY(s);
     Program& p = *s->program;
     TaskWindow* major = p.OpenTask(0);
@@ -833,7 +841,7 @@ void HelpTest::everyHelpWindowCommandWorksFromTheKeyboard() {
 }
 
 void HelpTest::helpWindowForAScreenReader() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     p.help().Panel(640);

@@ -409,7 +409,7 @@ void LayerTest::escapeAnswersWithTheBoxsWayOut() {
 }
 
 void LayerTest::exitQuestionAnswersNoToEnter() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     SetMessageResponder(nullptr);  // the program's own box, not the recorder
     s->modals.Expect(QStringLiteral("message_box"),

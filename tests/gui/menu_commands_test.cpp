@@ -19,6 +19,7 @@
 #include "command_fixture.h"
 #include "config_texts.h"
 #include "gui_fixture.h"
+#include "menu_ids.h"
 #include "menu_template.h"
 #include "node_type.h"
 #include "task_texts.h"
@@ -126,7 +127,7 @@ private slots:
 };
 
 void MenuCommandsTest::setDefaultsThenUndoBringsBackTheValuesFromBefore() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     EditSomeFields(p);
     MakeUndoPoint(p);
@@ -136,7 +137,7 @@ void MenuCommandsTest::setDefaultsThenUndoBringsBackTheValuesFromBefore() {
     QCOMPARE(V(p, 125), 1);
 
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10021);
+    p.ProcessMenuItem(IDM_SET_DEFAULTS);
     QCOMPARE(s->boxes.shown.size(), 1);
     const MessageRequest& ask = s->boxes.shown[0];
     QCOMPARE(ask.text,
@@ -160,7 +161,7 @@ void MenuCommandsTest::setDefaultsThenUndoBringsBackTheValuesFromBefore() {
     QVERIFY(p.mainWindow()->totalsLine()->text().startsWith(QLatin1String("Default ")));
 
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10022);
+    p.ProcessMenuItem(IDM_UNDO);
     QCOMPARE(s->boxes.shown.size(), 2);
     QCOMPARE(s->boxes.shown[1].text, QStringLiteral("You have selected to set all the input fields to their "
                                                     "previous value.  All unsaved data will be lost."));
@@ -183,7 +184,7 @@ void MenuCommandsTest::aTraceBufferSizeBroughtBackOpensItsNumber_data() {
     QTest::newRow("the window's Set to defaults") << 10021 << true;
     QTest::newRow("Undo changes") << 10022 << false;
     QTest::newRow("the window's Undo changes") << 10022 << true;
-    QTest::newRow("another node type") << 10044 << false;
+    QTest::newRow("another node type") << int(IDM_CONFIG_EN) << false;
 }
 
 // A size of 0 closes the number of PIU trace buffers; a command that puts a size back opens
@@ -191,7 +192,7 @@ void MenuCommandsTest::aTraceBufferSizeBroughtBackOpensItsNumber_data() {
 void MenuCommandsTest::aTraceBufferSizeBroughtBackOpensItsNumber() {
     QFETCH(int, command);
     QFETCH(bool, ofTheWindow);
-    test::OpenedTask m(2, TASK_MAJOR);
+    test::OpenedTask m(NodeType::NetworkNode, TASK_MAJOR);
     MakeUndoPoint(m.program());  // a size other than 0
     m.TypeAndLeave(17, QStringLiteral("0"));
     QVERIFY(!m.Enabled(18));
@@ -210,7 +211,7 @@ void MenuCommandsTest::aTraceBufferSizeBroughtBackOpensItsNumber() {
 }
 
 void MenuCommandsTest::cancelledEditCommandsChangeNothing() {
-    auto s = test::Start(4);
+    auto s = test::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
     EditSomeFields(p);
     const auto before = Values(p);
@@ -228,7 +229,7 @@ void MenuCommandsTest::cancelledEditCommandsChangeNothing() {
 }
 
 void MenuCommandsTest::windowSetDefaultsAndUndoActOnThatWindowOnly() {
-    auto s = test::Start(1);
+    auto s = test::Start(NodeType::EndNode);
     Program& p = *s->program;
     EditSomeFields(p);
     MakeUndoPoint(p);
@@ -284,7 +285,7 @@ void MenuCommandsTest::windowSetDefaultsAndUndoActOnThatWindowOnly() {
 }
 
 void MenuCommandsTest::windowUndoToDefaultsDisablesBothEditItems() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     TaskWindow* net = p.OpenTask(TASK_NETWORK);
     net->dialog()->Spin(52)->setCurrentValue(1);  // at most the activated LUs
@@ -324,7 +325,7 @@ void MenuCommandsTest::windowEditCommandsKeepTheKeyboardInTheWindow() {
     QFETCH(int, command);
     QFETCH(int, answer);
     QFETCH(QString, focus);
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     EditSomeFields(p);
     TaskWindow* w = p.OpenTask(task);
@@ -341,12 +342,12 @@ void MenuCommandsTest::windowEditCommandsKeepTheKeyboardInTheWindow() {
 }
 
 void MenuCommandsTest::equationToggleOfTheMainWindowAndOfATaskWindow() {
-    auto s = test::Start(3);
+    auto s = test::Start(NodeType::Subarea);
     Program& p = *s->program;
     TaskWindow* major = p.OpenTask(TASK_MAJOR);
     TaskWindow* net = p.OpenTask(TASK_NETWORK);
     major->dialog()->Spin(2)->setCurrentValue(60);
-    p.ProcessMenuItem(10032);  // off everywhere
+    p.ProcessMenuItem(IDM_EQUATION);  // off everywhere
     for (TaskWindow* w : {major, net}) {
         QVERIFY(!w->menus().IsChecked(10032));
         QVERIFY(w->infoLine()->text().isEmpty());
@@ -354,7 +355,7 @@ void MenuCommandsTest::equationToggleOfTheMainWindowAndOfATaskWindow() {
     QVERIFY(!p.menus(Frame::Main)->IsChecked(10032));
     major->dialog()->Spin(2)->setCurrentValue(70);
     QVERIFY(major->infoLine()->text().isEmpty());  // edits show no equation now
-    p.ProcessMenuItem(10032);                      // on again: each window shows its current field's equation
+    p.ProcessMenuItem(IDM_EQUATION);               // on again: each window shows its current field's equation
     QVERIFY(major->menus().IsChecked(10032));
     QCOMPARE(major->infoLine()->text(), QString::fromStdString(p.estimate().EquationLine(2)));
     QTRY_COMPARE(QApplication::focusWidget(), p.mainWindow()->taskList());
@@ -366,7 +367,7 @@ void MenuCommandsTest::equationToggleOfTheMainWindowAndOfATaskWindow() {
 }
 
 void MenuCommandsTest::cancelledConfigurationChangeKeepsEverything() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     EditSomeFields(p);
     const auto before = Values(p);
@@ -374,7 +375,7 @@ void MenuCommandsTest::cancelledConfigurationChangeKeepsEverything() {
     TaskWindow* major = p.taskWindow(Frame::Major);
     const QString title = major->windowTitle();
     s->boxes.Expect(MBID_CANCEL);
-    p.ProcessMenuItem(10045);
+    p.ProcessMenuItem(IDM_CONFIG_SUBAREA);
     QCOMPARE(s->boxes.shown.size(), 1);
     const MessageRequest& ask = s->boxes.shown[0];
     QCOMPARE(ask.text,
@@ -384,7 +385,7 @@ void MenuCommandsTest::cancelledConfigurationChangeKeepsEverything() {
     QCOMPARE(ask.title, QStringLiteral("Change Configuration"));
     QCOMPARE(ask.id, 5013);
     QCOMPARE(ask.style & (MB_BUTTONS | MB_HELP), std::uint32_t(MB_OKCANCEL | MB_HELP));
-    QCOMPARE(p.estimate().config, 2);
+    QCOMPARE(p.estimate().config, NodeType::NetworkNode);
     QVERIFY(Values(p) == before);
     QCOMPARE(p.mainWindow()->configLine()->text(), line);
     QCOMPARE(p.mainWindow()->taskList()->count(), 5);
@@ -396,25 +397,28 @@ void MenuCommandsTest::cancelledConfigurationChangeKeepsEverything() {
 }
 
 void MenuCommandsTest::configurationChangeSwitchesWindowsTitlesAndFields_data() {
-    QTest::addColumn<int>("from");
+    QTest::addColumn<NodeType>("from");
     QTest::addColumn<int>("item");
-    QTest::addColumn<int>("to");
-    QTest::newRow("network node to subarea") << 2 << 10045 << 3;
-    QTest::newRow("subarea to end node") << 3 << 10044 << 1;
-    QTest::newRow("interchange node to migration data host") << 4 << 10042 << 5;
-    QTest::newRow("end node to interchange node") << 1 << 10041 << 4;
+    QTest::addColumn<NodeType>("to");
+    QTest::newRow("network node to subarea")
+        << NodeType::NetworkNode << int(IDM_CONFIG_SUBAREA) << NodeType::Subarea;
+    QTest::newRow("subarea to end node") << NodeType::Subarea << int(IDM_CONFIG_EN) << NodeType::EndNode;
+    QTest::newRow("interchange node to migration data host")
+        << NodeType::InterchangeNode << int(IDM_CONFIG_MDH) << NodeType::MigrationDataHost;
+    QTest::newRow("end node to interchange node")
+        << NodeType::EndNode << int(IDM_CONFIG_ICN) << NodeType::InterchangeNode;
 }
 
 void MenuCommandsTest::configurationChangeSwitchesWindowsTitlesAndFields() {
-    QFETCH(int, from);
+    QFETCH(NodeType, from);
     QFETCH(int, item);
-    QFETCH(int, to);
+    QFETCH(NodeType, to);
     auto s = test::Start(from);
     Program& p = *s->program;
     EditSomeFields(p);
     for (int task = 0; task < 5; ++task) p.OpenTask(task);
     TaskWindow* major = p.taskWindow(Frame::Major);
-    const ConfigText* text = FindConfigText(static_cast<std::uint16_t>(to));
+    const ConfigText* text = FindConfigText(to);
 
     s->boxes.Expect(MBID_OK);
     p.ProcessMenuItem(item);
@@ -423,13 +427,13 @@ void MenuCommandsTest::configurationChangeSwitchesWindowsTitlesAndFields() {
         if (TaskWindow* w = p.taskWindow(f)) QVERIFY(!w->isVisible());
     // The task list, with APPN Network Setup back as the last entry or without it.
     QListWidget* list = p.mainWindow()->taskList();
-    QCOMPARE(list->count(), to == 3 ? 4 : 5);
+    QCOMPARE(list->count(), to == NodeType::Subarea ? 4 : 5);
     for (int i = 0; i < list->count(); ++i)
         QCOMPARE(list->item(i)->text(), Q(kTaskNames[static_cast<std::size_t>(i)]));
     for (int i = 10041; i <= 10045; ++i) QCOMPARE(p.menus(Frame::Main)->IsEnabled(i), i != item);
     QCOMPARE(p.mainWindow()->configLine()->text(),
              QStringLiteral("ZELKO configured as:  ") + Q(text->nodeType));
-    for (Frame f : TaskFrames(static_cast<std::uint16_t>(to)))
+    for (Frame f : TaskFrames(to))
         if (TaskWindow* w = p.taskWindow(f))
             QCOMPARE(w->windowTitle(),
                      QStringLiteral("KALMIR - %1 (%2)")
@@ -437,7 +441,7 @@ void MenuCommandsTest::configurationChangeSwitchesWindowsTitlesAndFields() {
 
     // Every field at its default for the new node type: the subarea-only ones and their
     // dependants follow it.
-    const std::int32_t subarea = HasSubareaSupport(static_cast<std::uint16_t>(to)) ? 1 : 0;
+    const std::int32_t subarea = HasSubareaSupport(to) ? 1 : 0;
     for (int n : {5, 6, 11, 12, 13, 22}) QCOMPARE(V(p, n), subarea);
     QCOMPARE(V(p, 120), 0);
     for (const record& r : p.estimate().fieldlst) QCOMPARE(r.Value, r.Default);
@@ -446,8 +450,8 @@ void MenuCommandsTest::configurationChangeSwitchesWindowsTitlesAndFields() {
     QVERIFY(test::MatchesFullCalculation(p.estimate()));
     QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(p.estimate().OverallTotalsLine()));
     // The new node type's windows open as they should.
-    QCOMPARE(p.OpenTask(TASK_SESSION)->frame(), SessionFrame(static_cast<std::uint16_t>(to)));
-    QCOMPARE(p.OpenTask(TASK_APPN) != nullptr, to != 3);
+    QCOMPARE(p.OpenTask(TASK_SESSION)->frame(), SessionFrame(to));
+    QCOMPARE(p.OpenTask(TASK_APPN) != nullptr, to != NodeType::Subarea);
     if (subarea == 0) {
         // The Major Node Activation window comes back on Trace table size.
         p.OpenTask(TASK_MAJOR);
@@ -483,7 +487,7 @@ void MenuCommandsTest::systemMenuCommandsOfTheTaskWindows() {
     QFETCH(bool, maximized);
     QFETCH(bool, visible);
     QFETCH(bool, focusOnList);
-    auto s = test::Start(4);
+    auto s = test::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
     TaskWindow* w = p.OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -506,7 +510,7 @@ void MenuCommandsTest::systemMenuCommandsOfTheTaskWindows() {
 }
 
 void MenuCommandsTest::taskDialogSitsAtTheTopOrScrollsWithinItsRange() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     TaskWindow* w = p.OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -533,7 +537,7 @@ void MenuCommandsTest::taskDialogSitsAtTheTopOrScrollsWithinItsRange() {
 // Each pull-down has a mnemonic of its own in its menu bar, and each item one of its own in
 // its pull-down, so that Alt and two letters reach every command.
 void MenuCommandsTest::everyMenuItemHasItsOwnKeyboardPath() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     auto check = [](QMenuBar* bar) {
         std::set<QChar> pulls;
@@ -557,7 +561,7 @@ void MenuCommandsTest::everyMenuItemHasItsOwnKeyboardPath() {
 }
 
 void MenuCommandsTest::menuCommandsRunFromTheKeyboard() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     MainWindow* main = p.mainWindow();
     main->activateWindow();
@@ -575,7 +579,7 @@ void MenuCommandsTest::menuCommandsRunFromTheKeyboard() {
     QMenu* config = main->findChild<QMenu*>(QStringLiteral("menu_10040"));
     QTRY_VERIFY(config->isVisible());
     QTest::keyClick(config, Qt::Key_S);
-    QTRY_COMPARE(p.estimate().config, 3);
+    QTRY_COMPARE(p.estimate().config, NodeType::Subarea);
     // The keypad Enter of the main window's table runs a command that does nothing.
     const auto before = Values(p);
     QTest::keyClick(main, Qt::Key_Enter, Qt::KeypadModifier);

@@ -14,6 +14,7 @@
 #include "gui_fixture.h"
 #include "help/help_system.h"
 #include "help/help_window.h"
+#include "menu_ids.h"
 #include "planning/chart_dialog.h"
 #include "task_texts.h"
 #include "tasks/task_window.h"
@@ -87,10 +88,10 @@ void PlacementTest::frameIsPlacedFromTheLowerLeftAndKeptInside() {
 }
 
 void PlacementTest::everyWindowOfTheProgramLiesInsideTheScreen_data() {
-    QTest::addColumn<int>("config");
-    QTest::newRow("network node") << 2;
-    QTest::newRow("subarea") << 3;
-    QTest::newRow("end node") << 1;
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("network node") << NodeType::NetworkNode;
+    QTest::newRow("subarea") << NodeType::Subarea;
+    QTest::newRow("end node") << NodeType::EndNode;
 }
 
 namespace {
@@ -125,14 +126,14 @@ QString Describe(const QWidget* w) {
 }  // namespace
 
 void PlacementTest::everyWindowOfTheProgramLiesInsideTheScreen() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     auto s = test::Start(config);
     QVERIFY(s);
     Program& p = *s->program;
     QList<QWidget*> windows{p.mainWindow()};
     for (int task = 0; task < int(kTaskNames.size()); ++task)
         if (TaskWindow* w = p.OpenTask(task)) windows.append(w);
-    p.ProcessMenuItem(10033);
+    p.ProcessMenuItem(IDM_BREAKDOWN);
     windows.append(p.breakdownWindow());
     QTest::keyClick(p.mainWindow(), Qt::Key_F1);
     QVERIFY(p.helpSystem() && p.helpSystem()->window());
@@ -191,7 +192,7 @@ void PlacementTest::rememberedPlacesBeyondAnyScreenAreBounded() {
         }
     }
     ShownSizes shown;
-    auto s = test::Start(2, true);
+    auto s = test::Start(NodeType::NetworkNode, true);
     QVERIFY(s);
     Program& p = *s->program;
     QList<QWidget*> windows{p.mainWindow()};

@@ -19,6 +19,7 @@
 #include "config_texts.h"
 #include "gui_fixture.h"
 #include "gui_texts.h"
+#include "menu_ids.h"
 #include "planning/chart_dialog.h"
 #include "string_table.h"
 #include "task_texts.h"
@@ -68,15 +69,14 @@ private slots:
 };
 
 void ProgramTest::startUpSetsUpTheChosenNodeType_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("tasks");
-    for (int c = 1; c <= 5; ++c)
-        QTest::newRow(FindConfigText(static_cast<std::uint16_t>(c))->shortName.data())
-            << c << (c == 3 ? 4 : 5);
+    for (const NodeType c : kNodeTypes)
+        QTest::newRow(FindConfigText(c)->shortName.data()) << c << (c == NodeType::Subarea ? 4 : 5);
 }
 
 void ProgramTest::startUpSetsUpTheChosenNodeType() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, tasks);
     auto s = test::Start(config);
     QVERIFY(s);
@@ -86,11 +86,11 @@ void ProgramTest::startUpSetsUpTheChosenNodeType() {
     MainWindow* main = p.mainWindow();
     QVERIFY(main->isVisible());
     QCOMPARE(main->windowTitle(), Q(gui_text::kAppName));
-    const ConfigText* text = FindConfigText(static_cast<std::uint16_t>(config));
+    const ConfigText* text = FindConfigText(config);
     QCOMPARE(p.estimate().config, config);
     for (int item : kConfigItems) QCOMPARE(p.menus(Frame::Main)->IsEnabled(item), item != text->menuItem);
     QCOMPARE(main->configLine()->text(), Q(text->configLine));
-    if (config == 3) QVERIFY(main->configLine()->text().endsWith(QLatin1String("Subarea ")));
+    if (config == NodeType::Subarea) QVERIFY(main->configLine()->text().endsWith(QLatin1String("Subarea ")));
     QCOMPARE(main->taskList()->count(), tasks);
     for (int i = 0; i < tasks; ++i)
         QCOMPARE(main->taskList()->item(i)->text(), Q(kTaskNames[static_cast<std::size_t>(i)]));
@@ -121,7 +121,7 @@ void ProgramTest::configurationDialogWaitsForANodeType() {
     for (const QRadioButton* r : dialog.findChildren<QRadioButton*>()) QVERIFY(!r->isChecked());
     test::Click(&dialog, QStringLiteral("radio_19015"));
     test::Click(&dialog, QStringLiteral("radio_19055"));
-    QCOMPARE(dialog.config(), 5);  // the last pick counts
+    QCOMPARE(dialog.config(), NodeType::MigrationDataHost);  // the last pick counts
     QVERIFY(ok->isEnabled());
     ok->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -130,16 +130,16 @@ void ProgramTest::configurationDialogWaitsForANodeType() {
 
 void ProgramTest::configurationOkFollowsTheRadioButtonsHoweverChosen_data() {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("config");
-    QTest::newRow("clicked") << "click" << 2;
-    QTest::newRow("a screen reader's toggle action") << "toggle" << 2;
-    QTest::newRow("set by the program") << "set" << 2;
-    QTest::newRow("arrow key from the first node type") << "arrow" << 5;
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("clicked") << "click" << NodeType::NetworkNode;
+    QTest::newRow("a screen reader's toggle action") << "toggle" << NodeType::NetworkNode;
+    QTest::newRow("set by the program") << "set" << NodeType::NetworkNode;
+    QTest::newRow("arrow key from the first node type") << "arrow" << NodeType::MigrationDataHost;
 }
 
 void ProgramTest::configurationOkFollowsTheRadioButtonsHoweverChosen() {
     QFETCH(QString, how);
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     ConfigDlgProc dialog(MeasureFont(QApplication::font()), [] { return false; });
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -187,7 +187,7 @@ void ProgramTest::closingTheConfigurationDialogAsksToExit() {
 }
 
 void ProgramTest::taskOpensItsWindowOnceAndClosingHidesIt() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     QListWidget* list = p.mainWindow()->taskList();
     list->setCurrentRow(TASK_DYNAMIC);
@@ -210,24 +210,24 @@ void ProgramTest::taskOpensItsWindowOnceAndClosingHidesIt() {
 }
 
 void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<int>("dialog");
     QTest::addColumn<int>("widthCells");
     QTest::addColumn<int>("heightCells");
     QTest::addColumn<int>("extra");
     QTest::addColumn<bool>("sizable");
-    QTest::newRow("major") << 2 << 0 << 11000 << 95 << 24 << 5 << true;
-    QTest::newRow("network") << 2 << 1 << 12000 << 86 << 15 << 0 << false;
-    QTest::newRow("session subarea") << 3 << 2 << 13000 << 100 << 25 << 10 << true;
-    QTest::newRow("session other") << 1 << 2 << 14000 << 100 << 25 << 10 << true;
-    QTest::newRow("dynamic") << 4 << 3 << 15000 << 100 << 14 << 0 << false;
-    QTest::newRow("appn network node") << 4 << 4 << 16000 << 100 << 21 << 0 << false;
-    QTest::newRow("appn end node") << 5 << 4 << 17000 << 92 << 19 << 0 << false;
+    QTest::newRow("major") << NodeType::NetworkNode << 0 << 11000 << 95 << 24 << 5 << true;
+    QTest::newRow("network") << NodeType::NetworkNode << 1 << 12000 << 86 << 15 << 0 << false;
+    QTest::newRow("session subarea") << NodeType::Subarea << 2 << 13000 << 100 << 25 << 10 << true;
+    QTest::newRow("session other") << NodeType::EndNode << 2 << 14000 << 100 << 25 << 10 << true;
+    QTest::newRow("dynamic") << NodeType::InterchangeNode << 3 << 15000 << 100 << 14 << 0 << false;
+    QTest::newRow("appn network node") << NodeType::InterchangeNode << 4 << 16000 << 100 << 21 << 0 << false;
+    QTest::newRow("appn end node") << NodeType::MigrationDataHost << 4 << 17000 << 92 << 19 << 0 << false;
 }
 
 void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(int, dialog);
     QFETCH(int, widthCells);
@@ -240,7 +240,7 @@ void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry() {
     QVERIFY(w);
     QCOMPARE(w->windowLayout().dialog, dialog);
     const QString title = QStringLiteral("KALMIR - ") + Q(kTaskNames[static_cast<std::size_t>(task)]) +
-                          Q(FindConfigText(static_cast<std::uint16_t>(config))->titleSuffix);
+                          Q(FindConfigText(config)->titleSuffix);
     QCOMPARE(w->windowTitle(), title);
     const CharMetrics& m = p.metrics();
     // A window the user may size is made smaller where its frame would not fit the screen.
@@ -262,13 +262,13 @@ void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry() {
 }
 
 void ProgramTest::sessionTaskOpensTheWindowOfTheNodeType() {
-    auto subarea = test::Start(3);
+    auto subarea = test::Start(NodeType::Subarea);
     QCOMPARE(subarea->program->OpenTask(TASK_SESSION)->frame(), Frame::Session);
     QCOMPARE(subarea->program->OpenTask(TASK_APPN), nullptr);
-    auto nn = test::Start(2);
+    auto nn = test::Start(NodeType::NetworkNode);
     QCOMPARE(nn->program->OpenTask(TASK_SESSION)->frame(), Frame::Session2);
     QCOMPARE(nn->program->OpenTask(TASK_APPN)->frame(), Frame::APPN);
-    auto en = test::Start(1);
+    auto en = test::Start(NodeType::EndNode);
     QCOMPARE(en->program->OpenTask(TASK_APPN)->frame(), Frame::APPN2);
 }
 
@@ -286,7 +286,7 @@ void ProgramTest::dialogScrollsByTheWindowsSteps() {
     QFETCH(int, line);
     QFETCH(int, pageAdjust);
     QFETCH(bool, tracking);
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     TaskWindow* w = s->program->OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->resize(w->width(), 10 * s->program->metrics().cyChar);  // smaller than the dialog
@@ -316,7 +316,7 @@ void ProgramTest::dialogScrollsByTheWindowsSteps() {
 // A window manager sizes the window some time after the request: each step waits until the
 // body has the height asked for.
 void ProgramTest::frameLinesHideWhenTheClientIsNotTallerThanThem() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     TaskWindow* w = s->program->OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QWidget* body = w->centralWidget();
@@ -342,13 +342,13 @@ void ProgramTest::frameLinesHideWhenTheClientIsNotTallerThanThem() {
 }
 
 void ProgramTest::minimisingTheMainWindowHidesTheTaskWindows() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     TaskWindow* major = p.OpenTask(TASK_MAJOR);
     TaskWindow* net = p.OpenTask(TASK_NETWORK);
     TaskWindow* dyn = p.OpenTask(TASK_DYNAMIC);
     net->close();
-    p.ProcessMenuItem(10033);
+    p.ProcessMenuItem(IDM_BREAKDOWN);
     QPointer<ChartDlgProc> chart = p.breakdownWindow();
     QVERIFY(chart && chart->isVisible());
     QVERIFY(test::SetMainWindowMinimised(p, true));
@@ -369,7 +369,7 @@ void ProgramTest::minimisingTheMainWindowHidesTheTaskWindows() {
 }
 
 void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     p.mainWindow()->findChild<QAction*>(QStringLiteral("menu_10033"))->trigger();
     ChartDlgProc* chart = p.breakdownWindow();
@@ -396,7 +396,7 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
     QCOMPARE(text(18155), QString::fromStdString(BreakdownText(b.common.aboveTotal)));
     QCOMPARE(text(18485), QString::fromStdString(BreakdownText(b.common.total)));
     QCOMPARE(text(18495), QString::fromStdString(BreakdownText(b.priv.total)));
-    p.ProcessMenuItem(10033);
+    p.ProcessMenuItem(IDM_BREAKDOWN);
     QCOMPARE(p.breakdownWindow(), chart);  // the open window comes to the front
     QVERIFY(QTest::qWaitForWindowActive(chart));
     QTest::keyClick(chart, Qt::Key_Escape);  // only OK and Help end it
@@ -407,14 +407,14 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
 }
 
 void ProgramTest::storageTotalsToggleClearsAndRefillsTheLines() {
-    auto s = test::Start(4);
+    auto s = test::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
     TaskWindow* w = p.OpenTask(TASK_MAJOR);
-    p.ProcessMenuItem(10031);
+    p.ProcessMenuItem(IDM_STORAGE_TOTALS);
     QVERIFY(p.mainWindow()->totalsLine()->text().isEmpty());
     QVERIFY(w->statusLine()->text().isEmpty());
     QVERIFY(!w->menus().IsChecked(10031));
-    p.ProcessMenuItem(10031);
+    p.ProcessMenuItem(IDM_STORAGE_TOTALS);
     QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(p.estimate().OverallTotalsLine()));
     QVERIFY(!w->statusLine()->text().isEmpty());
     w->ProcessDlgMenuItem(10031);  // in one window only
@@ -423,7 +423,7 @@ void ProgramTest::storageTotalsToggleClearsAndRefillsTheLines() {
 }
 
 void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     TaskWindow* w = p.OpenTask(TASK_DYNAMIC);
     w->dialog()->Spin(63)->setCurrentValue(77);
@@ -452,7 +452,7 @@ void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
 // Taking a task window apart moves the focus out of its field; that must not run the
 // field's handling on a window that is half gone (it would read the dying spin button).
 void ProgramTest::windowTakenApartRunsNoFieldHandling() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     TaskWindow* w = p.OpenTask(TASK_NETWORK);
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -466,28 +466,33 @@ void ProgramTest::windowTakenApartRunsNoFieldHandling() {
 }
 
 void ProgramTest::windowOpensWithAVisibleFocusMark_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("radio button of major node activation") << 2 << int(TASK_MAJOR) << "radio_11015";
-    QTest::newRow("spin button of network activation") << 2 << int(TASK_NETWORK) << "spin_549";
-    QTest::newRow("spin button of the appn end node window") << 1 << int(TASK_APPN) << "spin_607";
+    QTest::newRow("radio button of major node activation")
+        << NodeType::NetworkNode << int(TASK_MAJOR) << "radio_11015";
+    QTest::newRow("spin button of network activation")
+        << NodeType::NetworkNode << int(TASK_NETWORK) << "spin_549";
+    QTest::newRow("spin button of the appn end node window")
+        << NodeType::EndNode << int(TASK_APPN) << "spin_607";
     // The windows that name no field of their own open on their first one.
-    QTest::newRow("first field of the other session window") << 2 << int(TASK_SESSION) << "spin_615";
-    QTest::newRow("first field of the appn network node window") << 2 << int(TASK_APPN) << "spin_602";
-    QTest::newRow("configuration dialog") << 0 << 0 << "radio_19045";
+    QTest::newRow("first field of the other session window")
+        << NodeType::NetworkNode << int(TASK_SESSION) << "spin_615";
+    QTest::newRow("first field of the appn network node window")
+        << NodeType::NetworkNode << int(TASK_APPN) << "spin_602";
+    QTest::newRow("configuration dialog") << NodeType::None << 0 << "radio_19045";
 }
 
 // The control that has the focus when a window opens looks different from the same control
 // without it: the focus mark is drawn.
 void ProgramTest::windowOpensWithAVisibleFocusMark() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(QString, focus);
     std::unique_ptr<test::StartedProgram> s;
     std::unique_ptr<ConfigDlgProc> dialog;
     QWidget* w = nullptr;
-    if (config == 0) {
+    if (config == NodeType::None) {
         dialog = std::make_unique<ConfigDlgProc>(MeasureFont(QApplication::font()), [] { return false; });
         dialog->show();
         w = dialog.get();

@@ -24,6 +24,7 @@
 #include "help/help_system.h"
 #include "help/help_window.h"
 #include "help_tables.h"
+#include "menu_ids.h"
 #include "menu_template.h"
 #include "task_texts.h"
 #include "tasks/task_dialog.h"
@@ -59,7 +60,7 @@ QList<Entry> Entries(Program& p) {
 void SaveAs(gt::StartedProgram& s, gt::ScriptedChooser& chooser, const QString& path) {
     chooser.Expect(path);
     if (QFile::exists(path)) s.boxes.Expect(MBID_OK);  // the overwrite question
-    s.program->ProcessMenuItem(10014);
+    s.program->ProcessMenuItem(IDM_SAVE_AS);
 }
 
 QString PanelShown(Program& p) {
@@ -88,7 +89,7 @@ private:
 };
 
 void RecentFilesTest::submenuFollowsTheFileItemsAndWaitsForAFile() {
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     QMenu* file = FileMenu(p);
     QVERIFY(file);
@@ -126,12 +127,12 @@ void RecentFilesTest::lastEightUserDataFilesMostRecentFirstKeptBetweenRuns() {
     const auto plan = [&](int i) { return QDir(folder).filePath(QStringLiteral("plan %1.dat").arg(i)); };
     for (int i = 1; i <= 9; ++i) QFile::remove(plan(i));
     {
-        auto s = gt::Start(2);
+        auto s = gt::Start(NodeType::NetworkNode);
         gt::ScriptedChooser chooser;
         for (int i = 1; i <= 9; ++i) SaveAs(*s, chooser, plan(i));
         // Saving an older one again brings it back to the top, once.
         SaveAs(*s, chooser, plan(4));
-        s->program->ProcessMenuItem(10013);
+        s->program->ProcessMenuItem(IDM_SAVE);
         // A capture is opened, but it is no user data file.
         const QString capture = Path(QStringLiteral("capture"));
         QFile f(capture);
@@ -142,7 +143,7 @@ void RecentFilesTest::lastEightUserDataFilesMostRecentFirstKeptBetweenRuns() {
         f.close();
         s->boxes.Expect(MBID_OK);  // Use Host Data
         chooser.Expect(capture);
-        s->program->ProcessMenuItem(10011);
+        s->program->ProcessMenuItem(IDM_OPEN_HOST_DATA);
         QCOMPARE(s->program->files().saveTarget(), capture);
         QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
     }
@@ -150,7 +151,7 @@ void RecentFilesTest::lastEightUserDataFilesMostRecentFirstKeptBetweenRuns() {
     QCOMPARE(RecentFiles::Files(), expected);
 
     // The next run finds the list in the settings, each entry with its number, name and folder.
-    auto s = gt::Start(1, true);
+    auto s = gt::Start(NodeType::EndNode, true);
     Program& p = *s->program;
     FileMenu(p)->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
     QList<Entry> want;
@@ -165,12 +166,12 @@ void RecentFilesTest::entryOpensItsFileFromTheKeyboard() {
     const QString path = Path(QStringLiteral("A&B plan"));
     QFile::remove(path);
     {
-        auto s = gt::Start(1);
+        auto s = gt::Start(NodeType::EndNode);
         gt::ScriptedChooser chooser;
         s->program->OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(40);
         SaveAs(*s, chooser, path);
     }
-    auto s = gt::Start(2, true);
+    auto s = gt::Start(NodeType::NetworkNode, true);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     TaskWindow* major = p.OpenTask(TASK_MAJOR);
@@ -187,7 +188,7 @@ void RecentFilesTest::entryOpensItsFileFromTheKeyboard() {
     QVERIFY(chooser.requests.isEmpty());
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Change Configuration"));
-    QCOMPARE(p.estimate().config, 1);
+    QCOMPARE(p.estimate().config, NodeType::EndNode);
     QCOMPARE(p.estimate().fieldlst[48].Value, 40);
     QVERIFY(gt::MatchesFullCalculation(p.estimate()));
     QCOMPARE(p.files().saveTarget(), path);
@@ -198,7 +199,7 @@ void RecentFilesTest::entryOpensItsFileFromTheKeyboard() {
 
 void RecentFilesTest::goneFileIsSaidAndTakenOff() {
     const QString kept = Path(QStringLiteral("kept.dat")), gone = Path(QStringLiteral("gone.dat"));
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     SaveAs(*s, chooser, kept);
@@ -238,7 +239,7 @@ void RecentFilesTest::sameNamesInOtherFoldersAreToldApart() {
     const QStringList saved = {root + "/one/en.dat", root + "/two/en.dat", root + "/x/same/de.dat",
                                root + "/y/same/de.dat", root + "/solo.dat"};
     for (const QString& f : saved) QVERIFY(QDir().mkpath(QFileInfo(f).absolutePath()));
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     for (const QString& f : saved) SaveAs(*s, chooser, f);
@@ -279,7 +280,7 @@ void RecentFilesTest::sameNamesInOtherFoldersAreToldApart() {
 }
 
 void RecentFilesTest::f1OnTheSubmenuAndItsEntries() {
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     SaveAs(*s, chooser, Path(QStringLiteral("help.dat")));

@@ -141,7 +141,7 @@ QString CliSaved(const QTemporaryDir& dir, const std::string& config, const std:
 // allow: READ addresses without MPC major nodes, and PIU trace buffers without their size.
 QString OutsideTheRules(const QTemporaryDir& dir) {
     Estimate e;
-    e.config = CONFIG_ICN;
+    e.config = NodeType::InterchangeNode;
     e.InitializeValues();
     e.fieldlst[121].Value = 5;
     e.fieldlst[17].Value = 0;
@@ -165,7 +165,7 @@ void EditEverywhere(Desk& d) {
 }
 
 // Every value of a fresh estimate of the node type.
-std::vector<std::int32_t> FreshValues(std::uint16_t config) {
+std::vector<std::int32_t> FreshValues(NodeType config) {
     Estimate fresh;
     fresh.config = config;
     fresh.InitializeValues();
@@ -198,12 +198,12 @@ struct Case {
     std::function<void(const Desk&)> expect;
 };
 
-std::unique_ptr<gt::StartedProgram> StartAs(int config) {
+std::unique_ptr<gt::StartedProgram> StartAs(NodeType config) {
     return gt::Start(config);
 }
 
 const std::vector<Case>& Cases() {
-    auto icn = [](const QTemporaryDir&) { return StartAs(CONFIG_ICN); };
+    auto icn = [](const QTemporaryDir&) { return StartAs(NodeType::InterchangeNode); };
     auto addressesKept = [](const Desk& d) {
         QCOMPARE(d.V(121), 20000);
         QCOMPARE(d.V(122), 30000);
@@ -212,11 +212,11 @@ const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"a saved estimate with READ addresses above 9999, its window opened",
          [](const QTemporaryDir& dir) {
-             return gt::StartWithFile(CliSaved(dir, "icn", {"120=2", "121=20000"}), 0);
+             return gt::StartWithFile(CliSaved(dir, "icn", {"120=2", "121=20000"}), NodeType::None);
          },
          [](Desk& d) { QVERIFY(d.Open(TASK_MAJOR)); }, [](const Desk& d) { QCOMPARE(d.V(121), 20000); }},
         {"a user data file outside the rules between fields, its window opened",
-         [](const QTemporaryDir& dir) { return gt::StartWithFile(OutsideTheRules(dir), 0); },
+         [](const QTemporaryDir& dir) { return gt::StartWithFile(OutsideTheRules(dir), NodeType::None); },
          [](Desk& d) { QVERIFY(d.Open(TASK_MAJOR)); },
          [](const Desk& d) {
              QCOMPARE(d.V(121), 0);
@@ -296,7 +296,7 @@ const std::vector<Case>& Cases() {
         {"Set to defaults of the Major window over a file's counts, no other window opened",
          [](const QTemporaryDir& dir) {
              return gt::StartWithFile(CliSaved(dir, "icn", {"48=77", "50=500", "49=20", "51=300", "71=250"}),
-                                      0);
+                                      NodeType::None);
          },
          [](Desk& d) { d.WindowCommand(TASK_MAJOR, IDM_SET_DEFAULTS); },
          [](const Desk& d) {
@@ -338,7 +338,7 @@ const std::vector<Case>& Cases() {
          },
          freshValues},
         {"a node type with subarea support chosen before any window opened",
-         [](const QTemporaryDir&) { return StartAs(CONFIG_EN); },
+         [](const QTemporaryDir&) { return StartAs(NodeType::EndNode); },
          [](Desk& d) { d.MainCommand(IDM_CONFIG_FIRST); },  // Interchange node
          freshValues},
         {"Undo changes after a switch to a node type without subarea support", icn,
@@ -369,11 +369,11 @@ const std::vector<Case>& Cases() {
              d.OpenUserData(file, 1);
          },
          [](const Desk& d) {
-             QCOMPARE(d.e().config, CONFIG_SUBAREA);
+             QCOMPARE(d.e().config, NodeType::Subarea);
              QCOMPARE(d.V(121), 20000);
          }},
         {"a capture of another node type read over open windows",
-         [](const QTemporaryDir&) { return StartAs(CONFIG_NN); },
+         [](const QTemporaryDir&) { return StartAs(NodeType::NetworkNode); },
          [](Desk& d) {
              d.OpenEveryWindow();
              d.ReadCapture(kMpcCapture, 1);

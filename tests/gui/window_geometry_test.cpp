@@ -97,7 +97,7 @@ void WindowGeometryTest::placesAndSizesComeBackOnTheNextRun() {
     QPoint mainAt, majorAt, networkAt;
     QSize majorSize, networkSize;
     {
-        auto s = gui::test::Start(CONFIG_NN);
+        auto s = gui::test::Start(NodeType::NetworkNode);
         QVERIFY(s);
         Program& p = *s->program;
         TaskWindow* major = p.OpenTask(TASK_MAJOR);
@@ -116,7 +116,7 @@ void WindowGeometryTest::placesAndSizesComeBackOnTheNextRun() {
         QCOMPARE(majorAt, QPoint(1400, 120));
         Exit(*s);
     }
-    auto s = gui::test::Start(CONFIG_NN, true);
+    auto s = gui::test::Start(NodeType::NetworkNode, true);
     QVERIFY(s);
     Program& p = *s->program;
     QCOMPARE(p.mainWindow()->frameGeometry().topLeft(), mainAt);
@@ -142,7 +142,7 @@ void WindowGeometryTest::aPlaceOffTodaysScreensIsBroughtBack() {
         settings->setValue(QStringLiteral("windows/Network/position"), QPoint(2250, 700));
         settings->setValue(QStringLiteral("windows/Network/size"), QSize(100, 100));
     }
-    auto s = gui::test::Start(CONFIG_NN, true);
+    auto s = gui::test::Start(NodeType::NetworkNode, true);
     QVERIFY(s);
     Program& p = *s->program;
     QVERIFY(OnAScreen(p.mainWindow()));
@@ -186,20 +186,21 @@ void WindowGeometryTest::aWindowNeverShownKeepsItsPlace() {
 }
 
 void WindowGeometryTest::aTinyRememberedSizeStillShowsTheWindow_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<QString>("key");
-    QTest::newRow("Major Node Activation") << int(CONFIG_NN) << int(TASK_MAJOR) << QStringLiteral("Major");
+    QTest::newRow("Major Node Activation")
+        << NodeType::NetworkNode << int(TASK_MAJOR) << QStringLiteral("Major");
     QTest::newRow("Session Establishment, subarea")
-        << int(CONFIG_SUBAREA) << int(TASK_SESSION) << QStringLiteral("Session");
+        << NodeType::Subarea << int(TASK_SESSION) << QStringLiteral("Session");
     QTest::newRow("Session Establishment, network node")
-        << int(CONFIG_NN) << int(TASK_SESSION) << QStringLiteral("Session2");
+        << NodeType::NetworkNode << int(TASK_SESSION) << QStringLiteral("Session2");
 }
 
 // A stored size too small to show anything (a settings file edited by hand) brings the window
 // back with its menu bar, its status and info lines and its first field whole.
 void WindowGeometryTest::aTinyRememberedSizeStillShowsTheWindow() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(QString, key);
     UserSettings()->clear();

@@ -13,6 +13,7 @@
 #include "config_texts.h"
 #include "controls/message_box.h"
 #include "gui_fixture.h"
+#include "menu_ids.h"
 #include "planning/storage_chart.h"
 #include "planning/what_if.h"
 #include "task_texts.h"
@@ -66,13 +67,13 @@ private slots:
 };
 
 void WindowManagerTest::everyWindowFirstStandsWhereItIsAsked_data() {
-    QTest::addColumn<int>("config");
-    QTest::newRow("network node") << int(CONFIG_NN);
-    QTest::newRow("subarea") << int(CONFIG_SUBAREA);
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("network node") << NodeType::NetworkNode;
+    QTest::newRow("subarea") << NodeType::Subarea;
 }
 
 void WindowManagerTest::everyWindowFirstStandsWhereItIsAsked() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     auto s = gui::test::Start(config);
     QVERIFY(s);
     Program& p = *s->program;
@@ -105,7 +106,7 @@ void WindowManagerTest::everyWindowFirstStandsWhereItIsAsked() {
                               std::min(ownAt.y(), area.top() + area.height() - size.height()));
         QTRY_VERIFY2(w->frameGeometry().topLeft() == expected, qPrintable(Describe(w)));
     }
-    p.ProcessMenuItem(10033);  // the breakdown stays where the toolkit puts it, on the screen
+    p.ProcessMenuItem(IDM_BREAKDOWN);  // the breakdown stays where the toolkit puts it, on the screen
     QWidget* breakdown = p.breakdownWindow();
     QVERIFY(Framed(breakdown));
     QTRY_VERIFY2(breakdown->screen()->availableGeometry().contains(breakdown->frameGeometry()),
@@ -117,7 +118,7 @@ void WindowManagerTest::rememberedPlacesComeBackOnEveryRun() {
     const QPoint mainAt(200, 300), majorAt(520, 140), networkAt(150, 520);
     QSize majorSize;
     {
-        auto s = gui::test::Start(CONFIG_NN);
+        auto s = gui::test::Start(NodeType::NetworkNode);
         QVERIFY(s);
         Program& p = *s->program;
         TaskWindow* major = p.OpenTask(TASK_MAJOR);
@@ -141,7 +142,7 @@ void WindowManagerTest::rememberedPlacesComeBackOnEveryRun() {
     // Each run saves the places again: a place that moved a little on each run would show
     // by the second.
     for (int run = 2; run <= 3; ++run) {
-        auto s = gui::test::Start(CONFIG_NN, true);
+        auto s = gui::test::Start(NodeType::NetworkNode, true);
         QVERIFY(s);
         Program& p = *s->program;
         QVERIFY(Framed(p.mainWindow()));

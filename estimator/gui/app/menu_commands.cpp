@@ -115,19 +115,18 @@ void Program::EditUndo() {
 }
 
 void Program::ChangeConfiguration(int item) {
-    for (std::uint16_t code = CONFIG_EN; code <= CONFIG_MDH; ++code) {
+    for (const NodeType code : kNodeTypes) {
         const ConfigText* text = FindConfigText(code);
         if (text->menuItem != item) continue;
         // The item of the current node type is disabled, so the code always changes here.
-        const std::uint16_t old = estimate_.config;
+        const NodeType old = estimate_.config;
         estimate_.config = code;
         UpdateCnfg(old, item, text->nodeType, {});
         return;
     }
 }
 
-bool Program::UpdateCnfg(std::uint16_t oldcfg, int currid, std::string_view parstrg,
-                         std::string_view szError) {
+bool Program::UpdateCnfg(NodeType oldcfg, int currid, std::string_view parstrg, std::string_view szError) {
     const int answer =
         szError.empty()
             ? CommandBox(main_, Joined(ct::kChangeConfig, ct::kChangeConfigEnd), ct::kChangeConfigTitle,
@@ -138,7 +137,7 @@ bool Program::UpdateCnfg(std::uint16_t oldcfg, int currid, std::string_view pars
         return false;
     }
     Estimate& e = estimate_;
-    const std::uint16_t config = e.config;
+    const NodeType config = e.config;
     HideDlgWindows();
     menus(Frame::Main)->Enable(currid, false);
 

@@ -85,7 +85,7 @@ bool Program::StartUp(const QString& file) {
     // has said why, and the start-up goes on as without it.
     std::optional<FileCommands::StartFile> start;
     if (!file.isEmpty()) start = files_->ReadStartFile(file);
-    if (const std::optional<std::uint16_t> type = start ? start->nodeType() : std::nullopt) {
+    if (const std::optional<NodeType> type = start ? start->nodeType() : std::nullopt) {
         estimate_.config = *type;
     } else {
         ConfigDlgProc config(metrics_, [this] { return RequestExit(); });
@@ -520,6 +520,19 @@ void Program::EnableMenuItem(Frame f, int item, bool enabled) {
 bool Program::IsMenuItemChecked(Frame f, int item) const {
     MenuSet* m = menus(f);
     return m && m->IsChecked(item);
+}
+
+// An offer once made stays until its command is taken (or the state of every field withdraws
+// Set to defaults).
+void Program::EditStateChanged(Frame f, EditState state) {
+    MenuSet* m = menus(f);
+    if (!m) return;
+    if (state.defaultsChanged || state.everyField) m->Enable(IDM_SET_DEFAULTS, state.defaultsChanged);
+    if (state.undoAvailable) m->Enable(IDM_UNDO, true);
+}
+
+bool Program::TotalsLineWanted(Frame f) const {
+    return IsMenuItemChecked(f, IDM_STORAGE_TOTALS);
 }
 
 void Program::SetStatusLine(Frame f, std::string_view text) {

@@ -106,7 +106,7 @@ public:
     // Switches to the configuration already stored in `config` after the user's OK (the
     // question, or the notice `szError` when it is not empty). False, with `oldcfg` back in
     // `config`, when the user did not answer OK.
-    bool UpdateCnfg(std::uint16_t oldcfg, int currid, std::string_view parstrg, std::string_view szError);
+    bool UpdateCnfg(NodeType oldcfg, int currid, std::string_view parstrg, std::string_view szError);
     void HideDlgWindows();
     // The task dialog that shows a field, or nullptr when that window does not exist.
     TaskDialog* SelectDlg(const record& r) const;
@@ -142,9 +142,13 @@ public:
     void SetExitHandler(std::function<void()> h) { exitHandler_ = std::move(h); }
     bool hasEnded() const { return ended_; }
 
+    // Enables or disables a menu item of frame `f`, if its window exists.
+    void EnableMenuItem(Frame f, int item, bool enabled);
+    bool IsMenuItemChecked(Frame f, int item) const;
+
     // Display.
-    void EnableMenuItem(Frame f, int item, bool enabled) override;
-    bool IsMenuItemChecked(Frame f, int item) const override;
+    void EditStateChanged(Frame f, EditState state) override;
+    bool TotalsLineWanted(Frame f) const override;
     void SetStatusLine(Frame f, std::string_view text) override;
     void SetMainTotalsLine(std::string_view text) override;
     void RefreshBreakdown(const Estimate& e) override;

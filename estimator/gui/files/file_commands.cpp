@@ -20,6 +20,7 @@
 #include "command_texts.h"
 #include "config_texts.h"
 #include "desktop_texts.h"
+#include "field_ids.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "files/file_name.h"
@@ -243,10 +244,10 @@ std::optional<UserData> FileCommands::ReadUserData(const QString& path) {
 bool FileCommands::TakeUserData(const QString& path, const UserData& data) {
     Estimate& e = program_.estimate();
     if (data.config != e.config) {
-        const std::uint16_t old = e.config;
+        const NodeType old = e.config;
         program_.HideDlgWindows();
         e.config = data.config;
-        const std::size_t i = data.config - 1u;
+        const std::size_t i = CodeOf(data.config) - 1u;
         if (!program_.UpdateCnfg(old, FindConfigText(data.config)->menuItem, ct::kUserDataConfigName[i],
                                  ft::kUserDataConfigNotice[i]))
             return false;
@@ -362,10 +363,10 @@ bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
 
     // The node type the capture names: the switch resets every field first.
     Estimate& e = program_.estimate();
-    if (const std::optional<std::uint16_t> type = HostNodeType(parse.cmdlst); type && *type != e.config) {
-        const std::uint16_t old = e.config;
+    if (const std::optional<NodeType> type = HostNodeType(parse.cmdlst); type && *type != e.config) {
+        const NodeType old = e.config;
         e.config = *type;
-        const std::size_t i = *type - 1u;
+        const std::size_t i = CodeOf(*type) - 1u;
         const ConfigText* text = FindConfigText(*type);
         if (!program_.UpdateCnfg(old, text->menuItem, text->nodeType,
                                  Joined(ft::kHostDataConfigNotice[i], ft::kHostDataConfigNoticeEnd)))
@@ -379,7 +380,7 @@ bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
     };
     TransferHostData(e, parse.cmdlst, report);
     // Fields 71 and 81 take their new upper limits with the value.
-    program_.PutAllValues([](int n) { return n == 71 || n == 81; });
+    program_.PutAllValues([](int n) { return n == kLUsWithAPPLs || n == kDynamicallyDefinedLUs; });
     e.RecalculateAtStartUp();
     Take(path, CurrentFile::Taken::Read, false);
 
@@ -393,7 +394,7 @@ bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
     return true;
 }
 
-std::optional<std::uint16_t> FileCommands::StartFile::nodeType() const {
+std::optional<NodeType> FileCommands::StartFile::nodeType() const {
     if (const auto* data = std::get_if<UserData>(&contents)) return data->config;
     return HostNodeType(std::get<HostParse>(contents).cmdlst);
 }
