@@ -35,7 +35,6 @@
 #include "file_texts.h"
 #include "format.h"
 #include "gui_texts.h"
-#include "menu_ids.h"
 #include "node_type.h"
 #include "range_texts.h"
 #include "report_texts.h"
@@ -61,7 +60,7 @@ constexpr const char* kFileFolder = "/files";
 // as the core's refresh batches give them.
 class PageDisplay : public Display {
 public:
-    bool IsMenuItemChecked(Frame, int item) const override { return item == IDM_STORAGE_TOTALS; }
+    bool TotalsLineWanted(Frame) const override { return true; }
     void SetStatusLine(Frame f, std::string_view text) override { status_[static_cast<int>(f)] = text; }
     void SetMainTotalsLine(std::string_view text) override { main_ = std::string(text); }
     void RefreshBreakdown(const Estimate&) override { breakdown_ = true; }
@@ -178,7 +177,7 @@ std::string FolderName(std::string name) {
 
 // What the page takes from outside: a node type, field values, a data file.
 struct Inputs {
-    std::optional<std::uint16_t> config;
+    std::optional<NodeType> config;
     std::vector<FieldValue> settings;
     std::optional<std::string> fileName;
     std::string fileBytes;
@@ -263,8 +262,8 @@ LinkInputs ParseLink(std::string_view fragment) {
         out.problem = wt::kLinkNoNodeType;
         return out;
     }
-    for (std::uint16_t code = CONFIG_EN; code <= CONFIG_MDH; ++code)
-        if (parts[0] == FindConfigText(code)->shortName) out.inputs.config = code;
+    for (NodeType type : kNodeTypes)
+        if (parts[0] == FindConfigText(type)->shortName) out.inputs.config = type;
     if (!out.inputs.config) {
         out.problem = Format(wt::kLinkBadNodeType, parts[0]);
         return out;
@@ -351,11 +350,11 @@ public:
             for (const ControlTemplate& c : t->controls) {
                 if (c.kind == ControlKind::Static) question = c.text;
                 if (c.kind != ControlKind::RadioButton) continue;
-                for (std::uint16_t code = CONFIG_EN; code <= CONFIG_MDH; ++code) {
-                    const ConfigText* ct = FindConfigText(code);
+                for (NodeType type : kNodeTypes) {
+                    const ConfigText* ct = FindConfigText(type);
                     if (ct->radioButton == c.id)
                         nodeTypes.push_back(
-                            {{"code", code}, {"text", ct->radioText}, {"name", ct->nodeType}});
+                            {{"code", CodeOf(type)}, {"text", ct->radioText}, {"name", ct->nodeType}});
                 }
             }
         }
@@ -412,7 +411,7 @@ public:
     // A fresh estimate at the defaults of node type `config`, every task form shown.
     std::string Start(int config) {
         Inputs in;
-        if (IsValidConfig(static_cast<unsigned>(config))) in.config = static_cast<std::uint16_t>(config);
+        in.config = NodeTypeOfCode(config);
         return Take(in, true);
     }
 
@@ -421,7 +420,7 @@ public:
     std::string Load(int config, const std::string& settings, const std::string& fileName,
                      const std::string& fileBytes, bool hasFile, bool show) {
         Inputs in;
-        if (IsValidConfig(static_cast<unsigned>(config))) in.config = static_cast<std::uint16_t>(config);
+        in.config = NodeTypeOfCode(config);
         try {
             std::size_t at = 0;
             while (at < settings.size()) {
@@ -472,7 +471,7 @@ public:
                 fields.push_back(field);
             }
         }
-        return Json{{"config", e_.config},
+        return Json{{"config", CodeOf(e_.config)},
                     {"nodeType", c ? c->nodeType : ""},
                     {"configLine", c ? c->configLine : ""},
                     {"main", e_.OverallTotalsLine()},
