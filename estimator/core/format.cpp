@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "float_text.h"
+
 namespace kalmir {
 namespace {
 
@@ -28,11 +30,14 @@ bool IsExactTie(double value, int precision) {
 std::string CFormatFixed(double value, int precision) {
     char buf[512];
     // to_chars rounds exactly as printf does and is several times faster, which long
-    // what-if sweeps notice; printf keeps the texts of values that are not finite.
+    // what-if sweeps notice; printf keeps the texts of values that are not finite, and serves
+    // a library without floating-point to_chars.
+#if defined(__cpp_lib_to_chars)
     if (std::isfinite(value)) {
         const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
         if (r.ec == std::errc{}) return std::string(buf, r.ptr);
     }
+#endif
     int n = std::snprintf(buf, sizeof buf, "%.*f", precision, value);
     if (n >= 0 && static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, n);
     std::vector<char> big(static_cast<std::size_t>(n) + 1);
@@ -121,15 +126,17 @@ std::string FixedHalfUp(double value, int precision) {
 }
 
 std::string ShortestRoundTrip(double value) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+    return ShortestText(value, FloatStyle::Shortest);
 }
 
 void AppendShortestRoundTrip(std::string& out, double value) {
+#if defined(__cpp_lib_to_chars)
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, r.ptr);
+#else
+    out += ShortestTextPortable(value, FloatStyle::Shortest);
+#endif
 }
 
 std::string FormatV(std::string_view format, std::initializer_list<FormatArg> args) {
