@@ -14,6 +14,7 @@
 
 #include "config_texts.h"
 #include "gui_fixture.h"
+#include "menu_ids.h"
 #include "task_texts.h"
 #include "tasks/task_dialog.h"
 #include "tasks/task_window.h"
@@ -28,7 +29,7 @@ test::OpenedTask* g_task = nullptr;
 void Prepare(test::OpenedTask& t) {
     t.Open(TASK_NETWORK);
     t.Open(TASK_DYNAMIC);
-    t.program().ProcessMenuItem(10033);  // the Storage Breakdown window
+    t.program().commands().ProcessMenuItem(IDM_BREAKDOWN);  // the Storage Breakdown window
     t.window = t.Open(TASK_MAJOR);
     t.Spin(48)->setCurrentValue(450);
     t.Spin(48)->setFocus();
@@ -70,9 +71,9 @@ BENCHMARK(BM_ArrowStepOfDefinedPUsPainted)->Unit(benchmark::kMicrosecond);
 void OpenEveryWindow(test::OpenedTask& t) {
     t.Open(TASK_SESSION);
     t.Open(TASK_APPN);
-    t.program().ProcessMenuItem(10034);  // View > Storage chart...
-    t.program().ProcessMenuItem(10036);  // View > What if...
-    t.program().ProcessMenuItem(10051);  // Help > Help index
+    t.program().commands().ProcessMenuItem(IDM_STORAGE_CHART);  // View > Storage chart...
+    t.program().commands().ProcessMenuItem(IDM_WHAT_IF);        // View > What if...
+    t.program().commands().ProcessMenuItem(IDM_HELP_INDEX);     // Help > Help index
     t.window = t.Open(TASK_MAJOR);
     t.Spin(48)->setFocus();
     QCoreApplication::processEvents();
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     test::PinFont();
-    test::OpenedTask task(CONFIG_ICN, TASK_MAJOR);
+    test::OpenedTask task(NodeType::InterchangeNode, TASK_MAJOR);
     if (!task.window) return 1;
     Prepare(task);
     g_task = &task;

@@ -14,7 +14,7 @@ using kalmir::Estimate;
 // A mid-sized Interchange Node: a few thousand LUs, APPN directory and topology.
 Estimate RealisticEstimate() {
     Estimate e;
-    e.config = 4;
+    e.config = kalmir::NodeType::InterchangeNode;
     e.InitializeValues();
     const std::pair<int, std::int32_t> values[] = {
         {2, 500},   {3, 441},    {5, 4},     {6, 16},    {7, 2},     {8, 4},     {9, 4},    {10, 8},

@@ -13,7 +13,7 @@ using namespace kalmir;
 // A mid-sized Network Node with a few thousand LUs and an APPN directory and topology.
 Estimate NetworkNode() {
     Estimate e;
-    e.config = 2;
+    e.config = NodeType::NetworkNode;
     e.InitializeValues();
     const std::pair<int, std::int32_t> values[] = {
         {2, 500},  {3, 441},  {14, 120},  {15, 120},   {48, 450}, {49, 400}, {50, 6000}, {51, 5200},

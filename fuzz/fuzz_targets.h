@@ -65,7 +65,7 @@ inline void HostDataInput(const std::uint8_t* data, std::size_t size) {
         Check(c.index == n && c.flag <= 2 && std::memchr(c.result.data(), '\0', c.result.size()) != nullptr);
     }
     Estimate e;
-    e.config = HostNodeType(p.cmdlst).value_or(2);
+    e.config = HostNodeType(p.cmdlst).value_or(NodeType::NetworkNode);
     e.InitializeValues();
     e.RecalculateAtStartUp();
     TransferHostData(e, p.cmdlst);
@@ -194,8 +194,8 @@ inline void StandardInput(std::string_view text) {
 // of that kind's reader, `host` or `user` (read from the same file before).
 inline void CliDataFile(const std::string& path, bool userData, const FileResult& host,
                         const HostParse& parse, const FileResult& user) {
-    for (const std::optional<std::uint16_t> config :
-         {std::optional<std::uint16_t>{}, std::optional<std::uint16_t>{2}}) {
+    for (const std::optional<NodeType> config :
+         {std::optional<NodeType>{}, std::optional<NodeType>{NodeType::NetworkNode}}) {
         Estimate e;
         std::optional<cli::DataFileKind> kind;
         std::string failure;
@@ -217,7 +217,7 @@ inline void CliDataFile(const std::string& path, bool userData, const FileResult
         const bool typed = config || HostNodeType(parse.cmdlst);
         Check(kind.has_value() == (host.ok && typed));
         if (kind) {
-            Check(*kind == cli::DataFileKind::HostData && e.config >= 1 && e.config <= 5);
+            Check(*kind == cli::DataFileKind::HostData && NodeTypeOfCode(CodeOf(e.config)));
             for (const FieldDef& f : FieldDefs()) {
                 const record& r = e.fieldlst[static_cast<std::size_t>(f.n)];
                 if (f.n != 125) Check(r.Min <= r.Value && r.Value <= r.Max);

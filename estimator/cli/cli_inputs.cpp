@@ -4,6 +4,7 @@
 
 #include "capacity_texts.h"
 #include "config_texts.h"
+#include "field_ids.h"
 #include "field_table.h"
 #include "format.h"
 
@@ -28,10 +29,10 @@ void ThrowNotADecimalInteger(std::string_view option, const std::string& text, s
     throw UsageError(Format(capacity_text::kNotADecimalInteger, option, text, min, max));
 }
 
-std::uint16_t ParseConfig(const std::string& text) {
-    for (std::uint16_t code = 1; code <= 5; ++code) {
-        const ConfigText* c = FindConfigText(code);
-        if (text == c->shortName || text == std::to_string(code)) return code;
+NodeType ParseConfig(const std::string& text) {
+    for (const NodeType type : kNodeTypes) {
+        const ConfigText* c = FindConfigText(type);
+        if (text == c->shortName || text == std::to_string(CodeOf(type))) return type;
     }
     throw UsageError("--config " + text + ": unknown node type (use en, nn, subarea, icn, mdh or 1 to 5)");
 }
@@ -50,7 +51,7 @@ FieldSetting ParseSetting(const std::string& text) {
     if (!v)
         throw UsageError("--set " + text + ": '" + std::string(value) +
                          "' is not an integer from -2147483648 to 2147483647");
-    if (*field == 125 && *v != 0 && *v != 1)
+    if (*field == kSessionManagerApplications && *v != 0 && *v != 1)
         throw UsageError("--set " + text +
                          ": field 125 (session manager applications) takes 0 for no or 1 for yes");
     return {static_cast<int>(*field), static_cast<std::int32_t>(*v)};

@@ -33,7 +33,7 @@ template <typename Int>
 Int IntegerOption(std::string_view option, const std::string& text);
 
 // "en", "nn", "subarea", "icn", "mdh" or "1" to "5".
-std::uint16_t ParseConfig(const std::string& text);
+NodeType ParseConfig(const std::string& text);
 
 // "N=V" with N a used field and V a signed 32-bit integer (0 or 1 for field 125).
 FieldSetting ParseSetting(const std::string& text);

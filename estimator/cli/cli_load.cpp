@@ -19,17 +19,17 @@ namespace kalmir::cli {
 namespace {
 
 // What a read user data file brings into the estimate.
-void TakeUserData(Estimate& e, const FileResult& read, const UserData& data,
-                  std::optional<std::uint16_t> config, const WarnFunction& warn) {
+void TakeUserData(Estimate& e, const FileResult& read, const UserData& data, std::optional<NodeType> config,
+                  const WarnFunction& warn) {
     if (!read) throw FileFailure{read.message};
     if (config && *config != data.config)
-        warn(std::string(file_text::kUserDataConfigNotice[data.config - 1u]));
+        warn(std::string(file_text::kUserDataConfigNotice[CodeOf(data.config) - 1u]));
     ApplyUserData(e, data);
 }
 
 // What a read capture brings into the estimate; `name` is the capture's name in messages.
 void TakeHostData(Estimate& e, const FileResult& read, const HostParse& parse, const std::string& name,
-                  std::optional<std::uint16_t> config, const WarnFunction& warn) {
+                  std::optional<NodeType> config, const WarnFunction& warn) {
     if (!read) throw FileFailure{read.message};
     for (const std::string& m : IgnoredLineMessages(name, parse)) warn(m);
     if (!config && !HostNodeType(parse.cmdlst))
@@ -38,8 +38,8 @@ void TakeHostData(Estimate& e, const FileResult& read, const HostParse& parse, c
     e.config = config ? *config : *HostNodeType(parse.cmdlst);
     e.InitializeValues();
     HostTransferReport transfer;
-    transfer.configSwitched = [&](std::uint16_t, std::uint16_t now) {
-        warn(std::string(file_text::kHostDataConfigNotice[now - 1u]));
+    transfer.configSwitched = [&](NodeType, NodeType now) {
+        warn(std::string(file_text::kHostDataConfigNotice[CodeOf(now) - 1u]));
     };
     transfer.valueReplaced = [&](const RangeCorrection& c) { warn(RangeMessage(e, c)); };
     TransferHostData(e, parse.cmdlst, transfer);
@@ -67,7 +67,7 @@ std::string FileHead(int fd, const std::string& path) {
 
 }  // namespace
 
-void LoadUserDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
+void LoadUserDataInput(Estimate& e, const std::string& path, std::optional<NodeType> config,
                        const WarnFunction& warn) {
     FileResult opened;
     const OpenFile file{OpenFileForReading(path, opened)};
@@ -81,7 +81,7 @@ void LoadUserDataInput(Estimate& e, const std::string& path, std::optional<std::
     TakeUserData(e, r, data, config, warn);
 }
 
-void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
+void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<NodeType> config,
                        const WarnFunction& warn) {
     HostParse parse;
     const bool standardInput = path == "-";
@@ -90,7 +90,7 @@ void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::
     TakeHostData(e, r, parse, name, config, warn);
 }
 
-DataFileKind LoadDataFile(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
+DataFileKind LoadDataFile(Estimate& e, const std::string& path, std::optional<NodeType> config,
                           const WarnFunction& warn) {
     if (path == "-") {
         LoadHostDataInput(e, path, config, warn);

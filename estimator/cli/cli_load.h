@@ -20,13 +20,13 @@ using WarnFunction = std::function<void(const std::string&)>;
 
 // A user data file, in its binary or its JSON form (known by how it begins), which brings
 // its own node type (a different --config is noted).
-void LoadUserDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
+void LoadUserDataInput(Estimate& e, const std::string& path, std::optional<NodeType> config,
                        const WarnFunction& warn);
 
 // A host data capture ("-": standard input); --config serves a capture without a node type
 // and yields to one that has it. Ignored lines, values outside their limits and a node type
 // switch are warned of.
-void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
+void LoadHostDataInput(Estimate& e, const std::string& path, std::optional<NodeType> config,
                        const WarnFunction& warn);
 
 enum class DataFileKind { UserData, HostData, EstimateJson };
@@ -37,7 +37,7 @@ enum class DataFileKind { UserData, HostData, EstimateJson };
 // a file of neither kind gets the host data reader's message ("-": a capture on standard
 // input). The file is opened once, and its kind and its contents come from that one
 // descriptor.
-DataFileKind LoadDataFile(Estimate& e, const std::string& path, std::optional<std::uint16_t> config,
+DataFileKind LoadDataFile(Estimate& e, const std::string& path, std::optional<NodeType> config,
                           const WarnFunction& warn);
 
 }  // namespace kalmir::cli

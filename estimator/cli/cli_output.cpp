@@ -74,7 +74,7 @@ std::string TotalsText(const Estimate& e) {
 
 std::string TotalsJson(const Estimate& e) {
     Json j;
-    j["config"] = e.config;
+    j["config"] = CodeOf(e.config);
     j["node_type"] = FindConfigText(e.config)->nodeType;
     j["using_defaults"] = e.UsingDefaults == 1;
     j["totals_line"] = e.OverallTotalsLine();

@@ -10,18 +10,6 @@
 
 namespace kalmir::cli {
 
-// What the module's entry point takes: the report text and what its title and paper come from.
-struct PdfReportRequest {
-    const std::string* path;
-    const std::string* text;
-    std::uint16_t kind;  // REPORT_BREAKDOWN, REPORT_SUMMARY or REPORT_BOTH
-    const std::string* description;
-};
-
-// The module's entry point, by this name.
-using WritePdfReportFunction = void (*)(const PdfReportRequest& request, FileResult& result);
-inline constexpr const char* kWritePdfReportSymbol = "kalmir_cli_write_pdf_report";
-
 // Writes the report to `path` as a PDF through the module, found beside the executable or
 // where it is installed. A module that cannot be loaded is a failure that says why.
 FileResult WritePdfReport(const std::string& path, const std::string& text, std::uint16_t kind,

@@ -137,7 +137,7 @@ std::string JsonText(const Side& a, const Side& b, const std::vector<FieldChange
     for (const Side* s : {&a, &b}) {
         j[s == &a ? "a" : "b"] = {{"file", s->path},
                                   {"kind", KindName(s->kind)},
-                                  {"config", s->estimate.config},
+                                  {"config", CodeOf(s->estimate.config)},
                                   {"node_type", FindConfigText(s->estimate.config)->nodeType}};
     }
     j["same"] = same;
@@ -170,7 +170,7 @@ CLI::App* AddDiffCommand(CLI::App& app, DiffOptions& o) {
     return c;
 }
 
-int RunDiffCommand(const DiffOptions& o, std::optional<std::uint16_t> config, bool json, std::ostream& out,
+int RunDiffCommand(const DiffOptions& o, std::optional<NodeType> config, bool json, std::ostream& out,
                    const WarnFunction& warn) {
     // Standard input can be read once only: a second read would find it empty.
     if (o.a == "-" && o.b == "-") throw UsageError(std::string(ct::kDiffStandardInputTwice));

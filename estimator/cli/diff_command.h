@@ -20,7 +20,7 @@ CLI::App* AddDiffCommand(CLI::App& app, DiffOptions& options);
 
 // Reads both files and writes the comparison; 0 same, 1 different. Throws FileFailure or
 // UsageError for a file that cannot be used.
-int RunDiffCommand(const DiffOptions& options, std::optional<std::uint16_t> config, bool json,
-                   std::ostream& out, const WarnFunction& warn);
+int RunDiffCommand(const DiffOptions& options, std::optional<NodeType> config, bool json, std::ostream& out,
+                   const WarnFunction& warn);
 
 }  // namespace kalmir::cli

@@ -152,7 +152,7 @@ int Run(int argc, char** argv, kalmir::cli::Printer& print) {
 
     Estimate estimate;
     try {
-        std::optional<std::uint16_t> config;
+        std::optional<NodeType> config;
         if (configOption->count() > 0) config = cli::ParseConfig(configText);
         if (diffGivenInputs()) throw cli::UsageError(std::string(capacity_text::kDiffNoInputs));
         std::vector<cli::FieldSetting> settings;

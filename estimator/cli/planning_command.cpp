@@ -92,7 +92,7 @@ void RunRankCommand(const Estimate& base, const std::vector<FieldSetting>& setti
     const auto by = static_cast<std::size_t>(o.by);
     if (json) {
         Json j;
-        j["config"] = asIs.config;
+        j["config"] = CodeOf(asIs.config);
         j["node_type"] = FindConfigText(asIs.config)->nodeType;
         j["by"] = pt::kRankByName[by];
         Json list = Json::array();
@@ -191,7 +191,7 @@ int RunFitCommand(const Estimate& base, const std::vector<FieldSetting>& setting
         Json j;
         j["field"] = o.field;
         j["label"] = Label(o.field);
-        j["config"] = asIs.config;
+        j["config"] = CodeOf(asIs.config);
         j["node_type"] = node;
         j["min"] = fit.min;
         j["max"] = fit.max;
@@ -233,7 +233,7 @@ void CheckTableOptions(const TableOptions& o, bool json) {
         if (f == "-") throw UsageError(std::string(pt::kTableStandardInput));
 }
 
-int RunTableCommand(const TableOptions& o, std::optional<std::uint16_t> config, bool json, std::ostream& out,
+int RunTableCommand(const TableOptions& o, std::optional<NodeType> config, bool json, std::ostream& out,
                     const WarnFunction& warn) {
     const std::vector<TableRow> rows = TableOfFiles(o.files, config);
     const TableRow sum = SumOfRows(rows);
@@ -257,7 +257,7 @@ int RunTableCommand(const TableOptions& o, std::optional<std::uint16_t> config, 
             if (r.problem) {
                 f["problem"] = *r.problem;
             } else {
-                f["config"] = r.config;
+                f["config"] = CodeOf(r.config);
                 f["node_type"] = FindConfigText(r.config)->nodeType;
                 f.update(amounts(r));
             }

@@ -53,7 +53,7 @@ void RunRankCommand(const Estimate& base, const std::vector<FieldSetting>& setti
 int RunFitCommand(const Estimate& base, const std::vector<FieldSetting>& settings, const Estimate& asIs,
                   const FitOptions& options, bool json, std::ostream& out);
 // 0 when every file was used, 1 when any could not be.
-int RunTableCommand(const TableOptions& options, std::optional<std::uint16_t> config, bool json,
-                    std::ostream& out, const WarnFunction& warn);
+int RunTableCommand(const TableOptions& options, std::optional<NodeType> config, bool json, std::ostream& out,
+                    const WarnFunction& warn);
 
 }  // namespace kalmir::cli

@@ -1,12 +1,15 @@
 #include "sweep_command.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "breakdown.h"
 #include "capacity_texts.h"
 #include "cli_output.h"
 #include "config_texts.h"
+#include "field_ids.h"
 #include "field_table.h"
 #include "format.h"
 #include "node_type.h"
@@ -63,18 +66,39 @@ void AppendInteger(std::string& out, std::int64_t v) {
 }
 
 void AppendTableLine(std::string& out, const SweepRow& row, int field) {
-    char number[24];
-    AppendPadded(out,
-                 std::string_view(number, std::to_chars(number, number + sizeof number, row.requested).ptr),
-                 kColumn);
-    AppendPadded(out, std::string_view(number, std::to_chars(number, number + sizeof number, row.value).ptr),
-                 kColumn);
-    std::string megabytes;
+    // The figures of a row are written into one line buffer and appended at once: a long
+    // sweep spends much of its time on the text of its figures otherwise. A cell is never
+    // wider than kCell; a figure too large for a cell takes the general path.
+    constexpr std::size_t kCell = std::max<std::size_t>(kColumn, kSmallFixedMax);
+    char line[20 * kCell];
+    char* at = line;
+    auto cell = [&](const char* begin, const char* end) {
+        const auto length = static_cast<std::size_t>(end - begin);
+        if (length < kColumn) {
+            std::memset(at, ' ', kColumn);
+            at += kColumn - length;
+        }
+        std::memcpy(at, begin, length);
+        at += length;
+    };
+    char number[kCell];
+    cell(number, std::to_chars(number, number + sizeof number, row.requested).ptr);
+    cell(number, std::to_chars(number, number + sizeof number, row.value).ptr);
     ForEachRowAmount(row.estimate, [&](double k) {
-        megabytes.clear();
-        AppendFixedHalfUp(megabytes, k / 1024, 3);
-        AppendPadded(out, megabytes, kColumn);
+        const double megabytes = k / 1024;
+        if (const char* begin = WriteSmallFixedBefore(number + sizeof number, megabytes, 3)) {
+            cell(begin, number + sizeof number);
+            return;
+        }
+        out.append(line, at);
+        at = line;
+        AppendPadded(out, FixedHalfUp(megabytes, 3), kColumn);
     });
+    out.append(line, at);
+    if (row.moved.empty()) {
+        out += '\n';
+        return;
+    }
     std::string notes;
     for (const RangeCorrection& c : row.moved) {
         if (!notes.empty()) notes += "; ";
@@ -82,7 +106,7 @@ void AppendTableLine(std::string& out, const SweepRow& row, int field) {
         notes += c.field == field ? Format(ct::kMovedSelf, c.corrected, why)
                                   : Format(ct::kMovedOther, c.field, c.entered, c.corrected, why);
     }
-    if (!notes.empty()) out += "  " + notes;
+    out += "  " + notes;
     out += '\n';
 }
 
@@ -172,7 +196,7 @@ void CheckSweepOptions(SweepOptions& o, bool json) {
     if (o.command->count("--step") > 0 && o.step < 1) throw UsageError(Format(ct::kSweepBadStep, o.step));
     if (o.command->count("--steps") > 0 && (o.steps < 1 || o.steps > SweepValues::kMaxSteps))
         throw UsageError(Format(ct::kSweepBadSteps, o.steps, SweepValues::kMaxSteps));
-    if (o.field == 125 && (o.from < 0 || o.from > 1 || o.to < 0 || o.to > 1))
+    if (o.field == kSessionManagerApplications && (o.from < 0 || o.from > 1 || o.to < 0 || o.to > 1))
         throw UsageError(std::string(ct::kSweepBadAnswer));
     if (o.csv && json) throw UsageError(std::string(ct::kSweepCsvOrJson));
 }
@@ -187,7 +211,7 @@ void RunSweepCommand(const Estimate& base, const std::vector<FieldSetting>& sett
             Json h;
             h["field"] = o.field;
             h["label"] = LoadString(kLabelBase + o.field);
-            h["config"] = e.config;
+            h["config"] = CodeOf(e.config);
             h["node_type"] = FindConfigText(e.config)->nodeType;
             std::string text = h.dump();
             text.pop_back();  // the rows follow inside the same object

@@ -65,16 +65,16 @@ void Estimate::ComputeAPPN() {
     }
 }
 
-void Estimate::RefreshAPPNMenu() {
+void Estimate::RefreshAPPNEditState() {
     if (IsNetworkNodeType(config))
-        RefreshTaskMenu(APPNFrame(), APPNind);
+        RefreshEditState(APPNFrame(), APPNind);
     else
-        RefreshTaskMenu(APPNFrame(), APPN2ind);
+        RefreshEditState(APPNFrame(), APPN2ind);
 }
 
 void Estimate::CalcAPPN() {
     ComputeAPPN();
-    RefreshAPPNMenu();
+    RefreshAPPNEditState();
     const Frame frame = APPNFrame();
     ShowTaskTotals(frame, appncommon, appnprivate);
     if (firstrun == 0) ShowOverallTotals();

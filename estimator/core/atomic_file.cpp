@@ -1,13 +1,25 @@
 #include "atomic_file.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <linux/openat2.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+// openat2 with its resolve rules, renameat2 and the file system numbers are Linux's own.
+// Elsewhere (the browser edition's file system in memory, which has no /proc and no other
+// program at work in it) a plain open and a plain rename serve.
+#if defined(__linux__)
+#include <linux/magic.h>
+#include <linux/openat2.h>
+#define KALMIR_HAS_OPENAT2 1
+#else
+#define KALMIR_HAS_OPENAT2 0
+#ifndef PROC_SUPER_MAGIC
+#define PROC_SUPER_MAGIC 0x9fa0
+#endif
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -151,10 +163,15 @@ Walk WalkLinks(const std::string& path, int found) {
 // fails it is refused as the kernel refuses it (EACCES); a path that changed between the
 // two is EAGAIN, to be looked at afresh.
 int OpenResolved(const std::string& path, int flags) {
+#if KALMIR_HAS_OPENAT2
     open_how how{};
     how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
     how.resolve = RESOLVE_NO_MAGICLINKS;
     long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+#else
+    long fd = -1;
+    errno = ENOSYS;
+#endif
     if (fd < 0 && (errno == ENOSYS || errno == EPERM)) fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return -1;
     Fd opened(static_cast<int>(fd));
@@ -431,7 +448,12 @@ Outcome Writer::Write() {
             rc = Sys(WriteStep::LinkName, [&] { return LinkUnnamed(tmp.get(), folder, name_); });
         } else {
             rc = Sys(WriteStep::Rename, [&] {
+#if KALMIR_HAS_OPENAT2
                 return ::renameat2(folder, tmpName.c_str(), folder, name_.c_str(), RENAME_NOREPLACE);
+#else
+                errno = ENOSYS;
+                return -1;
+#endif
             });
             if (rc != 0 && (errno == EINVAL || errno == ENOSYS))
                 rc = ::renameat(folder, tmpName.c_str(), folder, name_.c_str());

@@ -1,6 +1,6 @@
 #include "cost_table.h"
 
-#include <charconv>
+#include "float_text.h"
 
 namespace kalmir {
 namespace {
@@ -26,7 +26,8 @@ consteval bool NamesAreWellFormedAndUnique() {
         if (!wellFormed(c.name) || count(c.name) != 1) return false;
     return true;
 }
-static_assert(NamesAreWellFormedAndUnique(), "every cost has a name of its own, a capital and letters or digits");
+static_assert(NamesAreWellFormedAndUnique(),
+              "every cost has a name of its own, a capital and letters or digits");
 
 }  // namespace
 
@@ -39,9 +40,7 @@ std::optional<double> FindCost(std::string_view name) {
 }
 
 std::string CostText(double value) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return std::string(buf, r.ptr);
+    return ShortestText(value, FloatStyle::Fixed);
 }
 
 }  // namespace kalmir

@@ -31,7 +31,7 @@ void Estimate::ComputeDyn() {
 
 void Estimate::CalcDyn() {
     ComputeDyn();
-    RefreshTaskMenu(Frame::Dynamic, DYNind);
+    RefreshEditState(Frame::Dynamic, DYNind);
     ShowTaskTotals(Frame::Dynamic, dyncommon, dynprivate);
     if (firstrun == 0) ShowOverallTotals();
 }

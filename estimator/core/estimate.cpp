@@ -1,14 +1,21 @@
 #include "estimate.h"
 
 #include "config_texts.h"
+#include "field_ids.h"
 #include "format.h"
-#include "menu_ids.h"
 #include "string_table.h"
 
 namespace kalmir {
 namespace {
 Display g_nullDisplay;  // stateless: every member does nothing
+
+// The one rule of the Edit menus: a changed field offers Set to defaults (its value differs
+// from its default) and Undo (its value differs from the one before the last change).
+void AddToEditState(EditState& state, const record& r) {
+    state.defaultsChanged = state.defaultsChanged || r.Value != r.Default;
+    state.undoAvailable = state.undoAvailable || r.Value != r.Oldval;
 }
+}  // namespace
 
 Estimate::Estimate(Display* display)
     : display_(display ? display : &g_nullDisplay), shown_(display_ != &g_nullDisplay) {
@@ -26,7 +33,7 @@ void Estimate::InitializeValues() {
         r.Min = f.min;
         r.Max = f.max;
         r.Default = DefaultOf(f, config);
-        r.ID = f.n == 125 ? 0 : static_cast<std::uint16_t>(500 + f.n);
+        r.ID = f.n == kSessionManagerApplications ? 0 : static_cast<std::uint16_t>(500 + f.n);
         r.Dlg = f.dlg;
         if (f.stype != 0) r.Stype = f.stype;
     }
@@ -46,8 +53,8 @@ void Estimate::RecalculateAll() {
     ComputeDyn();
     InitCalcSess();
     ComputeAPPN();
-    RefreshTaskMenu(Frame::Dynamic, DYNind);
-    RefreshAPPNMenu();
+    RefreshEditState(Frame::Dynamic, DYNind);
+    RefreshAPPNEditState();
     ShowAllTotals();
 }
 
@@ -61,40 +68,36 @@ void Estimate::RecalculateAtStartUp() {
 }
 
 bool Estimate::AnyValueDiffersFromDefault() const {
-    for (const auto& r : fieldlst)
-        if (r.Value != r.Default) return true;
-    return false;
+    return EditStateOfEveryField().defaultsChanged;
 }
 
 bool Estimate::AnyValueDiffersFromOldval() const {
-    for (const auto& r : fieldlst)
-        if (r.Oldval != r.Value) return true;
-    return false;
+    return EditStateOfEveryField().undoAvailable;
 }
 
-void Estimate::RefreshTaskMenu(Frame frame, int n) {
-    if (firstrun != 0 || !shown_) return;
-    const record& r = fieldlst[static_cast<std::size_t>(n)];
-    if (r.Value != r.Default) display_->EnableMenuItem(frame, IDM_SET_DEFAULTS, true);
-    if (r.Value != r.Oldval) display_->EnableMenuItem(frame, IDM_UNDO, true);
+EditState Estimate::EditStateOfEveryField() const {
+    EditState state{.defaultsChanged = false, .undoAvailable = false, .everyField = true};
+    for (const auto& r : fieldlst) AddToEditState(state, r);
+    return state;
 }
 
-void Estimate::RefreshTaskMenu(Frame frame, std::span<const std::int16_t> fields) {
+void Estimate::TellEditState(Frame frame, EditState state) {
+    if (state.defaultsChanged || state.undoAvailable || state.everyField)
+        display_->EditStateChanged(frame, state);
+}
+
+void Estimate::RefreshEditState(Frame frame, int n) {
     if (firstrun != 0 || !shown_) return;
-    for (const std::int16_t n : fields) {
-        const record& r = fieldlst[static_cast<std::size_t>(n)];
-        if (r.Value != r.Default) {
-            display_->EnableMenuItem(frame, IDM_SET_DEFAULTS, true);
-            break;
-        }
-    }
-    for (const std::int16_t n : fields) {
-        const record& r = fieldlst[static_cast<std::size_t>(n)];
-        if (r.Value != r.Oldval) {
-            display_->EnableMenuItem(frame, IDM_UNDO, true);
-            break;
-        }
-    }
+    EditState state;
+    AddToEditState(state, fieldlst[static_cast<std::size_t>(n)]);
+    TellEditState(frame, state);
+}
+
+void Estimate::RefreshEditState(Frame frame, std::span<const std::int16_t> fields) {
+    if (firstrun != 0 || !shown_) return;
+    EditState state;
+    for (const std::int16_t n : fields) AddToEditState(state, fieldlst[static_cast<std::size_t>(n)]);
+    TellEditState(frame, state);
 }
 
 }  // namespace kalmir

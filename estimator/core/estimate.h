@@ -24,7 +24,7 @@ public:
     void SetDisplay(Display* display);
     Display& display() const { return *display_; }
 
-    std::uint16_t config = 0;
+    NodeType config = NodeType::None;
     std::array<record, kFieldCount> fieldlst{};
 
     // Task totals, kilobytes.
@@ -130,6 +130,8 @@ public:
     // True when any used field's value differs from its default / checkpoint.
     bool AnyValueDiffersFromDefault() const;
     bool AnyValueDiffersFromOldval() const;
+    // How the edits of every field stand (EditState::everyField set).
+    EditState EditStateOfEveryField() const;
 
 private:
     void CalcAPPNCommonPart();
@@ -137,11 +139,12 @@ private:
     // The figures and totals of the whole-task calculations, without the refresh.
     void ComputeDyn();
     void ComputeAPPN();
-    // A changed field enables the window's Set to defaults, a field off its checkpoint its
-    // Undo changes: for field n, or for the first of `fields` that differs.
-    void RefreshTaskMenu(Frame frame, int n);
-    void RefreshTaskMenu(Frame frame, std::span<const std::int16_t> fields);
-    void RefreshAPPNMenu();
+    // Tells the display how the edits of the task in `frame` stand after field n, or the
+    // fields `fields`, were recalculated.
+    void RefreshEditState(Frame frame, int n);
+    void RefreshEditState(Frame frame, std::span<const std::int16_t> fields);
+    void RefreshAPPNEditState();
+    void TellEditState(Frame frame, EditState state);
     [[gnu::noinline]] void ShowTaskTotalsLine(Frame frame, double common, double priv);
 
     Display* display_;

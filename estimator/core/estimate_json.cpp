@@ -285,9 +285,10 @@ public:
             Refuse(Format(pt::kJsonWrongVersion, name_, version.line, version.text));
         const JsonValue& node = Need(doc, top, "node_type", JsonValue::Kind::String, -1);
         UserData data;
-        for (std::uint16_t code = 1; code <= 5; ++code)
-            if (FindConfigText(code)->shortName == node.text) data.config = code;
-        if (data.config == 0) Refuse(Format(pt::kJsonWrongNodeType, name_, node.line, node.text));
+        for (const NodeType type : kNodeTypes)
+            if (FindConfigText(type)->shortName == node.text) data.config = type;
+        if (data.config == NodeType::None)
+            Refuse(Format(pt::kJsonWrongNodeType, name_, node.line, node.text));
         const JsonValue& fields = Need(doc, top, "fields", JsonValue::Kind::Array, -1);
 
         // The records start as a fresh estimate's, then take what the file says of each field.

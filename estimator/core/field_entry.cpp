@@ -42,7 +42,7 @@ public:
     // follow it.
     bool Field(const Entry& x) {
         const int n = x.n;
-        if (std::ranges::find(MAJind, n) != MAJind.end()) return Major(x);
+        if (std::find(MAJind.begin(), MAJind.end(), n) != MAJind.end()) return Major(x);
         switch (n) {
             case kActivatedPUs:
             case kActivatedLUs: return Activated(x);

@@ -49,12 +49,28 @@ inline constexpr int kApplicationControlBlocks = 126;
 inline constexpr int kActivatedPUs = 49;
 inline constexpr int kActivatedLUs = 51;
 inline constexpr int kActivatedDependentLUs = 52;
+inline constexpr int kDeviceTypeLUsActivated = 62;
+inline constexpr int kMaximumLogons = 64;
 
 // Session Establishment.
 inline constexpr int kLUsWithAPPLs = 71;
+inline constexpr int kCrossDomainLUSess = 73;
+inline constexpr int kCrossNetworkApplSess = 74;
+inline constexpr int kCrossDomainLU62Sess = 78;
 inline constexpr int kDynamicallyDefinedLUs = 81;
+inline constexpr int kCrossDomainApplSess = 112;
+inline constexpr int kCrossNetworkLUSess = 119;
+// The other session window shows these under other numbers (copies of 112, 73, 78, 74, 119).
+inline constexpr int kCrossNodeApplSess = 145;
+inline constexpr int kCrossNodeLUSess = 146;
+inline constexpr int kCrossNodeLU62Sess = 147;
+inline constexpr int kCrossNetworkApplSess2 = 148;
+inline constexpr int kCrossNetworkLUSess2 = 149;
 
 // APPN Network Setup.
+inline constexpr int kUniqueDestinations = 100;
 inline constexpr int kDIRSIZE = 140;
+inline constexpr int kTreesInNetwork = 141;
+inline constexpr int kNetworkNodeTGs = 144;
 
 }  // namespace kalmir

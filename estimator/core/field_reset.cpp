@@ -95,7 +95,7 @@ void SetDefault(Estimate& e, const PutValue& put) {
     FollowMainFields(e, put);
 }
 
-void SwitchConfiguration(Estimate& e, std::uint16_t newConfig, const PutValue& put) {
+void SwitchConfiguration(Estimate& e, NodeType newConfig, const PutValue& put) {
     e.config = newConfig;
     SetDefault(e, put);
 }

@@ -25,7 +25,7 @@ using PutValue = std::function<void(int n)>;
 void SetDefault(Estimate& e, const PutValue& put = {});
 
 // A switch of configuration: `config` takes the new code, then SetDefault.
-void SwitchConfiguration(Estimate& e, std::uint16_t newConfig, const PutValue& put = {});
+void SwitchConfiguration(Estimate& e, NodeType newConfig, const PutValue& put = {});
 
 // Undo changes of the main window: every field takes its `Oldval`.
 void UndoChanges(Estimate& e, const PutValue& put = {});

@@ -124,7 +124,8 @@ std::span<const std::int16_t> LimitsCheckedOnLeaving() {
 }
 
 bool ChecksLimitsOnLeaving(int field) {
-    return std::ranges::find(kLimitsCheckedOnLeaving, field) != std::end(kLimitsCheckedOnLeaving);
+    return std::find(std::begin(kLimitsCheckedOnLeaving), std::end(kLimitsCheckedOnLeaving), field) !=
+           std::end(kLimitsCheckedOnLeaving);
 }
 
 std::int32_t ResetWithin(std::int32_t def, std::int32_t min, std::int32_t max) {
@@ -165,7 +166,7 @@ Limits LimitsOf(const Estimate& e, int n) {
     if (LacksSubareaSupport(e.config)) {
         for (int main : kSubareaMainFields) {
             const std::span<const std::int16_t> zeroed = ZeroedWithoutSubarea(main);
-            if (std::ranges::find(zeroed, n) != zeroed.end()) return {0, 0};
+            if (std::find(zeroed.begin(), zeroed.end(), n) != zeroed.end()) return {0, 0};
         }
     }
     if (const DependentRange* rule = RangeRuleFor(n)) return RangeOf(e, *rule);

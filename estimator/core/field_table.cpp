@@ -114,7 +114,7 @@ const FieldDef* FindFieldDef(int n) {
     return &*it;
 }
 
-std::int32_t ConfigDefault(std::uint16_t config) {
+std::int32_t ConfigDefault(NodeType config) {
     return HasSubareaSupport(config) ? 1 : 0;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "config_texts.h"
+
 namespace kalmir {
 
 constexpr int kFieldCount = 150;
@@ -67,9 +69,9 @@ const FieldDef* FindFieldDef(int n);
 inline bool IsUsedField(int n) { return FindFieldDef(n) != nullptr; }
 
 // Default of a field whose default follows the configuration (fields 5, 6, 11, 12, 13, 22).
-std::int32_t ConfigDefault(std::uint16_t config);
+std::int32_t ConfigDefault(NodeType config);
 // The default a fresh estimate of node type `config` gives the field.
-inline std::int32_t DefaultOf(const FieldDef& f, std::uint16_t config) {
+inline std::int32_t DefaultOf(const FieldDef& f, NodeType config) {
     return f.configDefault ? ConfigDefault(config) : f.def;
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "float_text.h"
+
 namespace kalmir {
 namespace {
 
@@ -28,11 +30,14 @@ bool IsExactTie(double value, int precision) {
 std::string CFormatFixed(double value, int precision) {
     char buf[512];
     // to_chars rounds exactly as printf does and is several times faster, which long
-    // what-if sweeps notice; printf keeps the texts of values that are not finite.
+    // what-if sweeps notice; printf keeps the texts of values that are not finite, and serves
+    // a library without floating-point to_chars.
+#if defined(__cpp_lib_to_chars)
     if (std::isfinite(value)) {
         const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
         if (r.ec == std::errc{}) return std::string(buf, r.ptr);
     }
+#endif
     int n = std::snprintf(buf, sizeof buf, "%.*f", precision, value);
     if (n >= 0 && static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, n);
     std::vector<char> big(static_cast<std::size_t>(n) + 1);
@@ -42,17 +47,61 @@ std::string CFormatFixed(double value, int precision) {
 
 }  // namespace
 
+namespace {
+
+// The digits of the scaled value `n`, from the last, with the point before the last
+// `Precision` of them, two digits at a time (in 32 bits where they fit, which divides
+// faster); where the text begins.
+template <int Precision>
+char* WriteScaled(char* at, std::uint64_t n) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    auto pair = [&](auto twoDigits) {
+        at -= 2;
+        std::memcpy(at, kPairs + 2 * static_cast<std::size_t>(twoDigits), 2);
+    };
+    auto write = [&](auto v) {
+        using T = decltype(v);
+        if constexpr (Precision > 0) {
+            constexpr T kPower = [] {
+                T power = 1;
+                for (int i = 0; i < Precision; ++i) power *= 10;
+                return power;
+            }();
+            T fraction = v % kPower;
+            v /= kPower;
+            for (int i = 0; i < Precision / 2; ++i, fraction /= 100) pair(fraction % 100);
+            if constexpr (Precision % 2 != 0) *--at = static_cast<char>('0' + fraction);
+            *--at = '.';
+        }
+        for (; v >= 100; v /= 100) pair(v % 100);
+        if (v >= 10)
+            pair(v);
+        else
+            *--at = static_cast<char>('0' + v);
+    };
+    if (n <= 0xFFFFFFFFu)
+        write(static_cast<std::uint32_t>(n));
+    else
+        write(n);
+    return at;
+}
+
+}  // namespace
+
 // The text of a value that is not negative and below 2^52 once scaled, with at most six
 // decimals, written straight from the scaled value rounded as FixedHalfUp rounds: `value` x
 // 10^precision is a double p plus the error e of that product (exact, by a fused
 // multiply-add); the fraction of the exact product is compared with one half through p's
-// own fraction and e, and a tie goes up. False when the value is not such a value.
-bool AppendSmallFixed(std::string& out, double value, int precision) {
+// own fraction and e, and a tie goes up.
+char* WriteSmallFixedBefore(char* end, double value, int precision) {
     static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-    if (precision > 6 || !(value >= 0) || std::signbit(value)) return false;
+    if (precision < 0 || precision > 6 || !(value >= 0) || std::signbit(value)) return nullptr;
     const double scale = kScale[precision];
     const double p = value * scale;
-    if (!(p < 4503599627370496.0)) return false;  // 2^52: whole numbers and halves stay exact
+    if (!(p < 4503599627370496.0)) return nullptr;  // 2^52: whole numbers and halves stay exact
     const double e = std::fma(value, scale, -p);
     // Truncation is the floor here (p is not negative), and needs no call to the library.
     const auto n0 = static_cast<std::uint64_t>(p);
@@ -62,25 +111,30 @@ bool AppendSmallFixed(std::string& out, double value, int precision) {
     // only when it is exactly 0, and p - whole - 1/2 is exact wherever it is near 0.
     std::uint64_t n = n0;
     if ((p - whole - 0.5) + e >= 0) ++n;
-    // The digits from the last, with the point before the last `precision` of them (in 32
-    // bits where they fit, which divides faster).
-    char text[32];
-    char* at = text + sizeof text;
-    auto write = [&](auto v) {
-        for (int i = 0; i < precision; ++i, v /= 10) *--at = static_cast<char>('0' + v % 10);
-        if (precision > 0) *--at = '.';
-        do {
-            *--at = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-    };
-    if (n <= 0xFFFFFFFFu)
-        write(static_cast<std::uint32_t>(n));
-    else
-        write(n);
-    out.append(at, text + sizeof text);
+    switch (precision) {
+        case 0: return WriteScaled<0>(end, n);
+        case 1: return WriteScaled<1>(end, n);
+        case 2: return WriteScaled<2>(end, n);
+        case 3: return WriteScaled<3>(end, n);
+        case 4: return WriteScaled<4>(end, n);
+        case 5: return WriteScaled<5>(end, n);
+        default: return WriteScaled<6>(end, n);
+    }
+}
+
+namespace {
+
+// The same text appended to `out`; false when the value is not such a value.
+bool AppendSmallFixed(std::string& out, double value, int precision) {
+    char text[kSmallFixedMax];
+    const char* begin = WriteSmallFixedBefore(text + sizeof text, value, precision);
+    const char* end = text + sizeof text;
+    if (begin == nullptr) return false;
+    out.append(begin, end);
     return true;
 }
+
+}  // namespace
 
 void AppendFixedHalfUp(std::string& out, double value, int precision) {
     if (precision < 0) precision = 6;
@@ -121,15 +175,17 @@ std::string FixedHalfUp(double value, int precision) {
 }
 
 std::string ShortestRoundTrip(double value) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+    return ShortestText(value, FloatStyle::Shortest);
 }
 
 void AppendShortestRoundTrip(std::string& out, double value) {
+#if defined(__cpp_lib_to_chars)
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, r.ptr);
+#else
+    out += ShortestTextPortable(value, FloatStyle::Shortest);
+#endif
 }
 
 std::string FormatV(std::string_view format, std::initializer_list<FormatArg> args) {

@@ -5,6 +5,7 @@
 // prints as 0.063. Arguments are typed; a conversion that gets the wrong kind of argument,
 // or none, prints nothing for it, so a format can never read memory it was not given.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -51,6 +52,13 @@ std::string Format(std::string_view format, const Args&... args) {
 std::string FixedHalfUp(double value, int precision);
 // The same text appended to `out` (long listings build their lines in one buffer).
 void AppendFixedHalfUp(std::string& out, double value, int precision);
+
+// FixedHalfUp's text for a value that is not negative and below 2^52 once scaled, with at
+// most six decimals, written so that it ends just before `end` (at most kSmallFixedMax
+// characters): where it begins, or nullptr for any other value (FixedHalfUp gives its text).
+// Long listings write their figures straight into a line this way.
+inline constexpr std::size_t kSmallFixedMax = 24;
+char* WriteSmallFixedBefore(char* end, double value, int precision);
 
 // Shortest text that reads back to the same double (for JSON and logs).
 std::string ShortestRoundTrip(double value);

@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "field_ids.h"
 #include "field_reset.h"
 #include "field_table.h"
 #include "file_io.h"
@@ -345,7 +346,7 @@ private:
     void AddNumber(std::size_t n, std::int64_t number) {
         if (!used_[n]) {
             Ignore(IgnoredLine::FieldNotUsed);
-        } else if (n == 125) {
+        } else if (n == kSessionManagerApplications) {
             Ignore(IgnoredLine::NumberForYesNo);
         } else {
             sums_[n] = SaturatingAdd(sums_[n], number);
@@ -540,10 +541,11 @@ bool IsHostDataFile(const std::string& path) {
     return parser.HeaderSeen();
 }
 
-std::optional<std::uint16_t> HostNodeType(const CommandTable& cmdlst) {
+std::optional<NodeType> HostNodeType(const CommandTable& cmdlst) {
     const std::string_view text = cmdlst[99].text();
+    // The capture's names stand in configuration code order.
     for (std::size_t i = 0; i < ft::kHostNodeTypes.size(); ++i)
-        if (text == ft::kHostNodeTypes[i]) return static_cast<std::uint16_t>(i + 1);
+        if (text == ft::kHostNodeTypes[i]) return NodeTypeOfCode(static_cast<long long>(i + 1));
     return std::nullopt;
 }
 
@@ -552,7 +554,7 @@ void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport
 
     // Step 8: the node type of the capture.
     if (auto type = HostNodeType(cmdlst); type && *type != e.config) {
-        const std::uint16_t old = e.config;
+        const NodeType old = e.config;
         SwitchConfiguration(e, *type);
         if (report.configSwitched) report.configSwitched(old, *type);
     }
@@ -561,8 +563,10 @@ void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport
     // units of 4096 (both rounded up).
     for (int n = 0; n < kFieldCount; ++n) {
         cmd& c = cmdlst[static_cast<std::size_t>(n)];
-        if (n == 17 || n == 19) c.accu = static_cast<std::int32_t>((std::int64_t{c.accu} + 1023) / 1024);
-        if (n == 13 || n == 124) c.accu = static_cast<std::int32_t>((std::int64_t{c.accu} + 4095) / 4096);
+        if (n == kPIUTraceBuffSize || n == kSAWBuffersSize)
+            c.accu = static_cast<std::int32_t>((std::int64_t{c.accu} + 1023) / 1024);
+        if (n == kMaxbfruXCTCs || n == kWRITEBuffer)
+            c.accu = static_cast<std::int32_t>((std::int64_t{c.accu} + 4095) / 4096);
         record& r = F(n);
         if (c.flag == 1) {
             r.Oldval = r.Value;
@@ -573,11 +577,11 @@ void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport
     }
 
     // Step 10: the fields that the other session window shows under other numbers.
-    F(145).Value = F(112).Value;
-    F(146).Value = F(73).Value;
-    F(148).Value = F(74).Value;
-    F(149).Value = F(119).Value;
-    F(147).Value = F(78).Value;
+    F(kCrossNodeApplSess).Value = F(kCrossDomainApplSess).Value;
+    F(kCrossNodeLUSess).Value = F(kCrossDomainLUSess).Value;
+    F(kCrossNetworkApplSess2).Value = F(kCrossNetworkApplSess).Value;
+    F(kCrossNetworkLUSess2).Value = F(kCrossNetworkLUSess).Value;
+    F(kCrossNodeLU62Sess).Value = F(kCrossDomainLU62Sess).Value;
 
     // Step 11.
     e.hostrange();
@@ -587,13 +591,16 @@ void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport
     for (int n = 0; n < kFieldCount; ++n) {
         record& r = F(n);
         r.hostdata = 1;
-        if (n == 62 || n == 64 || n == 112 || n == 140 || n == 141 || n == 144) r.Value = r.Default;
-        const bool unchecked =
-            n == 99 || n == 101 || n == 105 || n == 106 || n == 113 || n == 116 || n == 125 || n == 140;
+        if (n == kDeviceTypeLUsActivated || n == kMaximumLogons || n == kCrossDomainApplSess ||
+            n == kDIRSIZE || n == kTreesInNetwork || n == kNetworkNodeTGs)
+            r.Value = r.Default;
+        // 99 (the node type's entry) and 101, 105, 106, 113 and 116 are no fields.
+        const bool unchecked = n == 99 || n == 101 || n == 105 || n == 106 || n == 113 || n == 116 ||
+                               n == kSessionManagerApplications || n == kDIRSIZE;
         if (!unchecked)
             if (auto c = ValidateInputNew(e, n); c && report.valueReplaced) report.valueReplaced(*c);
-        if (n == 71) r.Max = F(51).Value;
-        if (n == 81) r.Max = F(48).Value;
+        if (n == kLUsWithAPPLs) r.Max = F(kActivatedLUs).Value;
+        if (n == kDynamicallyDefinedLUs) r.Max = F(kDefinedPUs).Value;
     }
 
     // Step 13.

@@ -92,12 +92,12 @@ HostParse ParseHostText(std::string_view text, bool endless = false);
 bool IsHostDataFile(const std::string& path);
 
 // The node type that entry 99 names (ICN, MDH, NN, EN, SUBAREA), if any.
-std::optional<std::uint16_t> HostNodeType(const CommandTable& cmdlst);
+std::optional<NodeType> HostNodeType(const CommandTable& cmdlst);
 
 // What the transfer reports while it runs.
 struct HostTransferReport {
     // The capture names another node type; the switch has been made.
-    std::function<void(std::uint16_t oldConfig, std::uint16_t newConfig)> configSwitched;
+    std::function<void(NodeType oldConfig, NodeType newConfig)> configSwitched;
     // The range check replaced a value (field, value from the file, new value).
     std::function<void(const RangeCorrection&)> valueReplaced;
 };

@@ -5,7 +5,6 @@
 #include "arithmetic.h"
 #include "cost_table.h"
 #include "estimate.h"
-#include "menu_ids.h"
 #include "storage_sums.h"
 
 namespace kalmir {
@@ -199,7 +198,7 @@ void Estimate::CalcMajor(int index) {
 
     if (firstrun == 0) {
         if (IsSubareaDefaultField(index) && !HasSubareaSupport(config)) f.Default = 0;
-        RefreshTaskMenu(Frame::Major, index);
+        RefreshEditState(Frame::Major, index);
     }
     ShowTaskTotals(Frame::Major, majcommon, majprivate);
     if (firstrun == 0) ShowOverallTotals();

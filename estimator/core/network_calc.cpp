@@ -45,7 +45,7 @@ void Estimate::CalcNet(int index) {
         f.Storage = NetworkFigure(*this, index);
         if (index != 52) netprivate = NetPrivateFigure();
         netcommon += f.Storage - oldStorage;
-        RefreshTaskMenu(Frame::Network, index);
+        RefreshEditState(Frame::Network, index);
     }
     ShowTaskTotals(Frame::Network, netcommon, netprivate);
     if (firstrun == 0) ShowOverallTotals();

@@ -36,11 +36,11 @@ bool IsSubareaOnlyField(int n) {
     return false;
 }
 
-std::span<const Task> TaskList(std::uint16_t config) {
+std::span<const Task> TaskList(NodeType config) {
     return HasAPPNTask(config) ? std::span<const Task>(kTasks) : std::span<const Task>(kTasks).first(4);
 }
 
-std::span<const Frame> TaskFrames(std::uint16_t config) {
+std::span<const Frame> TaskFrames(NodeType config) {
     if (IsSubareaNode(config)) return kSubareaFrames;
     if (IsNetworkNodeType(config)) return kNetworkNodeFrames;
     if (IsEndNodeType(config)) return kEndNodeFrames;
@@ -51,7 +51,7 @@ std::span<const Frame> AllTaskFrames() {
     return kAllFrames;
 }
 
-std::optional<Frame> TaskFrame(int task, std::uint16_t config) {
+std::optional<Frame> TaskFrame(int task, NodeType config) {
     const std::span<const Frame> frames = TaskFrames(config);
     if (task < 0 || static_cast<std::size_t>(task) >= frames.size()) return std::nullopt;
     return frames[static_cast<std::size_t>(task)];
@@ -99,7 +99,7 @@ std::uint16_t FrameDialog(Frame f) {
     return 0;
 }
 
-std::optional<Frame> SelectDlg(const record& r, std::uint16_t config) {
+std::optional<Frame> SelectDlg(const record& r, NodeType config) {
     switch (r.Dlg) {
         case DLG_MAJOR: return Frame::Major;
         case DLG_NETWORK: return Frame::Network;

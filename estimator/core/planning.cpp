@@ -249,7 +249,7 @@ struct OpenFile {
 
 }  // namespace
 
-LoadedEstimate LoadEstimateFile(const std::string& path, std::optional<std::uint16_t> config) {
+LoadedEstimate LoadEstimateFile(const std::string& path, std::optional<NodeType> config) {
     LoadedEstimate out;
     out.path = path;
     out.estimate.SetDisplay(nullptr);
@@ -297,8 +297,8 @@ LoadedEstimate LoadEstimateFile(const std::string& path, std::optional<std::uint
     e.config = config ? *config : *HostNodeType(parse.cmdlst);
     e.InitializeValues();
     HostTransferReport transfer;
-    transfer.configSwitched = [&](std::uint16_t, std::uint16_t now) {
-        out.warnings.push_back(path + ": " + std::string(file_text::kHostDataConfigNotice[now - 1u]));
+    transfer.configSwitched = [&](NodeType, NodeType now) {
+        out.warnings.push_back(path + ": " + std::string(file_text::kHostDataConfigNotice[CodeOf(now) - 1u]));
     };
     transfer.valueReplaced = [&](const RangeCorrection& c) {
         out.warnings.push_back(path + ": " + RangeMessage(e, c));
@@ -332,7 +332,7 @@ TableRow RowOf(LoadedEstimate&& loaded) {
 
 }  // namespace
 
-std::vector<TableRow> TableOfFiles(std::span<const std::string> paths, std::optional<std::uint16_t> config,
+std::vector<TableRow> TableOfFiles(std::span<const std::string> paths, std::optional<NodeType> config,
                                    unsigned threads) {
     std::vector<TableRow> rows(paths.size());
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());

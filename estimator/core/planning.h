@@ -93,7 +93,7 @@ struct LoadedEstimate {
     std::vector<std::string> warnings;
     Estimate estimate;
 };
-LoadedEstimate LoadEstimateFile(const std::string& path, std::optional<std::uint16_t> config);
+LoadedEstimate LoadEstimateFile(const std::string& path, std::optional<NodeType> config);
 
 // One row of the table: a file's node type and storage, or its problem.
 struct TableRow {
@@ -101,7 +101,7 @@ struct TableRow {
     EstimateFileKind kind = EstimateFileKind::HostData;
     std::optional<std::string> problem;
     std::vector<std::string> warnings;
-    std::uint16_t config = 0;
+    NodeType config = NodeType::None;
     double common = 0, priv = 0;
     double commonAbove = 0, commonBelow = 0, privateAbove = 0, privateBelow = 0;
     double dsdbBlocks = 0, trsdbBlocks = 0;
@@ -109,7 +109,7 @@ struct TableRow {
 
 // The files read in parallel on every core (at most `threads` at once; 0 for one a core), in
 // the order given.
-std::vector<TableRow> TableOfFiles(std::span<const std::string> paths, std::optional<std::uint16_t> config,
+std::vector<TableRow> TableOfFiles(std::span<const std::string> paths, std::optional<NodeType> config,
                                    unsigned threads = 0);
 
 // The sums of the rows that could be used.

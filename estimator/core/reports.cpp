@@ -53,23 +53,23 @@ void Totals(std::string& out, double common, double priv) {
 
 bool IsDependentMajorRow(int n) {
     switch (n) {
-        case 6:
-        case 8:
-        case 9:
-        case 10:
-        case 12:
-        case 13:
-        case 15:
-        case 18:
-        case 20:
-        case 67:
-        case 68:
-        case 69:
-        case 70:
-        case 121:
-        case 122:
-        case 123:
-        case 124: return true;
+        case kMaxbfruTOLVs:
+        case kXCAMajorNodes:
+        case kQ58Adapters:
+        case kQ58Lines:
+        case kMaxbfruCTCs:
+        case kMaxbfruXCTCs:
+        case kMaxbfruPUs:
+        case kPIUTraceBuffNum:
+        case kSAWBuffersNum:
+        case kSwitchedPUs:
+        case kDialNumbers:
+        case kGroupNames:
+        case kPathStatements:
+        case kREADAddresses:
+        case kWRITEAddresses:
+        case kREADBuffer:
+        case kWRITEBuffer: return true;
         default: return false;
     }
 }
@@ -83,11 +83,11 @@ bool MajorRowLeftOut(const Estimate& e, int n) {
 
 void MajorSection(std::string& out, Estimate& e) {
     out += Format(rt::kMajorTitle, Suffix(e));
-    if (V(e, 125) == 1) {
-        out += Format(rt::kSessionManager, Label(125), rt::kYes);
-        out += Format(rt::kAcbLine, Label(126), V(e, 126));
+    if (V(e, kSessionManagerApplications) == 1) {
+        out += Format(rt::kSessionManager, Label(kSessionManagerApplications), rt::kYes);
+        out += Format(rt::kAcbLine, Label(kApplicationControlBlocks), V(e, kApplicationControlBlocks));
     } else {
-        out += Format(rt::kSessionManager, Label(125), rt::kNo);
+        out += Format(rt::kSessionManager, Label(kSessionManagerApplications), rt::kNo);
     }
     out += rt::kBlank;
     ColumnHeads(out, rt::kHeading, rt::kRule5);

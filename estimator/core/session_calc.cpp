@@ -146,7 +146,7 @@ void Estimate::CalcSess(int index) {
     else if (f.Stype == STYPE_PRIVATE)
         sessprivate += f.Storage - oldStorage;
 
-    RefreshTaskMenu(SessionFrame(), index);
+    RefreshEditState(SessionFrame(), index);
     ShowTaskTotals(SessionFrame(), sesscommon, sessprivate);
     if (firstrun == 0) ShowOverallTotals();
 }

@@ -49,7 +49,7 @@ std::int32_t SweepValues::operator[](std::int64_t i) const {
     return static_cast<std::int32_t>(from_ + direction_ * offset);
 }
 
-std::vector<FieldRow> WindowFields(std::uint16_t config) {
+std::vector<FieldRow> WindowFields(NodeType config) {
     std::vector<FieldRow> rows;
     for (Frame f : TaskFrames(config))
         for (int n : FrameFields(f)) rows.push_back({n, TaskOfFrame(f)});
@@ -125,13 +125,13 @@ void RunSweep(const Estimate& base, std::span<const FieldValue> settings, int fi
         ApplyOutsideValues(work, given, [&](const RangeCorrection& c) { moved.push_back(c); });
         if (i == 0) {
             for (const RangeCorrection& c : moved)
-                if (std::ranges::find(own, c) != own.end()) {
+                if (std::find(own.begin(), own.end(), c) != own.end()) {
                     const auto [min, max] = limits(work, c);
                     alike.push_back({c, min, max});
                 }
         } else {
             std::erase_if(alike, [&](const Alike& a) {
-                return std::ranges::find(moved, a.c) == moved.end() ||
+                return std::find(moved.begin(), moved.end(), a.c) == moved.end() ||
                        limits(work, a.c) != std::pair(a.min, a.max);
             });
         }

@@ -44,7 +44,7 @@ struct FieldRow {
     int field;
     int task;
 };
-std::vector<FieldRow> WindowFields(std::uint16_t config);
+std::vector<FieldRow> WindowFields(NodeType config);
 
 // One task's storage, kilobytes.
 struct TaskStorage {

@@ -7,7 +7,6 @@
 #include "cost_table.h"
 #include "estimate.h"
 #include "format.h"
-#include "menu_ids.h"
 #include "string_table.h"
 
 namespace kalmir {
@@ -27,13 +26,11 @@ void Estimate::ShowOverallTotals() {
         totalprivate += kSubareaFixedPrivate;
     }
 
-    const bool changed = AnyValueDiffersFromDefault();
-    UsingDefaults = changed ? 0 : 1;
+    const EditState state = EditStateOfEveryField();
+    UsingDefaults = state.defaultsChanged ? 0 : 1;
     if (shown_) {
-        display().EnableMenuItem(Frame::Main, IDM_SET_DEFAULTS, changed);
-        if (AnyValueDiffersFromOldval()) display().EnableMenuItem(Frame::Main, IDM_UNDO, true);
-        if (display().IsMenuItemChecked(Frame::Main, IDM_STORAGE_TOTALS))
-            display().SetMainTotalsLine(OverallTotalsLine());
+        TellEditState(Frame::Main, state);
+        if (display().TotalsLineWanted(Frame::Main)) display().SetMainTotalsLine(OverallTotalsLine());
     }
     ShowStorageBreakdown();
 }
@@ -80,7 +77,7 @@ void Estimate::ShowTaskTotals(Frame frame, double common, double priv) {
 }
 
 void Estimate::ShowTaskTotalsLine(Frame frame, double common, double priv) {
-    if (display().IsMenuItemChecked(frame, IDM_STORAGE_TOTALS))
+    if (display().TotalsLineWanted(frame))
         display().SetStatusLine(frame, TaskTotalsLine(common, priv));
     else
         display().SetStatusLine(frame, "");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "estimate_json.h"
+#include "field_ids.h"
 #include "file_io.h"
 #include "file_start.h"
 #include "file_texts.h"
@@ -78,7 +79,7 @@ std::string RecordProblem(const std::string& name, int n, const record& r) {
         return Format(ft::kUserUnterminatedEquation, name, n);
     const FieldDef* f = FindFieldDef(n);
     if (!f) return {};  // an unused slot carries no meaning
-    const int id = n == 125 ? 0 : 500 + n;
+    const int id = n == kSessionManagerApplications ? 0 : 500 + n;
     if (r.ID != id) return Format(ft::kUserWrongId, name, n, unsigned{r.ID}, id);
     if (r.Dlg != f->dlg) return Format(ft::kUserWrongDlg, name, n, unsigned{r.Dlg}, unsigned{f->dlg});
     if (r.Stype != f->stype)
@@ -114,10 +115,10 @@ std::string ErrnoText(int err) {
 
 }  // namespace
 
-UserDataImage EncodeUserData(std::uint16_t config, const std::array<record, kFieldCount>& fields) {
+UserDataImage EncodeUserData(NodeType config, const std::array<record, kFieldCount>& fields) {
     UserDataImage img{};
     std::memcpy(img.data(), "DATA", 4);
-    img[4] = static_cast<std::uint8_t>(config & 0xFF);
+    img[4] = static_cast<std::uint8_t>(CodeOf(config) & 0xFF);
     for (std::size_t n = 0; n < fields.size(); ++n)
         PutRecord(img.data() + kRecordsOffset + n * kUserRecordSize, fields[n], fields[n].Oldval);
     return img;
@@ -140,10 +141,10 @@ std::optional<UserData> DecodeUserData(std::span<const std::uint8_t> bytes, cons
     if (bytes.size() != kUserDataSize)
         return refuse(Format(ft::kUserWrongSize, name, static_cast<long long>(bytes.size())));
     if (std::memcmp(bytes.data(), "DATA", 4) != 0) return refuse(Format(ft::kUserWrongSignature, name));
-    if (!(bytes[4] >= 1 && bytes[4] <= 5))
-        return refuse(Format(ft::kUserWrongConfig, name, unsigned{bytes[4]}));
+    const std::optional<NodeType> type = NodeTypeOfCode(bytes[4]);
+    if (!type) return refuse(Format(ft::kUserWrongConfig, name, unsigned{bytes[4]}));
     UserData data;
-    data.config = bytes[4];
+    data.config = *type;
     for (int n = 0; n < kFieldCount; ++n) {
         record r = GetRecord(bytes.data() + kRecordsOffset + static_cast<std::size_t>(n) * kUserRecordSize);
         std::string p = RecordProblem(name, n, r);

@@ -25,13 +25,13 @@ using UserDataImage = std::array<std::uint8_t, kUserDataSize>;
 
 // The contents of a user data file.
 struct UserData {
-    std::uint16_t config = 0;
+    NodeType config = NodeType::None;
     std::array<record, kFieldCount> fieldlst{};
 };
 
 // The image of a configuration and a field table, as it stands. Each equation text is
 // written up to its terminator, followed by zeros.
-UserDataImage EncodeUserData(std::uint16_t config, const std::array<record, kFieldCount>& fields);
+UserDataImage EncodeUserData(NodeType config, const std::array<record, kFieldCount>& fields);
 
 // The image that Save writes: every record with `Oldval` = `Value` (the saved values become
 // the Undo point); the estimate itself is not changed.

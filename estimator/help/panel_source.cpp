@@ -10,6 +10,7 @@
 #include "config_texts.h"
 #include "cost_table.h"
 #include "estimate.h"
+#include "field_ids.h"
 #include "field_rules.h"
 #include "field_table.h"
 #include "format.h"
@@ -17,9 +18,6 @@
 
 namespace kalmir::help {
 namespace {
-
-constexpr int kSessionManagerField = 125;  // the question answered Yes or No, without a spin button
-constexpr int kDirSizeField = 140;         // 0, or a size above a gap
 
 std::string Trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -218,7 +216,7 @@ private:
     std::optional<bool> Clause() {
         if (t_[p_].kind == Token::Config) {
             ++p_;
-            const double config = e_ ? e_->config : 0;
+            const double config = e_ ? CodeOf(e_->config) : 0;
             if (t_[p_].kind == Token::In) {
                 ++p_;
                 bool in = false;
@@ -227,7 +225,7 @@ private:
                         Fail("a node type code is missing after \"in\"");
                         return std::nullopt;
                     }
-                    if (!IsValidConfig(static_cast<unsigned>(t_[p_].number))) {
+                    if (!NodeTypeOfCode(static_cast<unsigned>(t_[p_].number))) {
                         Fail("node type code " + t_[p_].text + " is not 1 to 5");
                         return std::nullopt;
                     }
@@ -244,7 +242,7 @@ private:
             }
             const bool equal = t_[p_].text == "=";
             ++p_;
-            if (t_[p_].kind != Token::Number || !IsValidConfig(static_cast<unsigned>(t_[p_].number))) {
+            if (t_[p_].kind != Token::Number || !NodeTypeOfCode(static_cast<unsigned>(t_[p_].number))) {
                 Fail("config is compared with a node type code 1 to 5");
                 return std::nullopt;
             }
@@ -359,11 +357,9 @@ private:
 };
 
 std::string NodeTypeName(double code) {
-    const ConfigText* c = FindConfigText(static_cast<std::uint16_t>(code));
-    return c ? std::string(c->nodeType) : std::string("?");
+    const std::optional<NodeType> type = NodeTypeOfCode(static_cast<std::uint16_t>(code));
+    return type ? std::string(FindConfigText(*type)->nodeType) : std::string("?");
 }
-
-constexpr int kYesNoField = 125;
 
 // Writes the tokens of an expression or condition in words.
 std::string RenderTokens(std::vector<Token> tokens) {
@@ -372,7 +368,7 @@ std::string RenderTokens(std::vector<Token> tokens) {
         const Token& f = tokens[i];
         const Token& op = tokens[i + 1];
         const Token& n = tokens[i + 2];
-        if (f.kind != Token::Field || f.field != kYesNoField || op.kind != Token::Op ||
+        if (f.kind != Token::Field || f.field != kSessionManagerApplications || op.kind != Token::Op ||
             n.kind != Token::Number)
             continue;
         if ((op.text != "=" && op.text != "!=") || (n.number != 0 && n.number != 1)) continue;
@@ -450,7 +446,7 @@ std::string RenderTokens(std::vector<Token> tokens) {
 }
 
 // The constants of a field's equation line, with its storage shown as a place for the figure.
-std::optional<std::string> EquationText(int n, std::uint16_t config) {
+std::optional<std::string> EquationText(int n, NodeType config) {
     if (!IsUsedField(n) || !HasString(n)) return std::nullopt;
     Estimate e;
     e.config = config;
@@ -473,8 +469,8 @@ std::optional<std::string> EquationText(int n, std::uint16_t config) {
 std::string RangeText(int n) {
     const FieldDef* f = FindFieldDef(n);
     if (!f) return {};
-    if (n == kSessionManagerField) return "Yes or No";
-    if (n == kDirSizeField) {
+    if (n == kSessionManagerApplications) return "Yes or No";  // without a spin button
+    if (n == kDIRSIZE) {                                       // 0, or a size above a gap
         std::int32_t lowest = 1;
         while (!DirSizeCalculated(lowest)) ++lowest;
         return Format("0, or from %d to %d", lowest, f->max);
@@ -543,10 +539,10 @@ std::optional<std::pair<std::string, std::string>> AlikeIndexEntries(std::string
 std::string DefaultText(int n) {
     const FieldDef* f = FindFieldDef(n);
     if (!f) return {};
-    if (n == kSessionManagerField) return f->def == 1 ? "Yes" : "No";
+    if (n == kSessionManagerApplications) return f->def == 1 ? "Yes" : "No";
     if (f->configDefault)
         return Format("%d for Subarea and Interchange Node, %d for the other node types",
-                      ConfigDefault(CONFIG_SUBAREA), ConfigDefault(CONFIG_NN));
+                      ConfigDefault(NodeType::Subarea), ConfigDefault(NodeType::NetworkNode));
     if (const DependentRange* rule = RangeRuleFor(n); rule && rule->defaultFollows)
         return Format("the value of %s", Label(rule->source));
     if (n == kDefinedLUs) return Format("%d, or %s when that is more", f->def, Label(kDependentLUs));
@@ -580,14 +576,15 @@ std::optional<std::string> Figure(std::string_view arg, std::string* error) {
         *error = "a figure is {{figure:DECIMALS:EXPRESSION}} or {{figure:DECIMALS:NODE TYPE:EXPRESSION}}";
         return std::nullopt;
     }
-    std::uint16_t config = CONFIG_NN;
+    NodeType config = NodeType::NetworkNode;
     if (parts.size() == 3) {
         const auto c = Number(parts[1]);
-        if (!c || !IsValidConfig(static_cast<unsigned>(*c))) {
+        const std::optional<NodeType> type = c ? NodeTypeOfCode(*c) : std::nullopt;
+        if (!type) {
             *error = "\"" + std::string(parts[1]) + "\" is not a node type code 1 to 5";
             return std::nullopt;
         }
-        config = static_cast<std::uint16_t>(*c);
+        config = *type;
     }
     Estimate e;
     e.config = config;
@@ -637,7 +634,7 @@ std::optional<std::string> Placeholder(std::string_view kind, std::string_view a
     if (kind == "label") return Label(*n);
     if (kind == "limits") return Format("%d to %d", f->min, f->max);
     if (kind == "checking") {
-        if (*n == kDirSizeField) {
+        if (*n == kDIRSIZE) {
             *error = "DIRSIZE is checked by the rule of its gap, which its panel tells in words";
             return std::nullopt;
         }
@@ -646,14 +643,15 @@ std::optional<std::string> Placeholder(std::string_view kind, std::string_view a
     if (kind == "range") return RangeText(*n);
     if (kind == "default") return DefaultText(*n);
     if (kind == "equation") {
-        std::uint16_t config = CONFIG_NN;
+        NodeType config = NodeType::NetworkNode;
         if (!second.empty()) {
             const auto c = Number(second);
-            if (!c || !IsValidConfig(static_cast<unsigned>(*c))) {
+            const std::optional<NodeType> type = c ? NodeTypeOfCode(*c) : std::nullopt;
+            if (!type) {
                 *error = "\"" + std::string(second) + "\" is not a node type code 1 to 5";
                 return std::nullopt;
             }
-            config = static_cast<std::uint16_t>(*c);
+            config = *type;
         }
         return EquationText(*n, config);
     }

@@ -1,27 +1,28 @@
 #include "config_texts.h"
 
+#include "menu_ids.h"
+
 namespace kalmir {
 namespace {
 
 constexpr ConfigText kConfigs[] = {
-    {CONFIG_EN, "End Node", "en", 19015, 10044, "~End node", "End Node (EN)",
+    {NodeType::EndNode, "End Node", "en", 19015, IDM_CONFIG_EN, "~End node", "End Node (EN)",
      "ZELKO configured as:  End Node", " (End Node)"},
-    {CONFIG_NN, "Network Node", "nn", 19025, 10043, "~Network node", "Network Node (NN)",
+    {NodeType::NetworkNode, "Network Node", "nn", 19025, IDM_CONFIG_NN, "~Network node", "Network Node (NN)",
      "ZELKO configured as:  Network Node", " (Network Node)"},
-    {CONFIG_SUBAREA, "Subarea", "subarea", 19035, 10045, "~Subarea", "Subarea",
+    {NodeType::Subarea, "Subarea", "subarea", 19035, IDM_CONFIG_SUBAREA, "~Subarea", "Subarea",
      "ZELKO configured as:  Subarea ", " (Subarea)"},
-    {CONFIG_ICN, "Interchange Node", "icn", 19045, 10041, "~Interchange node",
+    {NodeType::InterchangeNode, "Interchange Node", "icn", 19045, IDM_CONFIG_ICN, "~Interchange node",
      "Interchange Node (ICN)", "ZELKO configured as:  Interchange Node", " (Interchange Node)"},
-    {CONFIG_MDH, "Migration Data Host", "mdh", 19055, 10042, "~Migration data host",
-     "Migration Data Host (MDH)", "ZELKO configured as:  Migration Data Host",
-     " (Migration Data Host)"},
+    {NodeType::MigrationDataHost, "Migration Data Host", "mdh", 19055, IDM_CONFIG_MDH, "~Migration data host",
+     "Migration Data Host (MDH)", "ZELKO configured as:  Migration Data Host", " (Migration Data Host)"},
 };
 
 }  // namespace
 
-const ConfigText* FindConfigText(std::uint16_t code) {
-    if (!IsValidConfig(code)) return nullptr;
-    return &kConfigs[code - 1];
+const ConfigText* FindConfigText(NodeType type) {
+    if (!NodeTypeOfCode(CodeOf(type))) return nullptr;
+    return &kConfigs[CodeOf(type) - 1];
 }
 
 }  // namespace kalmir

@@ -20,6 +20,11 @@ enum MenuItem : int {
     IDM_EQUATION = 10032,        // View > ~Equation
     IDM_BREAKDOWN = 10033,       // View > Storage ~breakdown...
     IDM_CONFIG_FIRST = 10041,    // Configuration > ~Interchange node ... ~Subarea
+    IDM_CONFIG_ICN = 10041,      // Configuration > ~Interchange node
+    IDM_CONFIG_MDH = 10042,      // Configuration > ~Migration data host
+    IDM_CONFIG_NN = 10043,       // Configuration > ~Network node
+    IDM_CONFIG_EN = 10044,       // Configuration > ~End node
+    IDM_CONFIG_SUBAREA = 10045,  // Configuration > ~Subarea
     IDM_CONFIG_LAST = 10045,
     // Capacity planning, at the end of the View menu. 10035 belongs to the main window's
     // help subtable, so it is left free.

@@ -14,7 +14,7 @@ namespace kalmir {
 namespace {
 
 TEST(Equation, LinesAsTheWindowsShowThem) {
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     test::SetValues(e, {{7, 1}, {9, 2}, {14, 10}, {120, 0}, {109, 10}, {144, 3}});
     e.RecalculateAll();
     struct Case {
@@ -39,14 +39,14 @@ TEST(Equation, LinesAsTheWindowsShowThem) {
     };
     for (const auto& c : cases) EXPECT_EQ(e.EquationLine(c.n), c.line);
 
-    e = test::StartedEstimate(1);
+    e = test::StartedEstimate(NodeType::EndNode);
     test::SetValues(e, {{14, 10}});
     e.RecalculateAll();
     EXPECT_EQ(e.EquationLine(14), "Equation: (SNA PUs * 2684) / 1024 = 26.21 K");
 }
 
 TEST(Equation, EveryFormatIsCompletedAndEveryNoteShownAsItStands) {
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     for (const FieldDef& f : FieldDefs()) {
         const std::string_view text = LoadString(f.n);
         const std::string line = e.EquationLine(f.n);
@@ -224,16 +224,18 @@ std::string Substituted(const Estimate& e, int n, std::string text) {
     return text;
 }
 
-std::vector<int> FieldsOfTheWindows(std::uint16_t config) {
+std::vector<int> FieldsOfTheWindows(NodeType config) {
     std::vector<int> out(MAJind.begin(), MAJind.end());
     out.insert(out.end(), NETind.begin(), NETind.end());
-    if (config == 3)
+    if (config == NodeType::Subarea)
         out.insert(out.end(), SESSind.begin(), SESSind.end());
     else
         out.insert(out.end(), SESS2ind.begin(), SESS2ind.end());
     out.insert(out.end(), DYNind.begin(), DYNind.end());
-    if (config == 2 || config == 4) out.insert(out.end(), APPNind.begin(), APPNind.end());
-    if (config == 1 || config == 5) out.insert(out.end(), APPN2ind.begin(), APPN2ind.end());
+    if (config == NodeType::NetworkNode || config == NodeType::InterchangeNode)
+        out.insert(out.end(), APPNind.begin(), APPNind.end());
+    if (config == NodeType::EndNode || config == NodeType::MigrationDataHost)
+        out.insert(out.end(), APPN2ind.begin(), APPN2ind.end());
     return out;
 }
 
@@ -245,7 +247,7 @@ TEST(Equation, EveryCompletedLineComputesTheStorageItShows) {
     const std::vector<int> notEvaluable;
     std::vector<int> unevaluated;
     int checked = 0;
-    for (std::uint16_t config : test::kAllConfigs) {
+    for (NodeType config : test::kAllConfigs) {
         for (std::int32_t value : {3, 1000, 54321}) {
             Estimate e = test::StartedEstimate(config);
             for (const FieldDef& f : FieldDefs()) e.fieldlst[static_cast<std::size_t>(f.n)].Value = value;

@@ -41,7 +41,7 @@ struct Limit {
 
 // One coupling: the steps of the entry, and what the last one leaves.
 struct Case {
-    Case(const char* n, std::uint16_t c, std::vector<Step> s) : name(n), config(c), steps(std::move(s)) {}
+    Case(const char* n, NodeType c, std::vector<Step> s) : name(n), config(c), steps(std::move(s)) {}
     Case& Values(std::vector<FieldValue> v) { return values = std::move(v), *this; }
     Case& Limits(std::vector<Limit> l) { return limits = std::move(l), *this; }
     Case& Enabled(std::vector<FieldEnabled> e) { return enabled = std::move(e), *this; }
@@ -51,7 +51,7 @@ struct Case {
     Case& Line(int field) { return lineField = field, *this; }
 
     const char* name;
-    std::uint16_t config;
+    NodeType config;
     std::vector<Step> steps;  // what is checked is the last one's result
     std::vector<FieldValue> values;
     std::vector<Limit> limits;
@@ -63,31 +63,31 @@ struct Case {
 };
 
 const Case kCases[] = {
-    Case("TOLVs give MAXBFRU TOLVs their limits and pull it in", CONFIG_SUBAREA, {{kTOLVs, W::Left, 3}})
+    Case("TOLVs give MAXBFRU TOLVs their limits and pull it in", NodeType::Subarea, {{kTOLVs, W::Left, 3}})
         .Values({{kMaxbfruTOLVs, 3}})
         .Limits({{kMaxbfruTOLVs, 3, 765}})
         .Enabled({{kMaxbfruTOLVs, true}}),
-    Case("TOLVs being typed give the limits but pull nothing", CONFIG_SUBAREA, {{kTOLVs, W::Typing, 3}})
+    Case("TOLVs being typed give the limits but pull nothing", NodeType::Subarea, {{kTOLVs, W::Typing, 3}})
         .Values({{kMaxbfruTOLVs, 1}})
         .Limits({{kMaxbfruTOLVs, 3, 765}})
         .Enabled({{kMaxbfruTOLVs, true}}),
-    Case("TOLVs of 0 close MAXBFRU TOLVs at 0", CONFIG_SUBAREA, {{kTOLVs, W::Left, 0}})
+    Case("TOLVs of 0 close MAXBFRU TOLVs at 0", NodeType::Subarea, {{kTOLVs, W::Left, 0}})
         .Values({{kMaxbfruTOLVs, 0}})
         .Limits({{kMaxbfruTOLVs, 0, 0}})
         .Enabled({{kMaxbfruTOLVs, false}}),
-    Case("Q58s open their dependants, XCA major nodes give Q58 lines theirs", CONFIG_NN,
+    Case("Q58s open their dependants, XCA major nodes give Q58 lines theirs", NodeType::NetworkNode,
          {{kQ58s, W::ArrowUp, 2}})
         .Values({{kXCAMajorNodes, 2}, {kQ58Adapters, 2}, {kQ58Lines, 2}})
         .Limits({{kXCAMajorNodes, 2, 198}, {kQ58Adapters, 2, 4}, {kQ58Lines, 2, 2 * 9999}})
         .Enabled({{kXCAMajorNodes, true}, {kQ58Adapters, true}, {kQ58Lines, true}}),
-    Case("CTCs give both MAXBFRU fields their limits", CONFIG_ICN, {{kCTCs, W::Left, 4}})
+    Case("CTCs give both MAXBFRU fields their limits", NodeType::InterchangeNode, {{kCTCs, W::Left, 4}})
         .Values({{kMaxbfruCTCs, 4}, {kMaxbfruXCTCs, 4}})
         .Limits({{kMaxbfruCTCs, 4, 64}, {kMaxbfruXCTCs, 4, 64}}),
-    Case("SNA PUs typed through a digit leave MAXBFRU PUs where it is", CONFIG_NN,
+    Case("SNA PUs typed through a digit leave MAXBFRU PUs where it is", NodeType::NetworkNode,
          {Put(kSNAPUs, 100), Put(kMaxbfruPUs, 5000), {kSNAPUs, W::Typing, 3}})
         .Values({{kSNAPUs, 3}, {kMaxbfruPUs, 5000}})
         .Limits({{kMaxbfruPUs, 3, 765}}),
-    Case("SNA PUs entered after the digits give the limits of the value entered", CONFIG_NN,
+    Case("SNA PUs entered after the digits give the limits of the value entered", NodeType::NetworkNode,
          {Put(kSNAPUs, 100),
           Put(kMaxbfruPUs, 5000),
           {kSNAPUs, W::Typing, 3},
@@ -96,89 +96,91 @@ const Case kCases[] = {
         .Values({{kSNAPUs, 300}, {kMaxbfruPUs, 5000}})
         .Limits({{kMaxbfruPUs, 300, 300 * 255}}),
     Case("MPC major nodes give the addresses only their lower limit, the addresses the buffers",
-         CONFIG_SUBAREA, {{kMPCMajorNodes, W::Left, 2}})
+         NodeType::Subarea, {{kMPCMajorNodes, W::Left, 2}})
         .Values({{kREADAddresses, 2}, {kWRITEAddresses, 2}, {kREADBuffer, 2}, {kWRITEBuffer, 2}})
         .Limits({{kREADAddresses, 2, 999999},
                  {kWRITEAddresses, 2, 999999},
                  {kREADBuffer, 2, 32},
                  {kWRITEBuffer, 2, 32}})
         .Enabled({{kREADAddresses, true}, {kREADBuffer, true}}),
-    Case("a node type without subarea support holds TOLVs and their dependant at 0", CONFIG_NN,
+    Case("a node type without subarea support holds TOLVs and their dependant at 0", NodeType::NetworkNode,
          {{kTOLVs, W::Set, 4}})
         .Values({{kTOLVs, 0}, {kMaxbfruTOLVs, 0}})
         .Limits({{kMaxbfruTOLVs, 0, 0}})
         .Enabled({{kMaxbfruTOLVs, false}})
         .Line(-1),
-    Case("a trace buffer size of 0 closes its number at 0", CONFIG_NN, {{kPIUTraceBuffSize, W::Left, 0}})
+    Case("a trace buffer size of 0 closes its number at 0", NodeType::NetworkNode,
+         {{kPIUTraceBuffSize, W::Left, 0}})
         .Values({{kPIUTraceBuffNum, 0}})
         .Limits({{kPIUTraceBuffNum, 0, 255}})
         .Enabled({{kPIUTraceBuffNum, false}}),
-    Case("a size typed to 0 closes the number without setting it", CONFIG_NN,
+    Case("a size typed to 0 closes the number without setting it", NodeType::NetworkNode,
          {{kPIUTraceBuffSize, W::Typing, 0}})
         .Values({{kPIUTraceBuffNum, 4}})
         .Limits({{kPIUTraceBuffNum, 0, 255}})
         .Enabled({{kPIUTraceBuffNum, false}}),
-    Case("a size again opens the number at its default", CONFIG_NN,
+    Case("a size again opens the number at its default", NodeType::NetworkNode,
          {Put(kSAWBuffersSize, 0), {kSAWBuffersSize, W::Left, 3}})
         .Values({{kSAWBuffersNum, 2}})
         .Limits({{kSAWBuffersNum, 2, 255}})
         .Enabled({{kSAWBuffersNum, true}}),
-    Case("from one size to another the number stays", CONFIG_NN,
+    Case("from one size to another the number stays", NodeType::NetworkNode,
          {Put(kPIUTraceBuffNum, 9), {kPIUTraceBuffSize, W::Left, 16}})
         .Values({{kPIUTraceBuffNum, 9}})
         .Limits({{kPIUTraceBuffNum, 2, 255}})
         .Enabled({{kPIUTraceBuffNum, true}}),
-    Case("switched nodes of 0 close their fields at their minimum", CONFIG_NN,
+    Case("switched nodes of 0 close their fields at their minimum", NodeType::NetworkNode,
          {Put(kSwitchedNodes, 3), Put(kSwitchedPUs, 5), Put(kDialNumbers, 7), {kSwitchedNodes, W::Left, 0}})
         .Values({{kSwitchedPUs, 0}, {kDialNumbers, 0}})
         .Enabled(
             {{kSwitchedPUs, false}, {kDialNumbers, false}, {kGroupNames, false}, {kPathStatements, false}}),
-    Case("switched nodes typed to 0 close the fields and keep their values", CONFIG_NN,
+    Case("switched nodes typed to 0 close the fields and keep their values", NodeType::NetworkNode,
          {Put(kSwitchedNodes, 3), Put(kSwitchedPUs, 5), {kSwitchedNodes, W::Typing, 0}})
         .Values({{kSwitchedPUs, 5}})
         .Enabled({{kSwitchedPUs, false}}),
-    Case("dependent LUs raise Defined LUs and give them their default", CONFIG_NN,
+    Case("dependent LUs raise Defined LUs and give them their default", NodeType::NetworkNode,
          {{kDependentLUs, W::Left, 10}})
         .Values({{kDefinedLUs, 10}})
         .Limits({{kDefinedLUs, 10, 999999}}),
-    Case("dependent LUs being typed raise only the minimum", CONFIG_NN, {{kDependentLUs, W::Typing, 100}})
+    Case("dependent LUs being typed raise only the minimum", NodeType::NetworkNode,
+         {{kDependentLUs, W::Typing, 100}})
         .Values({{kDefinedLUs, 1}})
         .Limits({{kDefinedLUs, 100, 999999}}),
-    Case("lowering Defined PUs puts Activated PUs back to the defined count's default", CONFIG_NN,
+    Case("lowering Defined PUs puts Activated PUs back to the defined count's default", NodeType::NetworkNode,
          {Put(kDefinedPUs, 10), Put(kActivatedPUs, 6), {kDefinedPUs, W::Left, 8, 10}})
         .Values({{kActivatedPUs, 1}})
         .Limits({{kActivatedPUs, 0, 8}}),
-    Case("raising Defined PUs leaves Activated PUs", CONFIG_NN,
+    Case("raising Defined PUs leaves Activated PUs", NodeType::NetworkNode,
          {Put(kDefinedPUs, 10), Put(kActivatedPUs, 6), {kDefinedPUs, W::Left, 20, 10}})
         .Values({{kActivatedPUs, 6}})
         .Limits({{kActivatedPUs, 0, 20}}),
-    Case("a lowered count being typed waits for the entry", CONFIG_NN,
+    Case("a lowered count being typed waits for the entry", NodeType::NetworkNode,
          {Put(kDefinedPUs, 10), Put(kActivatedPUs, 6), {kDefinedPUs, W::Typing, 4, 10}})
         .Values({{kActivatedPUs, 6}})
         .Limits({{kActivatedPUs, 0, 4}}),
-    Case("no defined LUs leave no activated LUs, whatever the default", CONFIG_NN,
+    Case("no defined LUs leave no activated LUs, whatever the default", NodeType::NetworkNode,
          {Put(kDefinedLUs, 10), Put(kActivatedLUs, 6), Put(kDefinedLUs, 0)})
         .Values({{kActivatedLUs, 0}})
         .Limits({{kActivatedLUs, 0, 0}}),
-    Case("lowering Defined PUs puts Dynamically defined LUs above them back to their default", CONFIG_SUBAREA,
-         {Put(kDefinedPUs, 10), Put(kDynamicallyDefinedLUs, 4), Put(kDefinedPUs, 2)})
+    Case("lowering Defined PUs puts Dynamically defined LUs above them back to their default",
+         NodeType::Subarea, {Put(kDefinedPUs, 10), Put(kDynamicallyDefinedLUs, 4), Put(kDefinedPUs, 2)})
         .Values({{kDynamicallyDefinedLUs, 0}})
         .Limits({{kDynamicallyDefinedLUs, 0, 2}}),
-    Case("lowering Activated LUs resets Activated dependent LUs although they fit", CONFIG_NN,
+    Case("lowering Activated LUs resets Activated dependent LUs although they fit", NodeType::NetworkNode,
          {Put(kDefinedLUs, 20),
           Put(kActivatedLUs, 10),
           Put(kActivatedDependentLUs, 5),
           {kActivatedLUs, W::Left, 8, 10}})
         .Values({{kActivatedDependentLUs, 0}})
         .Limits({{kActivatedDependentLUs, 0, 8}}),
-    Case("raising Activated LUs keeps Activated dependent LUs", CONFIG_NN,
+    Case("raising Activated LUs keeps Activated dependent LUs", NodeType::NetworkNode,
          {Put(kDefinedLUs, 20),
           Put(kActivatedLUs, 8),
           Put(kActivatedDependentLUs, 5),
           {kActivatedLUs, W::Left, 12, 8}})
         .Values({{kActivatedDependentLUs, 5}})
         .Limits({{kActivatedDependentLUs, 0, 12}}),
-    Case("Activated LUs of 0 are not checked and leave the dependent limit", CONFIG_NN,
+    Case("Activated LUs of 0 are not checked and leave the dependent limit", NodeType::NetworkNode,
          {Put(kDefinedLUs, 20),
           Put(kActivatedLUs, 10),
           Put(kActivatedDependentLUs, 5),
@@ -186,21 +188,21 @@ const Case kCases[] = {
         .Values({{kActivatedLUs, 0}, {kActivatedDependentLUs, 5}})
         .Limits({{kActivatedDependentLUs, 0, 10}}),
     Case(
-        "lowering Activated LUs puts LUs w/APPLs above them back to their default", CONFIG_NN,
+        "lowering Activated LUs puts LUs w/APPLs above them back to their default", NodeType::NetworkNode,
         {Put(kDefinedLUs, 100), Put(kActivatedLUs, 5), Put(kLUsWithAPPLs, 4), {kActivatedLUs, W::Left, 2, 5}})
         .Values({{kLUsWithAPPLs, 1}})
         .Limits({{kLUsWithAPPLs, 0, 2}}),
-    Case("an activated count above the defined one is corrected at once", CONFIG_NN,
+    Case("an activated count above the defined one is corrected at once", NodeType::NetworkNode,
          {Put(kDefinedPUs, 10), {kActivatedPUs, W::Typing, 20}})
         .Values({{kActivatedPUs, 10}})
         .Limits({{kActivatedPUs, 0, 10}})
         .Messages({kActivatedPUs}),
-    Case("LUs w/APPLs above a bound that did not go below the old value are corrected", CONFIG_SUBAREA,
+    Case("LUs w/APPLs above a bound that did not go below the old value are corrected", NodeType::Subarea,
          {Put(kDefinedLUs, 100), Put(kActivatedLUs, 5), {kLUsWithAPPLs, W::Typing, 8}})
         .Values({{kLUsWithAPPLs, 5}})
         .Limits({{kLUsWithAPPLs, 0, 5}})
         .Messages({kLUsWithAPPLs}),
-    Case("Max subarea number waits for the user to leave it", CONFIG_SUBAREA,
+    Case("Max subarea number waits for the user to leave it", NodeType::Subarea,
          {Put(kCommSubareas, 400),
           {kMaxSubareaNumber, W::Typing, 3},
           {kMaxSubareaNumber, W::Typing, 30},
@@ -208,7 +210,7 @@ const Case kCases[] = {
           {kMaxSubareaNumber, W::Left, 300}})
         .Values({{kMaxSubareaNumber, 300}, {kCommSubareas, 400}})
         .AfterLeaving(false),
-    Case("after leaving, Comm. subareas above Max subarea number are corrected", CONFIG_SUBAREA,
+    Case("after leaving, Comm. subareas above Max subarea number are corrected", NodeType::Subarea,
          {Put(kCommSubareas, 400),
           {kMaxSubareaNumber, W::Left, 300},
           {kMaxSubareaNumber, W::AfterLeaving, {}}})
@@ -216,27 +218,28 @@ const Case kCases[] = {
         .Limits({{kCommSubareas, 0, 300}})
         .Messages({kCommSubareas})
         .Line(kCommSubareas),
-    Case("an arrow step of Max subarea number is an entry of its own", CONFIG_SUBAREA,
+    Case("an arrow step of Max subarea number is an entry of its own", NodeType::Subarea,
          {Put(kCommSubareas, 300), Put(kMaxSubareaNumber, 300), {kMaxSubareaNumber, W::ArrowUp, 301}})
         .Values({{kCommSubareas, 300}})
         .Limits({{kCommSubareas, 0, 301}}),
-    Case("a field checked on leaving takes a value from outside at once", CONFIG_SUBAREA,
+    Case("a field checked on leaving takes a value from outside at once", NodeType::Subarea,
          {{kTraceTableSize, W::FromOutside, 10}})
         .Values({{kTraceTableSize, 50}})
         .Messages({kTraceTableSize}),
-    Case("a value left below the minimum waits, the entry held", CONFIG_NN, {{kPIUTraceBuffNum, W::Left, 1}})
+    Case("a value left below the minimum waits, the entry held", NodeType::NetworkNode,
+         {{kPIUTraceBuffNum, W::Left, 1}})
         .Values({{kPIUTraceBuffNum, 1}})
         .AfterLeaving(true),
-    Case("the check after leaving corrects it", CONFIG_NN,
+    Case("the check after leaving corrects it", NodeType::NetworkNode,
          {{kPIUTraceBuffNum, W::Left, 1}, {kPIUTraceBuffNum, W::AfterLeaving, {}}})
         .Values({{kPIUTraceBuffNum, 2}})
         .Messages({kPIUTraceBuffNum})
         .Line(kPIUTraceBuffNum),
-    Case("a value above the maximum is corrected while typing", CONFIG_NN,
+    Case("a value above the maximum is corrected while typing", NodeType::NetworkNode,
          {{kPIUTraceBuffNum, W::Typing, 300}})
         .Values({{kPIUTraceBuffNum, 255}})
         .Messages({kPIUTraceBuffNum}),
-    Case("a correction after leaving follows the count before the typing", CONFIG_NN,
+    Case("a correction after leaving follows the count before the typing", NodeType::NetworkNode,
          {Put(kDependentLUs, 10),
           Put(kDefinedLUs, 40),
           Put(kActivatedLUs, 30),
@@ -246,7 +249,8 @@ const Case kCases[] = {
         .Limits({{kActivatedLUs, 0, 10}})
         .Messages({kDefinedLUs})
         .Line(kDefinedLUs),
-    Case("a count raised while its typed entry waits follows the count before the typing", CONFIG_NN,
+    Case("a count raised while its typed entry waits follows the count before the typing",
+         NodeType::NetworkNode,
          {Put(kDependentLUs, 10),
           Put(kDefinedLUs, 40),
           Put(kActivatedLUs, 30),
@@ -254,25 +258,26 @@ const Case kCases[] = {
           {kDependentLUs, W::Set, 10, std::nullopt, {{kDefinedLUs, 40}}}})
         .Values({{kDefinedLUs, 10}, {kActivatedLUs, 10}})
         .Limits({{kActivatedLUs, 0, 10}}),
-    Case("DIRSIZE up from 0 gives 1000", CONFIG_NN, {{kDIRSIZE, W::ArrowUp, 1, 0}})
+    Case("DIRSIZE up from 0 gives 1000", NodeType::NetworkNode, {{kDIRSIZE, W::ArrowUp, 1, 0}})
         .Values({{kDIRSIZE, 1000}}),
-    Case("DIRSIZE up into the gap gives 0", CONFIG_NN, {Put(kDIRSIZE, 500), {kDIRSIZE, W::ArrowUp, 501}})
+    Case("DIRSIZE up into the gap gives 0", NodeType::NetworkNode,
+         {Put(kDIRSIZE, 500), {kDIRSIZE, W::ArrowUp, 501}})
         .Values({{kDIRSIZE, 0}}),
-    Case("DIRSIZE up from 998 stays uncalculated at 999", CONFIG_ICN,
+    Case("DIRSIZE up from 998 stays uncalculated at 999", NodeType::InterchangeNode,
          {Put(kDIRSIZE, 998), {kDIRSIZE, W::ArrowUp, 999}})
         .Values({{kDIRSIZE, 999}})
         .Line(-1),
-    Case("DIRSIZE in the gap is put back to its default after leaving", CONFIG_NN,
+    Case("DIRSIZE in the gap is put back to its default after leaving", NodeType::NetworkNode,
          {{kDIRSIZE, W::Typing, 999}, {kDIRSIZE, W::Left, 999}, {kDIRSIZE, W::AfterLeaving, {}}})
         .Values({{kDIRSIZE, 0}})
         .Messages({kDIRSIZE})
         .Line(kDIRSIZE),
-    Case("No to the session manager question leaves no control blocks", CONFIG_NN,
+    Case("No to the session manager question leaves no control blocks", NodeType::NetworkNode,
          {Put(kSessionManagerApplications, 1), Put(kApplicationControlBlocks, 40),
           Put(kSessionManagerApplications, 0)})
         .Values({{kSessionManagerApplications, 0}, {kApplicationControlBlocks, 0}})
         .Enabled({{kApplicationControlBlocks, false}}),
-    Case("Yes opens the control blocks", CONFIG_NN, {Put(kSessionManagerApplications, 1)})
+    Case("Yes opens the control blocks", NodeType::NetworkNode, {Put(kSessionManagerApplications, 1)})
         .Values({{kSessionManagerApplications, 1}})
         .Enabled({{kApplicationControlBlocks, true}}),
 };
@@ -349,7 +354,7 @@ TEST(FieldEntry, EveryCouplingBetweenFields) {
 // The range messages come in the order the corrections were made: a correction is an entry
 // of its own, and the message of a value it moved comes before its own.
 TEST(FieldEntry, AMessageFollowsTheRulesItsCorrectionRan) {
-    Estimate e = test::StartedEstimate(CONFIG_SUBAREA);
+    Estimate e = test::StartedEstimate(NodeType::Subarea);
     FinishEntry(e, kCommSubareas, W::Set, 400);
     const EntryChanges c = FinishEntry(e, kMaxSubareaNumber, W::FromOutside, 100);
     ASSERT_EQ(c.messages.size(), 2u);
@@ -363,7 +368,7 @@ TEST(FieldEntry, AMessageFollowsTheRulesItsCorrectionRan) {
 // A capture's value is the one the rules follow for one entry of the fields that always
 // kept it, whatever the field shows.
 TEST(FieldEntry, AValueFromACaptureIsNotReadBackOnce) {
-    Estimate e = test::StartedEstimate(CONFIG_NN);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     e.fieldlst[kQ58s].Value = 5;
     e.fieldlst[kQ58s].hostdata = 1;
     const EntryChanges c = FinishEntry(e, kQ58s, W::Set, 3);
@@ -378,7 +383,7 @@ TEST(FieldEntry, AValueFromACaptureIsNotReadBackOnce) {
 // As a window has shown its fields, a node type without subarea support holds the
 // subarea-only counts, and every field of the window is told whether it is available.
 TEST(FieldEntry, AShownWindowTakesTheNodeTypesHolds) {
-    for (std::uint16_t config : test::kAllConfigs) {
+    for (NodeType config : test::kAllConfigs) {
         SCOPED_TRACE(config);
         Estimate e = test::StartedEstimate(config);
         for (int n : {kTOLVs, kCommSubareas}) e.fieldlst[static_cast<std::size_t>(n)].Value = 4;
@@ -393,29 +398,29 @@ TEST(FieldEntry, AShownWindowTakesTheNodeTypesHolds) {
 
 TEST(FieldEntry, AvailabilityFollowsTheMainFieldsAndTheNodeType) {
     struct Check {
-        std::uint16_t config;
+        NodeType config;
         std::vector<FieldValue> values;
         int field;
         bool enabled;
     };
     const Check checks[] = {
-        {CONFIG_SUBAREA, {{kTOLVs, 2}}, kMaxbfruTOLVs, true},
-        {CONFIG_SUBAREA, {{kTOLVs, 0}}, kMaxbfruTOLVs, false},
-        {CONFIG_EN, {{kTOLVs, 2}}, kMaxbfruTOLVs, false},
-        {CONFIG_MDH, {}, kCommSubareas, false},
-        {CONFIG_ICN, {}, kCommSubareas, true},
-        {CONFIG_NN, {{kQ58s, 1}, {kXCAMajorNodes, 0}}, kQ58Lines, true},  // Q58s open Q58 lines
-        {CONFIG_NN, {{kQ58s, 0}}, kQ58Lines, false},
-        {CONFIG_ICN,
+        {NodeType::Subarea, {{kTOLVs, 2}}, kMaxbfruTOLVs, true},
+        {NodeType::Subarea, {{kTOLVs, 0}}, kMaxbfruTOLVs, false},
+        {NodeType::EndNode, {{kTOLVs, 2}}, kMaxbfruTOLVs, false},
+        {NodeType::MigrationDataHost, {}, kCommSubareas, false},
+        {NodeType::InterchangeNode, {}, kCommSubareas, true},
+        {NodeType::NetworkNode, {{kQ58s, 1}, {kXCAMajorNodes, 0}}, kQ58Lines, true},  // Q58s open Q58 lines
+        {NodeType::NetworkNode, {{kQ58s, 0}}, kQ58Lines, false},
+        {NodeType::InterchangeNode,
          {{kMPCMajorNodes, 0}, {kREADAddresses, 3}},
          kREADBuffer,
          false},  // through READ addresses
-        {CONFIG_ICN, {{kMPCMajorNodes, 1}, {kREADAddresses, 0}}, kREADBuffer, false},
-        {CONFIG_ICN, {{kMPCMajorNodes, 1}, {kREADAddresses, 1}}, kREADBuffer, true},
-        {CONFIG_NN, {{kSAWBuffersSize, 0}}, kSAWBuffersNum, false},
-        {CONFIG_NN, {{kSwitchedNodes, 1}}, kPathStatements, true},
-        {CONFIG_NN, {{kSessionManagerApplications, 0}}, kApplicationControlBlocks, false},
-        {CONFIG_NN, {}, kActivatedPUs, true},
+        {NodeType::InterchangeNode, {{kMPCMajorNodes, 1}, {kREADAddresses, 0}}, kREADBuffer, false},
+        {NodeType::InterchangeNode, {{kMPCMajorNodes, 1}, {kREADAddresses, 1}}, kREADBuffer, true},
+        {NodeType::NetworkNode, {{kSAWBuffersSize, 0}}, kSAWBuffersNum, false},
+        {NodeType::NetworkNode, {{kSwitchedNodes, 1}}, kPathStatements, true},
+        {NodeType::NetworkNode, {{kSessionManagerApplications, 0}}, kApplicationControlBlocks, false},
+        {NodeType::NetworkNode, {}, kActivatedPUs, true},
     };
     for (const Check& c : checks) {
         Estimate e = test::StartedEstimate(c.config);
@@ -427,9 +432,9 @@ TEST(FieldEntry, AvailabilityFollowsTheMainFieldsAndTheNodeType) {
 // A switch of node type changes the subarea-only fields with their dependants, whether or
 // not a window shows them, and the totals follow.
 TEST(FieldEntry, ASwitchOfSubareaSupportOpensOrClosesTheSubareaFields) {
-    Estimate e = test::StartedEstimate(CONFIG_SUBAREA);
+    Estimate e = test::StartedEstimate(NodeType::Subarea);
     FinishEntry(e, kTOLVs, W::Set, 3);
-    e.config = CONFIG_NN;
+    e.config = NodeType::NetworkNode;
     EntryChanges c = SubareaSupportChanged(e, false, true);
     for (int n : {kTOLVs, kMaxbfruTOLVs, kCTCs, kMaxbfruCTCs, kMaxbfruXCTCs, kCommSubareas}) {
         EXPECT_EQ(e.fieldlst[static_cast<std::size_t>(n)].Value, 0) << n;
@@ -437,7 +442,7 @@ TEST(FieldEntry, ASwitchOfSubareaSupportOpensOrClosesTheSubareaFields) {
         EXPECT_FALSE(IsEnabled(e, n)) << n;
     }
     EXPECT_EQ(std::ranges::count_if(c.enabled, [](const FieldEnabled& f) { return f.enabled; }), 0);
-    e.config = CONFIG_ICN;
+    e.config = NodeType::InterchangeNode;
     c = SubareaSupportChanged(e, true, true);
     for (int n : {kTOLVs, kMaxbfruTOLVs, kCTCs, kMaxbfruCTCs, kMaxbfruXCTCs, kCommSubareas}) {
         EXPECT_EQ(e.fieldlst[static_cast<std::size_t>(n)].Value, 1) << n;

@@ -17,7 +17,7 @@ namespace {
 using test::SetValues;
 
 TEST(FieldRules, DependantsTakeTheirLimitsFromTheMainField) {
-    Estimate e = test::StartedEstimate(3);
+    Estimate e = test::StartedEstimate(NodeType::Subarea);
     SetValues(e, {{5, 3}, {7, 2}, {8, 5}, {11, 4}, {14, 7}, {120, 2}, {121, 3}, {122, 0}});
     struct Case {
         int source, related, enabler;
@@ -71,7 +71,7 @@ TEST(FieldRules, AMainFieldsOwnLimitsComeBeforeItsDependants) {
 }
 
 TEST(FieldRules, AFactorLimitSaturatesInsteadOfWrapping) {
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     SetValues(e, {{8, std::numeric_limits<std::int32_t>::max() / 2}});
     EXPECT_EQ(RangeOf(e, DependantsOf(8)[0]).max, std::numeric_limits<std::int32_t>::max());
 }

@@ -10,11 +10,12 @@ namespace {
 using test::kAllConfigs;
 
 TEST(FieldTable, ConfigurationDependentDefaults) {
-    for (std::uint16_t config : kAllConfigs) {
+    for (NodeType config : kAllConfigs) {
         Estimate e;
         e.config = config;
         e.InitializeValues();
-        const std::int32_t expected = (config == 3 || config == 4) ? 1 : 0;
+        const std::int32_t expected =
+            (config == NodeType::Subarea || config == NodeType::InterchangeNode) ? 1 : 0;
         for (int n : {5, 6, 11, 12, 13, 22}) {
             EXPECT_EQ(e.fieldlst[n].Default, expected) << "config " << config << " field " << n;
             EXPECT_EQ(e.fieldlst[n].Value, expected);
@@ -23,7 +24,7 @@ TEST(FieldTable, ConfigurationDependentDefaults) {
 }
 
 TEST(FieldTable, EveryUsedFieldStartsAtItsDefaultWithinItsLimits) {
-    for (std::uint16_t config : kAllConfigs) {
+    for (NodeType config : kAllConfigs) {
         Estimate e;
         e.config = config;
         e.InitializeValues();
@@ -68,7 +69,7 @@ TEST(FieldTable, SampleDefinitions) {
         {56, 0, 999999, 2, 13000, 1},   {48, 0, 999999, 1, 11000, 2},    {49, 0, 99999, 1, 12000, 0},
     };
     Estimate e;
-    e.config = 2;
+    e.config = NodeType::NetworkNode;
     e.InitializeValues();
     for (const auto& c : cases) {
         const record& r = e.fieldlst[c.n];

@@ -179,7 +179,7 @@ TEST(HelpPanels, EveryPageBuildsAndEveryLinkLeadsToAPanel) {
 std::vector<Estimate> Scenarios() {
     std::vector<Estimate> out;
     std::mt19937 rng(20240611);
-    for (std::uint16_t config = 1; config <= 5; ++config) {
+    for (NodeType config : kNodeTypes) {
         for (int round = 0; round < 60; ++round) {
             Estimate e;
             e.config = config;
@@ -268,7 +268,8 @@ Check CheckFormula(const Formula& f) {
         if (std::abs(expected - *value) > tolerance && c.mismatches.size() < 3) {
             std::ostringstream s;
             s.precision(12);
-            s << "node type " << e.config << ": calculations " << expected << ", formula " << *value << " (";
+            s << "node type " << CodeOf(e.config) << ": calculations " << expected << ", formula " << *value
+              << " (";
             for (int n :
                  FieldsRead(f.expression + " + " + (q->field >= 0 ? "f" + std::to_string(q->field) : "0")))
                 s << " f" << n << "=" << e.fieldlst[static_cast<std::size_t>(n)].Value;
@@ -425,7 +426,7 @@ TEST(HelpPanels, CostsAndFiguresComeFromTheCostTable) {
         EXPECT_EQ(errors.size(), 1u) << bad;
     }
     Estimate e;
-    e.config = 2;
+    e.config = NodeType::NetworkNode;
     e.InitializeValues();
     EXPECT_EQ(EvaluateExpression("f141 * Tree / 1024", e, nullptr), 100 * 56 / 1024.0);
 }
@@ -545,7 +546,7 @@ TEST(HelpPanels, IndexEntriesOfAPanelReadDifferently) {
 // The formula language: what an expression computes and how a page writes it.
 TEST(HelpPanels, FormulaLanguage) {
     Estimate e;
-    e.config = 2;
+    e.config = NodeType::NetworkNode;
     e.InitializeValues();
     e.fieldlst[54].Value = 300;
     e.fieldlst[140].Value = 1000;

@@ -32,13 +32,13 @@ long long Ignored(const HostParse& p, IgnoredLine why) {
 
 struct Transfer {
     std::vector<RangeCorrection> corrections;
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> switches;
+    std::vector<std::pair<NodeType, NodeType>> switches;
 };
 
 Transfer RunTransfer(Estimate& e, const CommandTable& table) {
     Transfer t;
     HostTransferReport report;
-    report.configSwitched = [&](std::uint16_t a, std::uint16_t b) { t.switches.emplace_back(a, b); };
+    report.configSwitched = [&](NodeType a, NodeType b) { t.switches.emplace_back(a, b); };
     report.valueReplaced = [&](const RangeCorrection& c) { t.corrections.push_back(c); };
     TransferHostData(e, table, report);
     return t;
@@ -150,7 +150,7 @@ TEST(HostParser, ThreeTokenCapture) {
     }
     EXPECT_EQ(t[99].flag, 2);
     EXPECT_EQ(t[99].text(), "NN");
-    EXPECT_EQ(HostNodeType(t), std::optional<std::uint16_t>(2));
+    EXPECT_EQ(HostNodeType(t), std::optional<NodeType>(NodeType::NetworkNode));
     EXPECT_EQ(t[48].flag, 1);
     EXPECT_EQ(t[48].accu, 15);    // 10 + 5
     EXPECT_EQ(t[17].accu, 4096);  // rounding is the transfer's
@@ -178,7 +178,7 @@ TEST(HostParser, ThreeTokenCapture) {
 TEST(HostParser, FourTokenCapture) {
     HostParse p;
     ASSERT_EQ(kmparser(Fixture("host_data/four_tokens.txt"), p), KMP_OK);
-    EXPECT_EQ(HostNodeType(p.cmdlst), std::optional<std::uint16_t>(3));
+    EXPECT_EQ(HostNodeType(p.cmdlst), std::optional<NodeType>(NodeType::Subarea));
     EXPECT_EQ(p.cmdlst[5].accu, 3);
     EXPECT_EQ(p.cmdlst[124].accu, 8193);
     EXPECT_EQ(p.cmdlst[48].flag, 0);  // a modifier too long, then a three-token line
@@ -411,7 +411,7 @@ TEST(HostData, ReadsAStreamThatArrivesInPieces) {
 }
 
 TEST(HostTransfer, ThreeTokenCaptureIntoNetworkNode) {
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     HostParse p;
     ASSERT_EQ(kmparser(Fixture("host_data/three_tokens.txt"), p), KMP_OK);
     const Transfer t = RunTransfer(e, p.cmdlst);
@@ -469,14 +469,14 @@ TEST(HostTransfer, ThreeTokenCaptureIntoNetworkNode) {
 }
 
 TEST(HostTransfer, NodeTypeSwitchAndTheFieldsWithoutSubareaSupport) {
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     SetValues(e, {{2, 77}});
     HostParse p;
     ASSERT_EQ(kmparser(Fixture("host_data/end_node.txt"), p), KMP_OK);
     const Transfer t = RunTransfer(e, p.cmdlst);
     ASSERT_EQ(t.switches.size(), 1u);
-    EXPECT_EQ(t.switches[0], std::make_pair(std::uint16_t{2}, std::uint16_t{1}));
-    EXPECT_EQ(e.config, 1);
+    EXPECT_EQ(t.switches[0], std::make_pair(NodeType::NetworkNode, NodeType::EndNode));
+    EXPECT_EQ(e.config, NodeType::EndNode);
     for (int n : {5, 6, 11, 12, 13, 22, 120, 121, 122, 123, 124}) {
         EXPECT_EQ(e.fieldlst[n].Value, 0) << n;
         EXPECT_EQ(Find(t, n), nullptr) << n;  // zeroed without a message
@@ -486,16 +486,16 @@ TEST(HostTransfer, NodeTypeSwitchAndTheFieldsWithoutSubareaSupport) {
     EXPECT_EQ(e.fieldlst[48].Oldval, 1);
     EXPECT_EQ(e.fieldlst[2].Oldval, 50);
     // No switch when the capture names the node type in use.
-    Estimate en = test::StartedEstimate(1);
+    Estimate en = test::StartedEstimate(NodeType::EndNode);
     EXPECT_TRUE(RunTransfer(en, p.cmdlst).switches.empty());
 }
 
 TEST(HostTransfer, DependentLimitsFollowTheirMainFieldsAsTheyEnd) {
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     HostParse p;
     ASSERT_EQ(kmparser(Fixture("host_data/four_tokens.txt"), p), KMP_OK);
     const Transfer t = RunTransfer(e, p.cmdlst);
-    ASSERT_EQ(e.config, 3);
+    ASSERT_EQ(e.config, NodeType::Subarea);
     auto F = [&](int n) -> const record& { return e.fieldlst[static_cast<std::size_t>(n)]; };
     EXPECT_EQ(F(124).Value, 3);  // 8193 bytes in units of 4096, rounded up
     // WRITE addresses 0 is pulled up to MPC major nodes (1); the WRITE buffer follows that 1
@@ -513,7 +513,7 @@ TEST(HostTransfer, DependentLimitsFollowTheirMainFieldsAsTheyEnd) {
     // With MPC major nodes 0 the whole chain ends at 0 without a message.
     CommandTable table = p.cmdlst;
     table[120].accu = 0;
-    Estimate s = test::StartedEstimate(3);
+    Estimate s = test::StartedEstimate(NodeType::Subarea);
     const Transfer t2 = RunTransfer(s, table);
     for (int n : {121, 122, 123, 124}) {
         EXPECT_EQ(s.fieldlst[n].Value, 0) << n;
@@ -529,12 +529,12 @@ TEST(HostTransfer, ASizeGivesTheNumberOfTraceBuffersItsMinimumAgain) {
     const HostParse sized = ParseHostText(std::string(kHeader3) + "IST1227I 17 8192\nIST1227I 19 4096\n");
     ASSERT_EQ(zeroed.code, KMP_OK);
     ASSERT_EQ(sized.code, KMP_OK);
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     RunTransfer(e, zeroed.cmdlst);
     ASSERT_EQ(e.fieldlst[18].Min, 0);
     ASSERT_EQ(e.fieldlst[20].Value, 0);
     RunTransfer(e, sized.cmdlst);
-    Estimate fresh = test::StartedEstimate(2);
+    Estimate fresh = test::StartedEstimate(NodeType::NetworkNode);
     RunTransfer(fresh, sized.cmdlst);
     for (int n : {18, 20}) {
         EXPECT_EQ(e.fieldlst[n].Min, 2) << n;
@@ -544,7 +544,7 @@ TEST(HostTransfer, ASizeGivesTheNumberOfTraceBuffersItsMinimumAgain) {
 }
 
 TEST(HostTransfer, TextValuesAndFieldsTheFileDoesNotMention) {
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     const HostParse p = ParseHostText(std::string(kHeader3) + "IST1227I 125 MAYBE\nIST1227I 48 NONE\n");
     RunTransfer(e, p.cmdlst);
     EXPECT_EQ(e.fieldlst[125].Value, 0);
@@ -552,7 +552,7 @@ TEST(HostTransfer, TextValuesAndFieldsTheFileDoesNotMention) {
     EXPECT_EQ(e.fieldlst[48].Oldval, 1);  // a text value leaves Oldval alone
     EXPECT_EQ(e.fieldlst[45].Value, 0);
     EXPECT_EQ(e.fieldlst[2].Value, 50);  // 0 pulled up to the minimum
-    EXPECT_EQ(e.config, 2);              // no node type named: unchanged
+    EXPECT_EQ(e.config, NodeType::NetworkNode);  // no node type named: unchanged
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ std::vector<RangeCorrection> CheckAll(Estimate& e) {
 }
 
 TEST(Limits, RangeMessagesWordForWord) {
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     SetValues(e, {{2, 10}});
     auto c = ValidateInputNew(e, 2);
     ASSERT_TRUE(c);
@@ -46,7 +46,7 @@ TEST(Limits, RangeMessagesWordForWord) {
 }
 
 TEST(Limits, ValuesAtALimitPassAndOthersTakeTheNearestLimit) {
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     struct Case {
         int n;
         std::int32_t value, expected;
@@ -61,7 +61,7 @@ TEST(Limits, ValuesAtALimitPassAndOthersTakeTheNearestLimit) {
 }
 
 TEST(Limits, DependentLimitsFollowTheMainFieldsAsTheyWillEnd) {
-    Estimate e = test::StartedEstimate(3);
+    Estimate e = test::StartedEstimate(NodeType::Subarea);
     SetValues(e, {{7, 2}, {8, 500}, {5, 3}, {11, 2}, {45, 40}, {50, 10}});
     const auto corrections = CheckAll(e);
     const record& r8 = e.fieldlst[8];
@@ -86,7 +86,7 @@ TEST(Limits, DependentLimitsFollowTheMainFieldsAsTheyWillEnd) {
 }
 
 TEST(Limits, AChainWhoseMainFieldEndsAtZeroEndsAtZero) {
-    Estimate e = test::StartedEstimate(4);
+    Estimate e = test::StartedEstimate(NodeType::InterchangeNode);
     SetValues(e, {{120, 0}, {121, 5}, {122, 6}, {123, 7}, {124, 8}, {17, 0}, {18, 9}, {66, -3}, {67, 4}});
     const auto corrections = CheckAll(e);
     for (int n : {121, 122, 123, 124, 18, 67}) EXPECT_EQ(e.fieldlst[n].Value, 0) << n;
@@ -98,7 +98,7 @@ TEST(Limits, AChainWhoseMainFieldEndsAtZeroEndsAtZero) {
 // READ and WRITE addresses reach their own maximum whatever MPC major nodes' is, and
 // whatever maximum the table held before the capture.
 TEST(Limits, ReadAndWriteAddressesReachTheirOwnMaximum) {
-    Estimate e = test::StartedEstimate(4);
+    Estimate e = test::StartedEstimate(NodeType::InterchangeNode);
     for (int n : {121, 122}) e.fieldlst[static_cast<std::size_t>(n)].Max = 9999;
     SetValues(e, {{120, 5}, {121, 20000}, {122, 999999}, {123, 20000}, {124, 999999}});
     const auto corrections = CheckAll(e);
@@ -109,7 +109,7 @@ TEST(Limits, ReadAndWriteAddressesReachTheirOwnMaximum) {
 }
 
 TEST(Limits, NodesWithoutSubareaSupportHoldNoSubareaResources) {
-    for (std::uint16_t config : {1, 2, 5}) {
+    for (NodeType config : {NodeType::EndNode, NodeType::NetworkNode, NodeType::MigrationDataHost}) {
         Estimate e = test::StartedEstimate(config);
         SetValues(e, {{5, 4}, {11, 4}, {22, 4}, {120, 4}, {6, 9}});
         CheckAll(e);
@@ -118,7 +118,7 @@ TEST(Limits, NodesWithoutSubareaSupportHoldNoSubareaResources) {
 }
 
 TEST(Limits, DerivedLimitsSaturateInsteadOfOverflowing) {
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     SetValues(e, {{7, 9999}, {8, 989901}});
     CheckAll(e);
     EXPECT_EQ(e.fieldlst[8].Value, 989901);

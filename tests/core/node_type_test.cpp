@@ -20,7 +20,7 @@ using test::SetValues;
 using test::StartedEstimate;
 
 struct NodeTypeCase {
-    std::uint16_t config;
+    NodeType config;
     std::vector<Frame> frames;  // in task-list order
     Frame session;
     std::optional<Frame> appn17000;  // the window of the fields owned by dialog 17000
@@ -28,23 +28,23 @@ struct NodeTypeCase {
 
 // Written out from the task window table, independent of the rule's own tables.
 const NodeTypeCase kNodeTypes[] = {
-    {CONFIG_EN,
+    {NodeType::EndNode,
      {Frame::Major, Frame::Network, Frame::Session2, Frame::Dynamic, Frame::APPN2},
      Frame::Session2,
      Frame::APPN2},
-    {CONFIG_NN,
+    {NodeType::NetworkNode,
      {Frame::Major, Frame::Network, Frame::Session2, Frame::Dynamic, Frame::APPN},
      Frame::Session2,
      Frame::APPN},
-    {CONFIG_SUBAREA,
+    {NodeType::Subarea,
      {Frame::Major, Frame::Network, Frame::Session, Frame::Dynamic},
      Frame::Session,
      std::nullopt},
-    {CONFIG_ICN,
+    {NodeType::InterchangeNode,
      {Frame::Major, Frame::Network, Frame::Session2, Frame::Dynamic, Frame::APPN},
      Frame::Session2,
      Frame::APPN},
-    {CONFIG_MDH,
+    {NodeType::MigrationDataHost,
      {Frame::Major, Frame::Network, Frame::Session2, Frame::Dynamic, Frame::APPN2},
      Frame::Session2,
      Frame::APPN2},
@@ -85,11 +85,11 @@ TEST(NodeType, DecidesTheTaskListTheWindowsAndWhichWindowShowsAField) {
 }
 
 TEST(FieldReset, SetDefaultHandsOverEveryFieldInOrderAndKeepsTheUndoPoint) {
-    Estimate e = StartedEstimate(CONFIG_NN);
+    Estimate e = StartedEstimate(NodeType::NetworkNode);
     SetValues(e, {{2, 70}, {48, 30}, {107, 4}});
     for (auto& r : e.fieldlst) r.Oldval = r.Value;
     std::vector<int> order;
-    SwitchConfiguration(e, CONFIG_ICN, [&](int n) {
+    SwitchConfiguration(e, NodeType::InterchangeNode, [&](int n) {
         order.push_back(n);
         // The field has its new value when it is handed over; the later ones not yet.
         EXPECT_EQ(e.fieldlst[static_cast<std::size_t>(n)].Value,
@@ -100,7 +100,7 @@ TEST(FieldReset, SetDefaultHandsOverEveryFieldInOrderAndKeepsTheUndoPoint) {
     });
     ASSERT_EQ(order.size(), std::size_t{kFieldCount});
     for (int n = 0; n < kFieldCount; ++n) EXPECT_EQ(order[static_cast<std::size_t>(n)], n);
-    EXPECT_EQ(e.config, CONFIG_ICN);
+    EXPECT_EQ(e.config, NodeType::InterchangeNode);
     for (int n : {5, 6, 11, 12, 13, 22}) EXPECT_EQ(e.fieldlst[static_cast<std::size_t>(n)].Value, 1) << n;
     EXPECT_EQ(e.fieldlst[48].Value, 1);
     EXPECT_EQ(e.fieldlst[48].Oldval, 30);
@@ -110,7 +110,7 @@ TEST(FieldReset, SetDefaultHandsOverEveryFieldInOrderAndKeepsTheUndoPoint) {
 }
 
 TEST(FieldReset, WindowCommandsTouchOnlyTheirWindowsFields) {
-    Estimate e = StartedEstimate(CONFIG_EN);
+    Estimate e = StartedEstimate(NodeType::EndNode);
     SetValues(e, {{2, 70}, {107, 4}, {109, 3}, {62, 5}});
     for (auto& r : e.fieldlst) r.Oldval = r.Value;
     SetValues(e, {{2, 80}, {107, 6}, {62, 7}});
@@ -132,7 +132,7 @@ TEST(FieldReset, WindowCommandsTouchOnlyTheirWindowsFields) {
 }
 
 TEST(FieldReset, MajorWindowDefaultsKeepTheSubareaFieldsAtZeroWithoutSubareaSupport) {
-    for (std::uint16_t config : test::kAllConfigs) {
+    for (NodeType config : test::kAllConfigs) {
         SCOPED_TRACE(config);
         Estimate e = StartedEstimate(config);
         for (int n : {5, 11, 22, 120, 121, 122}) e.fieldlst[static_cast<std::size_t>(n)].Default = 3;
@@ -193,14 +193,14 @@ TEST(FieldReset, CountsFollowTheLimitsTheNewValuesGive) {
          {{5, 3}, {6, 9}, {11, 2}, {13, 20}, {120, 2}, {121, 300}, {123, 600}, {48, 7}},
          {},
          [](Estimate& e, const PutValue& put) {
-             SwitchConfiguration(e, CONFIG_EN);
+             SwitchConfiguration(e, NodeType::EndNode);
              UndoChanges(e, put);
          },
          {{5, 0}, {6, 0}, {11, 0}, {13, 0}, {120, 0}, {121, 0}, {123, 0}, {48, 7}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Estimate e = StartedEstimate(CONFIG_ICN);
+        Estimate e = StartedEstimate(NodeType::InterchangeNode);
         for (auto [n, v] : c.oldvals) e.fieldlst[static_cast<std::size_t>(n)].Value = v;
         for (auto& r : e.fieldlst) r.Oldval = r.Value;
         for (auto [n, v] : c.values) e.fieldlst[static_cast<std::size_t>(n)].Value = v;
@@ -223,7 +223,7 @@ TEST(FieldReset, CountsFollowTheLimitsTheNewValuesGive) {
 // Set to defaults gives exactly the values, defaults and dependent limits of a fresh
 // estimate, also after a capture moved the defaults and limits of the dependants.
 TEST(FieldReset, SetDefaultGivesAFreshEstimateAfterACapture) {
-    for (std::uint16_t config : test::kAllConfigs) {
+    for (NodeType config : test::kAllConfigs) {
         SCOPED_TRACE(config);
         Estimate e = StartedEstimate(config);
         SetValues(e, {{120, 5},

@@ -66,9 +66,9 @@ TEST(PathIndependence, SingleFieldChangesMatchTheFullCalculation) {
     std::vector<int> fields;
     for (const FieldDef& f : FieldDefs()) fields.push_back(f.n);
 
-    for (std::uint16_t config : test::kAllConfigs) {
+    for (NodeType config : test::kAllConfigs) {
         for (unsigned seed = 1; seed <= 20; ++seed) {
-            std::mt19937 rng(seed * 7919u + config);
+            std::mt19937 rng(seed * 7919u + CodeOf(config));
             Estimate e = test::StartedEstimate(config);
             double largest[10] = {};
             for (int step = 0; step < 200; ++step) {
@@ -89,7 +89,7 @@ TEST(PathIndependence, SingleFieldChangesMatchTheFullCalculation) {
     }
 }
 
-// What a display was last told: every menu item's state, every totals line, and the figures
+// What a display was last told: every Edit menu item's state, every totals line, and the figures
 // the breakdown was last refreshed with.
 class LastShown : public Display {
 public:
@@ -97,8 +97,12 @@ public:
     std::map<Frame, std::string> lines;
     double breakdownCommon = -1, breakdownPrivate = -1;
 
-    void EnableMenuItem(Frame f, int item, bool enabled) override { items[{f, item}] = enabled; }
-    bool IsMenuItemChecked(Frame f, int) const override { return f != Frame::Network; }
+    // item 0 is Set to defaults, item 1 Undo, as a menu would take the edit states
+    void EditStateChanged(Frame f, EditState state) override {
+        if (state.defaultsChanged || state.everyField) items[{f, 0}] = state.defaultsChanged;
+        if (state.undoAvailable) items[{f, 1}] = true;
+    }
+    bool TotalsLineWanted(Frame f) const override { return f != Frame::Network; }
     void SetStatusLine(Frame f, std::string_view text) override { lines[f] = text; }
     void SetMainTotalsLine(std::string_view text) override { lines[Frame::Main] = text; }
     void RefreshBreakdown(const Estimate& e) override {
@@ -135,9 +139,9 @@ std::vector<double> FiguresOf(const Estimate& e) {
 // bit, and everything a window shows as the task calculations run one after another, each
 // refreshing the windows, leave them.
 TEST(PathIndependence, TheFullRecalculationEndsAsTheTaskCalculationsInTurn) {
-    for (std::uint16_t config : test::kAllConfigs) {
+    for (NodeType config : test::kAllConfigs) {
         for (unsigned seed = 1; seed <= 12; ++seed) {
-            std::mt19937 rng(seed * 104729u + config);
+            std::mt19937 rng(seed * 104729u + CodeOf(config));
             Estimate start = test::StartedEstimate(config);
             for (const FieldDef& f : FieldDefs()) {
                 record& r = start.fieldlst[f.n];

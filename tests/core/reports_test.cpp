@@ -26,7 +26,7 @@ using test::SetValues;
 const ReportTime kTime{1995, 12, 4, 13, 7};
 
 // An estimate with values entered from outside, as kalmir-cli --set enters them.
-Estimate WithValues(std::uint16_t config, std::initializer_list<std::pair<int, std::int32_t>> values) {
+Estimate WithValues(NodeType config, std::initializer_list<std::pair<int, std::int32_t>> values) {
     Estimate e;
     e.config = config;
     e.InitializeValues();
@@ -39,22 +39,22 @@ Estimate WithValues(std::uint16_t config, std::initializer_list<std::pair<int, s
 
 struct Golden {
     const char* file;
-    std::uint16_t config;
+    NodeType config;
     std::initializer_list<std::pair<int, std::int32_t>> values;
     const char* title;
 };
 
 const Golden kGoldens[] = {
     {"reports/end_node.txt",
-     1,
+     NodeType::EndNode,
      {{125, 1}, {126, 40000}, {19, 0}, {66, 2}, {67, 3}, {68, 1}, {7, 1}, {100, 5000}, {109, 3}},
      "End node estimate"},
     {"reports/network_node.txt",
-     2,
+     NodeType::NetworkNode,
      {{125, 0}, {14, 2}, {15, 4}, {17, 0}, {102, 5}, {140, 5000}, {143, 3}, {144, 2}},
      ""},
     {"reports/subarea.txt",
-     3,
+     NodeType::Subarea,
      {{7, 1},   {8, 2},       {9, 2},   {10, 3},  {5, 2},   {6, 4},   {11, 1},
       {12, 3},  {13, 2},      {120, 1}, {121, 2}, {122, 2}, {123, 4}, {124, 4},
       {125, 1}, {126, 40000}, {66, 1},  {67, 2},  {14, 3},  {15, 5},  {17, 0}},
@@ -88,7 +88,7 @@ bool Has(const std::string& text, const std::string& part) {
 }
 
 TEST(Reports, HeaderAndBreakdownLayout) {
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     const std::string brk = ReportText(e, REPORT_BREAKDOWN, "", kTime);
     const std::string date = "                                    Date: 12-04-1995   Time: 13:07 \n\n\n";
     EXPECT_EQ(
@@ -124,36 +124,36 @@ TEST(Reports, HeaderAndBreakdownLayout) {
 
 TEST(Reports, RowsLeftOutByNodeTypeAndMainFields) {
     struct Case {
-        std::uint16_t config;
+        NodeType config;
         std::initializer_list<std::pair<int, std::int32_t>> values;
         std::vector<std::string> present, absent;
     };
     const Case cases[] = {
         // End Node: no subarea rows, Comm. subareas listed, the end-node APPN section.
-        {1,
+        {NodeType::EndNode,
          {},
          {"\rComm. subareas                        0", "\r APPN Network Setup (End Node)",
           "\rRouted LUs w/APPLs"},
          {"TOLVs", "CTCs", "MAXBFRU xCTCs", "MPC major nodes", "READ addresses", "WRITE buffer",
           "Registered destination", "Cross-domain APPL sess."}},
         // Q58s 0: no XCA, Q58 adapter or line rows; session managers No.
-        {2,
+        {NodeType::NetworkNode,
          {},
          {"\rWill you have any session manager applications?          NO      \n"},
          {"XCA major nodes", "Q58 adapters", "Q58 lines", "Application control blocks", "Switched PUs"}},
-        {2,
+        {NodeType::NetworkNode,
          {{7, 1}},
          {"\r   XCA major nodes                    1", "\r   Q58 adapters", "\r   Q58 lines"},
          {}},
         // Main fields at 0 in Interchange Node.
-        {4,
+        {NodeType::InterchangeNode,
          {{5, 0}, {11, 0}, {120, 0}, {14, 0}, {17, 0}, {19, 0}},
          {"\rTOLVs                                 0", "\rCTCs  ", "\rMPC major nodes",
           "\r APPN Network Setup (Interchange Node)", "\rRegistered destination resources"},
          {"MAXBFRU TOLVs", "MAXBFRU CTCs", "MAXBFRU xCTCs", "READ addresses", "MAXBFRU PUs",
           "PIU trace buff (num)", "SAW buffers (num)"}},
         // Subarea: the Subarea session rows and no APPN section.
-        {3,
+        {NodeType::Subarea,
          {{125, 1}, {126, 40000}},
          {"\r   Application control blocks                         40000      \n",
           "\rCross-domain APPL sess.", "\r   MAXBFRU TOLVs"},
@@ -177,14 +177,14 @@ TEST(Reports, RowsLeftOutByNodeTypeAndMainFields) {
         }
     }
     // A Subarea report ends after the session section.
-    Estimate s = test::StartedEstimate(3);
+    Estimate s = test::StartedEstimate(NodeType::Subarea);
     const std::string sum = FormatSum(s);
     EXPECT_EQ(sum.substr(sum.size() - 9), "\r      \n\f");
     EXPECT_TRUE(Has(sum.substr(sum.rfind("\r Session Establishment")), "\rSNA data compression"));
 }
 
 TEST(Reports, NoFigureRowsAndTheirWidths) {
-    Estimate e = WithValues(2, {{66, 1}});
+    Estimate e = WithValues(NodeType::NetworkNode, {{66, 1}});
     const std::string sum = FormatSum(e);
     for (const char* row : {"\rIOBUF size (bytes)                  256          ****      \n",
                             "\rPIU trace buff (size)                 4          ****      \n",
@@ -203,7 +203,7 @@ TEST(Reports, NoFigureRowsAndTheirWidths) {
 
 TEST(Reports, CreateFileWritesTheFileOrATemporaryOne) {
     test::ScratchDir dir;
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     const std::string expected = ReportText(e, REPORT_SUMMARY, "t", kTime);
 
     ReportFileResult r = CreateFile(e, REPORT_SUMMARY, PRINT_FILE, dir / "r.txt", "t", kTime);
@@ -291,15 +291,15 @@ namespace {
 class CountingDisplay : public Display {
 public:
     int calls = 0;
-    void EnableMenuItem(Frame, int, bool) override { ++calls; }
-    bool IsMenuItemChecked(Frame, int) const override { return true; }
+    void EditStateChanged(Frame, EditState) override { ++calls; }
+    bool TotalsLineWanted(Frame) const override { return true; }
     void SetStatusLine(Frame, std::string_view) override { ++calls; }
     void SetMainTotalsLine(std::string_view) override { ++calls; }
     void RefreshBreakdown(const Estimate&) override { ++calls; }
 };
 
 TEST(Reports, TheSummaryRefreshesNoWindowAndNotTheOverallTotals) {
-    for (std::uint16_t config : test::kAllConfigs) {
+    for (NodeType config : test::kAllConfigs) {
         Estimate e = WithValues(config, {{48, 20}, {63, 5}, {109, 4}});
         CountingDisplay display;
         e.SetDisplay(&display);

@@ -179,11 +179,11 @@ TEST(DialogTemplates, ConfigurationDialog) {
     EXPECT_EQ(d.title, "ZELKO Configuration");
     EXPECT_EQ((std::vector<int>{d.x, d.y, d.cx, d.cy}), (std::vector<int>{67, 54, 247, 126}));
     // The radio buttons are the ones the rest of the program knows each node type by.
-    for (std::uint16_t code = 1; code <= 5; ++code) {
+    for (const NodeType code : kNodeTypes) {
         const ConfigText* t = FindConfigText(code);
         ASSERT_NE(t, nullptr);
         const ControlTemplate* c = FindControl(d, t->radioButton);
-        ASSERT_NE(c, nullptr) << code;
+        ASSERT_NE(c, nullptr) << CodeOf(code);
         EXPECT_EQ(c->kind, ControlKind::RadioButton);
         EXPECT_EQ(c->text, t->radioText);
     }
@@ -377,12 +377,12 @@ TEST(MenuTemplates, EveryTaskWindowHasTheTaskMenu) {
 TEST(MenuTemplates, ConfigurationItemsMatchTheNodeTypes) {
     const MenuTemplate* m = FindMenuTemplate(10000);
     ASSERT_NE(m, nullptr);
-    for (std::uint16_t code = 1; code <= 5; ++code) {
+    for (const NodeType code : kNodeTypes) {
         const ConfigText* t = FindConfigText(code);
         ASSERT_NE(t, nullptr);
         auto it = std::find_if(m->entries.begin(), m->entries.end(),
                                [t](const MenuEntry& e) { return e.id == t->menuItem; });
-        ASSERT_NE(it, m->entries.end()) << code;
+        ASSERT_NE(it, m->entries.end()) << CodeOf(code);
         EXPECT_EQ(it->text, t->menuText);
     }
 }

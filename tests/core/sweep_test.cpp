@@ -65,7 +65,7 @@ TEST(Sweep, RowsComeFromCopiesThatReachNoWindow) {
         int refreshed = 0;
         void RefreshBreakdown(const Estimate&) override { ++refreshed; }
     } display;
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     e.SetDisplay(&display);
     const Estimate before = e;
     const FieldValue setting{49, 5};  // above Defined PUs (1) until the sweep raises them
@@ -121,7 +121,7 @@ TEST(Sweep, OnlyMovesAlikeInEveryRowAreNamedOnce) {
         {{}, 48, SweepValues::ByStep(0, 0, 1), {}},
         {{{2, 10}}, 2, SweepValues::ByStep(10, 20, 5), {}},
     };
-    const Estimate base = test::StartedEstimate(2);
+    const Estimate base = test::StartedEstimate(NodeType::NetworkNode);
     for (const Case& c : cases) {
         const std::string where = "field " + std::to_string(c.field) + " from " + std::to_string(c.values[0]);
         std::vector<RangeCorrection> named;
@@ -145,7 +145,7 @@ TEST(Sweep, OnlyMovesAlikeInEveryRowAreNamedOnce) {
 // A value given from outside that the estimate does not use as given is always reported, with
 // the value it ends at; a value used as given never is.
 TEST(Sweep, EveryValueNotUsedAsGivenIsReported) {
-    for (std::uint16_t config : test::kAllConfigs) {
+    for (NodeType config : test::kAllConfigs) {
         const Estimate base = test::StartedEstimate(config);
         for (const FieldRow& f : WindowFields(config)) {
             if (f.field == 125) continue;  // a yes/no answer, checked where it is given
@@ -159,7 +159,7 @@ TEST(Sweep, EveryValueNotUsedAsGivenIsReported) {
                     if (c.field == f.field) told.push_back(c);
                 });
                 const std::int32_t used = e.fieldlst[static_cast<std::size_t>(f.field)].Value;
-                const std::string where = "config " + std::to_string(config) + " field " +
+                const std::string where = "config " + std::to_string(CodeOf(config)) + " field " +
                                           std::to_string(f.field) + " value " + std::to_string(v);
                 if (used == v) {
                     EXPECT_TRUE(told.empty()) << where;
@@ -177,7 +177,7 @@ TEST(Sweep, EveryValueNotUsedAsGivenIsReported) {
 // The fields a node type never costs are the ones the What If window leaves out: whatever
 // value they are given, every total stays as it was.
 TEST(Sweep, FieldsANodeTypeCannotCostChangeNoTotal) {
-    for (std::uint16_t config : test::kAllConfigs) {
+    for (NodeType config : test::kAllConfigs) {
         const Estimate base = test::StartedEstimate(config);
         int cannot = 0;
         for (const FieldRow& f : WindowFields(config)) {

@@ -52,7 +52,7 @@ void PutDouble(std::string& b, std::size_t at, double v) {
 }
 
 Estimate SubareaEstimate() {
-    Estimate e = test::StartedEstimate(3);
+    Estimate e = test::StartedEstimate(NodeType::Subarea);
     SetValues(e, {{7, 1}, {8, 2}, {48, 200}, {125, 1}, {126, 40}});
     e.hostrange();
     e.RecalculateAll();
@@ -128,7 +128,7 @@ TEST(UserData, ReadsBackToTheSameEstimate) {
     ASSERT_TRUE(WriteUserDataFile(dir / "e.dat", e).ok);
     MarkSaved(e);
 
-    Estimate other = test::StartedEstimate(1);
+    Estimate other = test::StartedEstimate(NodeType::EndNode);
     const FileResult r = LoadUserData(dir / "e.dat", other);
     ASSERT_TRUE(r.ok) << r.message;
     ExpectSameRecords(other, e);
@@ -144,9 +144,9 @@ TEST(UserData, ReadsBackToTheSameEstimate) {
 TEST(UserData, TheFixtureReadsAndItsLeftoversDoNotMatter) {
     const std::string good = ReadFileBytes(Fixture("user_data/subarea.dat"));
     ASSERT_EQ(good.size(), 18905u);
-    Estimate e = test::StartedEstimate(2);
+    Estimate e = test::StartedEstimate(NodeType::NetworkNode);
     ASSERT_TRUE(LoadUserData(Fixture("user_data/subarea.dat"), e).ok);
-    EXPECT_EQ(e.config, 3);
+    EXPECT_EQ(e.config, NodeType::Subarea);
     EXPECT_EQ(e.fieldlst[7].Value, 1);
     EXPECT_EQ(e.fieldlst[8].Value, 2);
     // Bytes after a terminator and the contents of unused slots carry no meaning.
@@ -170,7 +170,7 @@ TEST(UserData, TheFixtureReadsAndItsLeftoversDoNotMatter) {
     PutDouble(figures, RecordAt(63) + 20, -123456.5);
     PutDouble(figures, RecordAt(48) + 20, 777.0);
     WriteFileBytes(dir / "figures.dat", figures);
-    Estimate fromFigures = test::StartedEstimate(2);
+    Estimate fromFigures = test::StartedEstimate(NodeType::NetworkNode);
     ASSERT_TRUE(LoadUserData(dir / "figures.dat", fromFigures).ok);
     for (int n : {3, 63}) EXPECT_EQ(fromFigures.fieldlst[n].Storage, kNoStorage) << n;
     ExpectSameRecords(fromFigures, e);
@@ -239,7 +239,7 @@ TEST(UserData, RefusedFilesLeaveTheEstimateUntouched) {
         c.patch(bytes);
         const std::string path = dir / "refused.dat";
         WriteFileBytes(path, bytes);
-        Estimate e = test::StartedEstimate(2);
+        Estimate e = test::StartedEstimate(NodeType::NetworkNode);
         SetValues(e, {{2, 77}});
         e.RecalculateAll();
         const Estimate before = e;

@@ -115,7 +115,7 @@ void AccessibilityTest::cleanup() {
 void AccessibilityTest::helpButtonsAreReachedWithTab() {
     QStringList configRound;
     QString configFocusAfterClick;
-    auto s = test::Start(CONFIG_NN, false, [&](QDialog* d) {
+    auto s = test::Start(NodeType::NetworkNode, false, [&](QDialog* d) {
         QVERIFY(QTest::qWaitForWindowActive(d));
         configRound = TabRound(4);
         d->findChild<QWidget*>(QStringLiteral("radio_19045"))->setFocus(Qt::TabFocusReason);
@@ -127,8 +127,8 @@ void AccessibilityTest::helpButtonsAreReachedWithTab() {
     QCOMPARE(configFocusAfterClick, QStringLiteral("radio_19045"));
 
     Program& p = *s->program;
-    p.ProcessMenuItem(IDM_BREAKDOWN);
-    ChartDlgProc* breakdown = p.breakdownWindow();
+    p.commands().ProcessMenuItem(IDM_BREAKDOWN);
+    ChartDlgProc* breakdown = p.windows().breakdownWindow();
     QVERIFY(breakdown);
     breakdown->activateWindow();
     QTRY_VERIFY(breakdown->isAncestorOf(QApplication::focusWidget()));
@@ -147,7 +147,8 @@ void AccessibilityTest::helpButtonsAreReachedWithTab() {
         box->done(0);
     });
     SetMessageResponder(nullptr);
-    MessageBox(p.mainWindow(), QStringLiteral("text"), QStringLiteral("title"), 5005, MB_OKCANCEL | MB_HELP);
+    MessageBox(p.windows().mainWindow(), QStringLiteral("text"), QStringLiteral("title"), 5005,
+               MB_OKCANCEL | MB_HELP);
     SetMessageResponder(&s->boxes);
     QVERIFY(s->modals.allSeen());
     QVERIFY2(boxRound.contains(QStringLiteral("button_help")), qPrintable(boxRound.join(' ')));
@@ -155,7 +156,7 @@ void AccessibilityTest::helpButtonsAreReachedWithTab() {
 }
 
 void AccessibilityTest::theProgressOfACaptureHasAName() {
-    auto s = test::Start(CONFIG_NN);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     QTemporaryDir dir;
@@ -184,10 +185,10 @@ void AccessibilityTest::theProgressOfACaptureHasAName() {
 
 // The View toggles tell their mark whether it is set or not: a check box in the menu.
 void AccessibilityTest::viewTogglesAreCheckBoxesOfTheirMenus() {
-    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     QVERIFY(t.window);
     Program& p = t.program();
-    for (MenuSet* menus : {&p.mainWindow()->menus(), &t.window->menus()}) {
+    for (MenuSet* menus : {&p.windows().mainWindow()->menus(), &t.window->menus()}) {
         for (const int id : {IDM_STORAGE_TOTALS, IDM_EQUATION}) {
             QAction* action = menus->item(id);
             QVERIFY(action);
@@ -216,13 +217,13 @@ void AccessibilityTest::viewTogglesAreCheckBoxesOfTheirMenus() {
 }
 
 void AccessibilityTest::everyFocusableObjectHasAName() {
-    auto s = test::Start(CONFIG_ICN);
+    auto s = test::Start(NodeType::InterchangeNode);
     QVERIFY(s);
     Program& p = *s->program;
-    p.ProcessMenuItem(IDM_STORAGE_CHART);
-    p.ProcessMenuItem(IDM_WHAT_IF);
-    for (QWidget* w :
-         {static_cast<QWidget*>(p.storageChartWindow()), static_cast<QWidget*>(p.whatIfWindow())}) {
+    p.commands().ProcessMenuItem(IDM_STORAGE_CHART);
+    p.commands().ProcessMenuItem(IDM_WHAT_IF);
+    for (QWidget* w : {static_cast<QWidget*>(p.windows().storageChartWindow()),
+                       static_cast<QWidget*>(p.windows().whatIfWindow())}) {
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
         QStringList unnamed;
         CollectUnnamed(QAccessible::queryAccessibleInterface(w), {}, unnamed);
@@ -233,9 +234,9 @@ void AccessibilityTest::everyFocusableObjectHasAName() {
 // A screen reader coming to the task list hears the entry that has the focus.
 void AccessibilityTest::enteringTheMainWindowAnnouncesTheChosenTask() {
     QVERIFY2(QAccessible::isActive(), "no accessibility bus");
-    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     QVERIFY(t.window);
-    QListWidget* list = t.program().mainWindow()->taskList();
+    QListWidget* list = t.program().windows().mainWindow()->taskList();
     list->setCurrentRow(TASK_NETWORK);
     t.window = t.Open(TASK_NETWORK);
     QVERIFY(t.window);
@@ -261,7 +262,7 @@ void AccessibilityTest::enteringTheMainWindowAnnouncesTheChosenTask() {
 // The equation of the field being edited is what the screen reader reads as the window's
 // status bar, and each new equation is announced to it.
 void AccessibilityTest::theEquationLineIsTheStatusBar() {
-    test::OpenedTask t(CONFIG_SUBAREA, TASK_MAJOR);
+    test::OpenedTask t(NodeType::Subarea, TASK_MAJOR);
     QVERIFY(t.window);
     QLabel* info = t.window->infoLine();
     QCOMPARE(info->objectName(), QStringLiteral("static_7001"));
@@ -283,7 +284,7 @@ void AccessibilityTest::theEquationLineIsTheStatusBar() {
 // The box says what the user entered; what the field holds now, with the focus already in the
 // next field, is the box's description.
 void AccessibilityTest::aRangeMessageTellsTheValueTheFieldNowHolds() {
-    test::OpenedTask t(CONFIG_SUBAREA, TASK_MAJOR);
+    test::OpenedTask t(NodeType::Subarea, TASK_MAJOR);
     QVERIFY(t.window);
     t.started->boxes.Expect(MBID_OK);
     t.TypeAndLeave(2, QStringLiteral("10"));

@@ -7,6 +7,7 @@
 #include "config_texts.h"
 #include "controls/message_box.h"
 #include "estimate.h"
+#include "field_ids.h"
 #include "gui_fixture.h"
 #include "task_texts.h"
 #include "tasks/task_dialog.h"
@@ -31,7 +32,6 @@ private slots:
 
 namespace {
 
-constexpr int kDirSize = 140, kUniqueDestinations = 100;
 const QString kDirSizeMessage = QStringLiteral(
     "The value you entered for DIRSIZE (999) is out of range.  It has been changed to the default.  You can "
     "change the value to a number from 1000 to 2147483647.");
@@ -59,43 +59,43 @@ void APPNWindowTest::dirsizeStepsOverItsGap() {
     QFETCH(QString, typed);
     QFETCH(int, arrow);
     QFETCH(int, result);
-    test::OpenedTask t(CONFIG_NN, TASK_APPN);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_APPN);
     QVERIFY(t.window);
     t.Type(kUniqueDestinations, QStringLiteral("5000"));
     if (!typed.isEmpty())
-        t.Type(kDirSize, typed);
+        t.Type(kDIRSIZE, typed);
     else
-        t.Spin(kDirSize)->setFocus();
-    QTest::keyClick(t.Spin(kDirSize), Qt::Key(arrow));
-    QCOMPARE(t.F(kDirSize).Value, result);
-    QCOMPARE(t.Spin(kDirSize)->currentValue(), result);
-    QCOMPARE(t.F(kDirSize).Storage, DirSizeStorage(5000, result));  // calculated at once
+        t.Spin(kDIRSIZE)->setFocus();
+    QTest::keyClick(t.Spin(kDIRSIZE), Qt::Key(arrow));
+    QCOMPARE(t.F(kDIRSIZE).Value, result);
+    QCOMPARE(t.Spin(kDIRSIZE)->currentValue(), result);
+    QCOMPARE(t.F(kDIRSIZE).Storage, DirSizeStorage(5000, result));  // calculated at once
     QCOMPARE(t.window->infoLine()->text(), QStringLiteral("Press F1 to see equation for DIRSIZE"));
     KALMIR_VERIFY_TOTALS(t.e());
-    test::Leave(t.Spin(kDirSize));
-    QCOMPARE(t.F(kDirSize).Value, result);
+    test::Leave(t.Spin(kDIRSIZE));
+    QCOMPARE(t.F(kDIRSIZE).Value, result);
     QVERIFY(t.started->boxes.shown.isEmpty());
 }
 
 // 998 and the up arrow give 999, which stays uncalculated until the focus leaves the
 // field; then it becomes the default, 0, with the message.
 void APPNWindowTest::dirsizeInTheGapWaitsForLeavingTheField() {
-    test::OpenedTask t(CONFIG_ICN, TASK_APPN);
+    test::OpenedTask t(NodeType::InterchangeNode, TASK_APPN);
     QVERIFY(t.window);
     t.Type(kUniqueDestinations, QStringLiteral("5000"));
-    t.Type(kDirSize, QStringLiteral("1000"));
-    QCOMPARE(t.F(kDirSize).Storage, DirSizeStorage(5000, 1000));
+    t.Type(kDIRSIZE, QStringLiteral("1000"));
+    QCOMPARE(t.F(kDIRSIZE).Storage, DirSizeStorage(5000, 1000));
     KALMIR_VERIFY_TOTALS(t.e());
-    t.Type(kDirSize, QStringLiteral("998"));
-    QTest::keyClick(t.Spin(kDirSize), Qt::Key_Up);
-    QCOMPARE(t.F(kDirSize).Value, 999);
-    QCOMPARE(t.F(kDirSize).Storage, DirSizeStorage(5000, 1000));  // not calculated
+    t.Type(kDIRSIZE, QStringLiteral("998"));
+    QTest::keyClick(t.Spin(kDIRSIZE), Qt::Key_Up);
+    QCOMPARE(t.F(kDIRSIZE).Value, 999);
+    QCOMPARE(t.F(kDIRSIZE).Storage, DirSizeStorage(5000, 1000));  // not calculated
     QVERIFY(t.started->boxes.shown.isEmpty());
     t.started->boxes.Expect(MBID_OK);
-    test::Leave(t.Spin(kDirSize));
-    QCOMPARE(t.F(kDirSize).Value, 0);
-    QCOMPARE(t.Spin(kDirSize)->currentValue(), 0);
-    QCOMPARE(t.F(kDirSize).Storage, DirSizeStorage(5000, 0));
+    test::Leave(t.Spin(kDIRSIZE));
+    QCOMPARE(t.F(kDIRSIZE).Value, 0);
+    QCOMPARE(t.Spin(kDIRSIZE)->currentValue(), 0);
+    QCOMPARE(t.F(kDIRSIZE).Storage, DirSizeStorage(5000, 0));
     KALMIR_VERIFY_TOTALS(t.e());
     QCOMPARE(t.started->boxes.shown.size(), 1);
     const MessageRequest& box = t.started->boxes.shown[0];
@@ -106,14 +106,14 @@ void APPNWindowTest::dirsizeInTheGapWaitsForLeavingTheField() {
 }
 
 void APPNWindowTest::escapeAndClosingDoNothing_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("field");
-    QTest::newRow("network node") << int(CONFIG_NN) << 109;
-    QTest::newRow("end node") << int(CONFIG_EN) << 109;
+    QTest::newRow("network node") << NodeType::NetworkNode << 109;
+    QTest::newRow("end node") << NodeType::EndNode << 109;
 }
 
 void APPNWindowTest::escapeAndClosingDoNothing() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, field);
     test::OpenedTask t(config, TASK_APPN);
     QVERIFY(t.window);
@@ -128,14 +128,14 @@ void APPNWindowTest::escapeAndClosingDoNothing() {
 }
 
 void APPNWindowTest::helpOnAField_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("window");
-    QTest::newRow("network node") << int(CONFIG_NN) << 16000;
-    QTest::newRow("end node") << int(CONFIG_MDH) << 17000;
+    QTest::newRow("network node") << NodeType::NetworkNode << 16000;
+    QTest::newRow("end node") << NodeType::MigrationDataHost << 17000;
 }
 
 void APPNWindowTest::helpOnAField() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, window);
     test::OpenedTask t(config, TASK_APPN);
     QVERIFY(t.window);

@@ -53,15 +53,15 @@ bool InsideScreen(const QWidget* w) {
 }
 
 void Trigger(Program& p, int id) {
-    p.mainWindow()->findChild<QAction*>(QStringLiteral("menu_%1").arg(id))->trigger();
+    p.windows().mainWindow()->findChild<QAction*>(QStringLiteral("menu_%1").arg(id))->trigger();
 }
 
 // A few edits that give every part of both charts something to hold.
 void EditSomeFields(Program& p) {
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
     major->dialog()->Spin(48)->setCurrentValue(400);
     major->dialog()->Spin(5)->setCurrentValue(3);
-    p.OpenTask(TASK_DYNAMIC)->dialog()->Spin(62)->setCurrentValue(2500);
+    p.commands().OpenTask(TASK_DYNAMIC)->dialog()->Spin(62)->setCurrentValue(2500);
 }
 
 struct Snapshot {
@@ -77,7 +77,7 @@ Snapshot Take(Program& p) {
     s.common = p.estimate().totalcommon;
     s.priv = p.estimate().totalprivate;
     s.ctotal = p.estimate().ctotal;
-    s.totalsLine = p.mainWindow()->totalsLine()->text();
+    s.totalsLine = p.windows().mainWindow()->totalsLine()->text();
     return s;
 }
 
@@ -108,18 +108,18 @@ private slots:
 };
 
 void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit_data() {
-    QTest::addColumn<int>("config");
-    QTest::newRow("network node") << 2;
-    QTest::newRow("subarea") << 3;
-    QTest::newRow("end node") << 1;
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("network node") << NodeType::NetworkNode;
+    QTest::newRow("subarea") << NodeType::Subarea;
+    QTest::newRow("end node") << NodeType::EndNode;
 }
 
 void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     auto s = test::Start(config);
     Program& p = *s->program;
     Trigger(p, IDM_STORAGE_CHART);
-    StorageChartWindow* w = p.storageChartWindow();
+    StorageChartWindow* w = p.windows().storageChartWindow();
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("Storage Chart"));
     QVERIFY(InsideScreen(w));
@@ -137,7 +137,7 @@ void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
     QCOMPARE(SetOf(w->byLine(), 0), constant);
 
     const std::vector<TaskStorage> tasks = TasksOfNodeType(e);
-    const int bars = static_cast<int>(tasks.size()) + (config == 3 ? 1 : 0);
+    const int bars = static_cast<int>(tasks.size()) + (config == NodeType::Subarea ? 1 : 0);
     QCOMPARE(w->byTask()->bars().size(), bars);
     QCOMPARE(common->count(), bars);
     for (int b = 0; b < static_cast<int>(tasks.size()); ++b) {
@@ -151,7 +151,7 @@ void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
     }
     QVERIFY(qAbs(stackedCommon - e.totalcommon) < 1e-9);
     QVERIFY(qAbs(stackedPrivate - e.totalprivate) < 1e-9);
-    if (config == 3) {
+    if (config == NodeType::Subarea) {
         QCOMPARE(w->byTask()->bars().last(), QStringLiteral("Fixed amounts"));
         QCOMPARE(SetOf(w->byTask(), 0)->at(bars - 1), 2392.0 / 1024);
     }
@@ -168,7 +168,8 @@ void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
         for (int bar = 0; bar < 4; ++bar) {
             QCOMPARE(set->at(bar), expected[bar] / 1024);
             const QString shown =
-                p.breakdownWindow()
+                p.windows()
+                    .breakdownWindow()
                     ->findChild<QLabel*>(QStringLiteral("static_%1").arg(controls[part][bar]))
                     ->text();
             QCOMPARE(QString::fromStdString(BreakdownText(set->at(bar) * 1024)), shown);
@@ -187,16 +188,16 @@ void CapacityTest::chartSegmentsEqualTheBreakdownFiguresAfterAnEdit() {
             .arg(QString::fromStdString(FixedHalfUp(e.majcommon / 1024, 3)))));
 
     Trigger(p, IDM_STORAGE_CHART);
-    QCOMPARE(p.storageChartWindow(), w);  // the open window comes to the front
+    QCOMPARE(p.windows().storageChartWindow(), w);  // the open window comes to the front
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
 void CapacityTest::chartSegmentsTellTheirValuesToPointerAndKeyboard() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     EditSomeFields(p);
     Trigger(p, IDM_STORAGE_CHART);
-    StorageChartWindow* w = p.storageChartWindow();
+    StorageChartWindow* w = p.windows().storageChartWindow();
     const Estimate& e = p.estimate();
     const QString majorPrivate = QStringLiteral("Major node, Private: %1 MB")
                                      .arg(QString::fromStdString(FixedHalfUp(e.majprivate / 1024, 3)));
@@ -224,7 +225,7 @@ void CapacityTest::chartSegmentsTellTheirValuesToPointerAndKeyboard() {
     QVERIFY(!SetOf(w->byTask(), 1)->isBarSelected(0));
 
     // The figure follows an edit while the segment stays chosen.
-    p.OpenTask(TASK_APPN)->dialog()->Spin(109)->setCurrentValue(50);
+    p.commands().OpenTask(TASK_APPN)->dialog()->Spin(109)->setCurrentValue(50);
     QCOMPARE(w->segmentLine()->text(), QStringLiteral("APPN, Common: %1 MB")
                                            .arg(QString::fromStdString(FixedHalfUp(e.appncommon / 1024, 3))));
 
@@ -237,11 +238,11 @@ void CapacityTest::chartSegmentsTellTheirValuesToPointerAndKeyboard() {
 }
 
 void CapacityTest::windowsGoAndComeBackWithTheMainWindow() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_STORAGE_CHART);
     Trigger(p, IDM_WHAT_IF);
-    QPointer<QWidget> chart = p.storageChartWindow(), whatIf = p.whatIfWindow();
+    QPointer<QWidget> chart = p.windows().storageChartWindow(), whatIf = p.windows().whatIfWindow();
     QVERIFY(InsideScreen(chart) && InsideScreen(whatIf));
     whatIf->close();
     QVERIFY(test::SetMainWindowMinimised(p, true));
@@ -253,13 +254,13 @@ void CapacityTest::windowsGoAndComeBackWithTheMainWindow() {
 }
 
 void CapacityTest::whatIfPlotsTheFullCalculationForEachValue() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     QVERIFY(w && w->isVisible());
     QVERIFY(InsideScreen(w));
-    QCOMPARE(w->fieldBox()->count(), static_cast<int>(WindowFields(2).size()) - 11);
+    QCOMPARE(w->fieldBox()->count(), static_cast<int>(WindowFields(NodeType::NetworkNode).size()) - 11);
     QCOMPARE(w->fieldBox()->accessibleName(), QStringLiteral("Field:"));
     QCOMPARE(w->fromBox()->accessibleName(), QStringLiteral("From:"));
     QCOMPARE(w->stepBox()->accessibleName(), QStringLiteral("Step:"));
@@ -305,15 +306,15 @@ void CapacityTest::whatIfPlotsTheFullCalculationForEachValue() {
 }
 
 void CapacityTest::whatIfLeavesTheEstimateAsItWas() {
-    auto s = test::Start(4);
+    auto s = test::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
     EditSomeFields(p);
     Trigger(p, 10033);
     const QString breakdownBefore =
-        p.breakdownWindow()->findChild<QLabel*>(QStringLiteral("static_18485"))->text();
+        p.windows().breakdownWindow()->findChild<QLabel*>(QStringLiteral("static_18485"))->text();
     const Snapshot before = Take(p);
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     for (int field : {48, 62, 2}) {
         w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(field));
         w->fromBox()->setValue(0);
@@ -322,16 +323,16 @@ void CapacityTest::whatIfLeavesTheEstimateAsItWas() {
         QVERIFY(w->Run());
         QVERIFY(Take(p) == before);
     }
-    QCOMPARE(p.breakdownWindow()->findChild<QLabel*>(QStringLiteral("static_18485"))->text(),
+    QCOMPARE(p.windows().breakdownWindow()->findChild<QLabel*>(QStringLiteral("static_18485"))->text(),
              breakdownBefore);
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
 void CapacityTest::whatIfExportsTheSweepAsCsv() {
-    auto s = test::Start(3);
+    auto s = test::Start(NodeType::Subarea);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(48));
     w->fromBox()->setValue(0);
     w->toBox()->setValue(2);
@@ -397,10 +398,10 @@ void CapacityTest::whatIfExportsTheSweepAsCsv() {
 }
 
 void CapacityTest::whatIfRefusesTooLongARange() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(62));
     const int sweptBefore = w->commonSeries()->count();
     w->fromBox()->setValue(0);
@@ -417,17 +418,17 @@ void CapacityTest::whatIfRefusesTooLongARange() {
 }
 
 void CapacityTest::whatIfFollowsEditsOfTheEstimate() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(2));
     w->fromBox()->setValue(50);
     w->toBox()->setValue(150);
     w->stepBox()->setValue(50);
     QVERIFY(w->Run());
     const double before = w->privateSeries()->at(0).y();
-    p.OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(300);
+    p.commands().OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(300);
     QTRY_VERIFY(w->privateSeries()->at(0).y() > before);
     QCOMPARE(w->currentMarker()->at(1), QPointF(50, p.estimate().totalprivate / 1024));
 
@@ -437,7 +438,7 @@ void CapacityTest::whatIfFollowsEditsOfTheEstimate() {
     w->stepBox()->setValue(1);
     QVERIFY(w->Run());
     const double longBefore = w->privateSeries()->at(0).y();
-    p.OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(500);
+    p.commands().OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(500);
     QTRY_VERIFY(w->summary()->text().endsWith(
         QStringLiteral("The estimate has changed since this sweep: run it again.")));
     QCOMPARE(w->privateSeries()->at(0).y(), longBefore);
@@ -458,8 +459,8 @@ void CapacityTest::whatIfFollowsEditsOfTheEstimate() {
     w->stepBox()->setValue(50);
     QVERIFY(w->Run());
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10045);
-    QCOMPARE(p.estimate().config, 3);
+    p.commands().ProcessMenuItem(IDM_CONFIG_SUBAREA);
+    QCOMPARE(p.estimate().config, NodeType::Subarea);
     QTRY_VERIFY(w->summary()->text().endsWith(
         QStringLiteral("The estimate has changed since this sweep: run it again.")));
     QVERIFY(!w->exportButton()->isEnabled());
@@ -473,18 +474,18 @@ void CapacityTest::whatIfFollowsEditsOfTheEstimate() {
 }
 
 void CapacityTest::whatIfOffersOnlyFieldsTheNodeTypeCanCost() {
-    for (std::uint16_t config : {1, 2, 3, 4, 5}) {
+    for (NodeType config : kNodeTypes) {
         auto s = test::Start(config);
         Trigger(*s->program, IDM_WHAT_IF);
-        WhatIfWindow* w = s->program->whatIfWindow();
+        WhatIfWindow* w = s->program->windows().whatIfWindow();
         QList<int> expected, offered;
         for (const FieldRow& f : WindowFields(config))
             if (CanCostStorage(f.field, config)) expected << f.field;
         for (int i = 0; i < w->fieldBox()->count(); ++i) offered << w->fieldBox()->itemData(i).toInt();
         QCOMPARE(offered, expected);
         // TOLVs, CTCs and the MPC fields only where the node type has subarea support.
-        QCOMPARE(offered.contains(5), config == 3 || config == 4);
-        QCOMPARE(offered.contains(123), config == 3 || config == 4);
+        QCOMPARE(offered.contains(5), config == NodeType::Subarea || config == NodeType::InterchangeNode);
+        QCOMPARE(offered.contains(123), config == NodeType::Subarea || config == NodeType::InterchangeNode);
     }
 }
 
@@ -505,10 +506,10 @@ void CapacityTest::whatIfFieldListFollowsTheNodeType() {
     QFETCH(int, field);
     QFETCH(bool, runAtOnce);
     QFETCH(bool, kept);
-    auto s = test::Start(4);
+    auto s = test::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(field));
     w->fromBox()->setValue(0);
     w->toBox()->setValue(10);
@@ -516,16 +517,16 @@ void CapacityTest::whatIfFieldListFollowsTheNodeType() {
     QVERIFY(w->Run());
 
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10043);  // Network Node: no subarea support, no TOLVs
-    QCOMPARE(p.estimate().config, 2);
+    p.commands().ProcessMenuItem(IDM_CONFIG_NN);  // Network Node: no subarea support, no TOLVs
+    QCOMPARE(p.estimate().config, NodeType::NetworkNode);
     if (runAtOnce) {
         QCOMPARE(w->Run(), kept);
     } else {
         QTRY_VERIFY(!w->exportButton()->isEnabled());  // the sweep shown is out of date
     }
     QList<int> expected, offered;
-    for (const FieldRow& f : WindowFields(2))
-        if (CanCostStorage(f.field, 2)) expected << f.field;
+    for (const FieldRow& f : WindowFields(NodeType::NetworkNode))
+        if (CanCostStorage(f.field, NodeType::NetworkNode)) expected << f.field;
     for (int i = 0; i < w->fieldBox()->count(); ++i) offered << w->fieldBox()->itemData(i).toInt();
     QCOMPARE(offered, expected);
     const int shown = w->fieldBox()->currentData().toInt();
@@ -547,10 +548,10 @@ void CapacityTest::whatIfFieldListFollowsTheNodeType() {
 }
 
 void CapacityTest::whatIfMarksAndExplainsValuesNotUsedAsAsked() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
 
     // Switched PUs while Switched nodes is 0: every value but 0 counts as 0.
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(67));
@@ -571,7 +572,7 @@ void CapacityTest::whatIfMarksAndExplainsValuesNotUsedAsAsked() {
     QCOMPARE(w->chartView()->accessibleDescription(), w->summary()->text());
 
     // With switched nodes every value is used as asked: no marker, no note.
-    p.OpenTask(TASK_MAJOR)->dialog()->Spin(66)->setCurrentValue(3);
+    p.commands().OpenTask(TASK_MAJOR)->dialog()->Spin(66)->setCurrentValue(3);
     QVERIFY(w->Run());
     QCOMPARE(w->movedMarkers()->count(), 0);
     QVERIFY(!w->movedMarkers()->isVisible());
@@ -613,9 +614,9 @@ void CapacityTest::whatIfAxisShowsEachWholeValueOnce_data() {
 void CapacityTest::whatIfAxisShowsEachWholeValueOnce() {
     QFETCH(int, from);
     QFETCH(int, to);
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Trigger(*s->program, IDM_WHAT_IF);
-    WhatIfWindow* w = s->program->whatIfWindow();
+    WhatIfWindow* w = s->program->windows().whatIfWindow();
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(62));
     w->fromBox()->setValue(from);
     w->toBox()->setValue(to);

@@ -20,7 +20,7 @@ namespace {
 
 struct Case {
     const char* name;
-    int config;
+    NodeType config;
     std::function<void(test::StartedProgram&)> act;
     int messages;  // about Comm. subareas
 };
@@ -30,25 +30,25 @@ const QString kCommSubareasMessage = QStringLiteral("The value you entered for C
 const Case kCases[] = {
     // A file may give Comm. subareas a minimum above the 0 the node type holds them at: the
     // window's loading corrects the field, and so does the hold that follows it.
-    {"a window's loading", CONFIG_NN,
+    {"a window's loading", NodeType::NetworkNode,
      [](test::StartedProgram& s) {
          s.program->estimate().fieldlst[kCommSubareas].Min = 5;
          s.boxes.Expect(MBID_OK);
          s.boxes.Expect(MBID_OK);
-         QVERIFY(s.program->OpenTask(TASK_MAJOR));
+         QVERIFY(s.program->commands().OpenTask(TASK_MAJOR));
      },
      2},
     // A capture may leave Max subarea number at 0: the switch to a node type with subarea
     // support gives Comm. subareas 1, above it.
-    {"a change to a node type with subarea support", CONFIG_EN,
+    {"a change to a node type with subarea support", NodeType::EndNode,
      [](test::StartedProgram& s) {
          Program& p = *s.program;
-         TaskWindow* major = p.OpenTask(TASK_MAJOR);
+         TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
          QVERIFY(major);
          major->dialog()->Spin(kMaxSubareaNumber)->setCurrentValue(0);  // not checked until left
-         p.estimate().config = CONFIG_ICN;
+         p.estimate().config = NodeType::InterchangeNode;
          s.boxes.Expect(MBID_OK);
-         p.EnableMajNodeFields(true);
+         p.commands().EnableMajNodeFields(true);
      },
      1},
 };

@@ -90,15 +90,15 @@ private:
 };
 
 void ExportPdfTest::itemFollowsPrintInTheFileMenu() {
-    auto s = gui::test::Start(CONFIG_NN);
+    auto s = gui::test::Start(NodeType::NetworkNode);
     QVERIFY(s);
-    QAction* print = s->program->menus(Frame::Main)->item(10015);
-    QAction* pdf = s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF);
+    QAction* print = s->program->windows().menus(Frame::Main)->item(10015);
+    QAction* pdf = s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF);
     QVERIFY(pdf);
     QCOMPARE(pdf->objectName(), QStringLiteral("menu_10016"));
     QCOMPARE(pdf->text(), QStringLiteral("&Export PDF..."));
     QVERIFY(pdf->isEnabled());
-    auto* file = s->program->mainWindow()->findChild<QMenu*>(QStringLiteral("menu_10010"));
+    auto* file = s->program->windows().mainWindow()->findChild<QMenu*>(QStringLiteral("menu_10010"));
     QVERIFY(file);
     const QList<QAction*> items = file->actions();
     const qsizetype at = items.indexOf(print);
@@ -107,24 +107,24 @@ void ExportPdfTest::itemFollowsPrintInTheFileMenu() {
 }
 
 void ExportPdfTest::exportWritesTheReportTextAsPdf_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<bool>("breakdown");
     QTest::addColumn<bool>("summary");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("title");
     QTest::newRow("network node, both")
-        << int(CONFIG_NN) << true << true << QString() << "Storage Breakdown and Summary Report";
-    QTest::newRow("subarea, summary") << int(CONFIG_SUBAREA) << false << true << "Subarea plan"
+        << NodeType::NetworkNode << true << true << QString() << "Storage Breakdown and Summary Report";
+    QTest::newRow("subarea, summary") << NodeType::Subarea << false << true << "Subarea plan"
                                       << "Subarea plan";
     QTest::newRow("end node, breakdown")
-        << int(CONFIG_EN) << true << false << QString() << "Storage Breakdown";
+        << NodeType::EndNode << true << false << QString() << "Storage Breakdown";
     // A description holds 60 characters, whatever their bytes: 60 of two bytes each stay whole.
     QTest::newRow("description of 60 two-byte characters")
-        << int(CONFIG_ICN) << false << true << QString(60, QChar(0xe9)) << QString(60, QChar(0xe9));
+        << NodeType::InterchangeNode << false << true << QString(60, QChar(0xe9)) << QString(60, QChar(0xe9));
 }
 
 void ExportPdfTest::exportWritesTheReportTextAsPdf() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(bool, breakdown);
     QFETCH(bool, summary);
     QFETCH(QString, description);
@@ -136,7 +136,7 @@ void ExportPdfTest::exportWritesTheReportTextAsPdf() {
         Fill(d, {breakdown, summary, description, file});
         gui::test::Click(d, QStringLiteral("button_export"));
     });
-    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QVERIFY(s->modals.allSeen());
     QVERIFY(s->modals.unexpected.isEmpty());
     QVERIFY2(s->boxes.shown.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('\n'))));
@@ -154,7 +154,7 @@ void ExportPdfTest::exportWritesTheReportTextAsPdf() {
 }
 
 void ExportPdfTest::exportWaitsForAKindAndAFile() {
-    auto s = gui::test::Start(CONFIG_ICN);
+    auto s = gui::test::Start(NodeType::InterchangeNode);
     QVERIFY(s);
     QList<bool> enabled;
     s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
@@ -168,14 +168,14 @@ void ExportPdfTest::exportWaitsForAKindAndAFile() {
         enabled.append(button->isEnabled());
         gui::test::Click(d, QStringLiteral("button_cancel"));
     });
-    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QCOMPARE(enabled, (QList<bool>{false, false, false, true}));
     QVERIFY(!QFile::exists(Path(QStringLiteral("never.pdf"))));
     QVERIFY(s->boxes.shown.isEmpty());
 }
 
 void ExportPdfTest::browseFillsTheFileName() {
-    auto s = gui::test::Start(CONFIG_MDH);
+    auto s = gui::test::Start(NodeType::MigrationDataHost);
     QVERIFY(s);
     QString chosen;
     s->modals.Expect(QStringLiteral("export_pdf"), [&](QDialog* d) {
@@ -192,7 +192,7 @@ void ExportPdfTest::browseFillsTheFileName() {
         chooser->selectFile(QStringLiteral("chosen"));
         d->accept();  // the file dialog's own accept, through its base
     });
-    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QVERIFY(s->modals.allSeen());
     QCOMPARE(chosen, Path(QStringLiteral("chosen.pdf")));  // the suffix is added
 }
@@ -241,7 +241,7 @@ void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees() {
     QFETCH(int, id);
     QFETCH(QString, question);
     QFETCH(std::uint32_t, buttons);
-    auto s = gui::test::Start(CONFIG_NN);
+    auto s = gui::test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     const QString file = Path(name);
     if (old == kUserDataFile) {
@@ -268,7 +268,7 @@ void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees() {
         result = d->isVisible() ? -1 : d->result();
         if (d->isVisible()) d->reject();  // the test goes on to say what went wrong
     });
-    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QVERIFY(s->modals.allSeen());
     QVERIFY(keptOpen);
     QVERIFY(keptFile);
@@ -285,7 +285,7 @@ void ExportPdfTest::anExistingFileIsReplacedOnlyWhenTheUserAgrees() {
 }
 
 void ExportPdfTest::aFailureNamesTheFileAndKeepsTheDialog() {
-    auto s = gui::test::Start(CONFIG_EN);
+    auto s = gui::test::Start(NodeType::EndNode);
     QVERIFY(s);
     const QString bad = Path(QStringLiteral("no/such/folder/report.pdf"));
     const QString good = Path(QStringLiteral("report.pdf"));
@@ -302,7 +302,7 @@ void ExportPdfTest::aFailureNamesTheFileAndKeepsTheDialog() {
         gui::test::Click(d, QStringLiteral("button_export"));
         result = d->isVisible() ? -1 : d->result();
     });
-    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QVERIFY(s->modals.allSeen());
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown.constFirst().title, QStringLiteral("Export PDF Error"));
@@ -336,7 +336,7 @@ void ExportPdfTest::aControlCharacterInTheDescriptionIsRefused_data() {
 void ExportPdfTest::aControlCharacterInTheDescriptionIsRefused() {
     QFETCH(QString, description);
     QFETCH(QString, text);
-    auto s = gui::test::Start(CONFIG_NN);
+    auto s = gui::test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     const QString file = Path(QStringLiteral("described-%1.pdf").arg(QTest::currentDataTag()));
     bool refused = false;
@@ -353,7 +353,7 @@ void ExportPdfTest::aControlCharacterInTheDescriptionIsRefused() {
         gui::test::Click(d, QStringLiteral("button_export"));
         result = d->isVisible() ? -1 : d->result();
     });
-    s->program->menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
+    s->program->windows().menus(Frame::Main)->item(IDM_EXPORT_PDF)->trigger();
     QVERIFY(s->modals.allSeen());
     QVERIFY(refused);
     QCOMPARE(s->boxes.shown.size(), 1);

@@ -57,9 +57,9 @@ void Type(TaskWindow* w, int n, const QString& text) {
 }  // namespace
 
 void FieldEditingTest::fieldCheckedOnLeavingGetsTheRangeMessage() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    TaskWindow* w = p.commands().OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
     Type(w, 2, QStringLiteral("10"));
     QVERIFY(s->boxes.shown.isEmpty());  // not while typing
@@ -114,9 +114,9 @@ void FieldEditingTest::fieldOutsideItsLimitsIsCorrected() {
     QFETCH(bool, leave);
     QFETCH(int, result);
     QFETCH(bool, message);
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     if (message) s->boxes.Expect(MBID_OK);
     Type(w, field, typed);
@@ -137,27 +137,28 @@ void FieldEditingTest::fieldOutsideItsLimitsIsCorrected() {
 }
 
 void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<int>("field");
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("message");  // its end; empty for none
-    QTest::newRow("below the lower limit") << 3 << int(TASK_MAJOR) << 6 << 0 << 1 << "from 1 to 255.";
+    QTest::newRow("below the lower limit")
+        << NodeType::Subarea << int(TASK_MAJOR) << 6 << 0 << 1 << "from 1 to 255.";
     QTest::newRow("below the lower limit of a field checked on leaving")
-        << 3 << int(TASK_MAJOR) << 2 << 10 << 50 << "from 50 to 9999.";
+        << NodeType::Subarea << int(TASK_MAJOR) << 2 << 10 << 50 << "from 50 to 9999.";
     QTest::newRow("above the upper limit")
-        << 2 << int(TASK_DYNAMIC) << 63 << 1000000 << 999999 << "to 999999.";
+        << NodeType::NetworkNode << int(TASK_DYNAMIC) << 63 << 1000000 << 999999 << "to 999999.";
     QTest::newRow("in the DIRSIZE gap")
-        << 2 << int(TASK_APPN) << 140 << 500 << 0 << "from 1000 to 2147483647.";
-    QTest::newRow("within the limits") << 2 << int(TASK_APPN) << 109 << 10 << 10 << "";
+        << NodeType::NetworkNode << int(TASK_APPN) << 140 << 500 << 0 << "from 1000 to 2147483647.";
+    QTest::newRow("within the limits") << NodeType::NetworkNode << int(TASK_APPN) << 109 << 10 << 10 << "";
 }
 
 // A value a screen reader sets into a field that has not the focus is entered whole: no
 // leaving of the field is to come, so it is checked at once, and what is costed is within
 // the limits.
 void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(int, field);
     QFETCH(int, value);
@@ -165,7 +166,7 @@ void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce() {
     QFETCH(QString, message);
     auto s = test::Start(config);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     SpinButton* spin = w->dialog()->Spin(field);
     QVERIFY(QApplication::focusWidget() != spin);
@@ -184,9 +185,9 @@ void FieldEditingTest::valueFromAScreenReaderIsCheckedAtOnce() {
 }
 
 void FieldEditingTest::equationViewOnAndOff() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_APPN);
+    TaskWindow* w = p.commands().OpenTask(TASK_APPN);
     QVERIFY(QTest::qWaitForWindowActive(w));
     Type(w, 109, QStringLiteral("10"));
     QCOMPARE(w->infoLine()->text(), QStringLiteral("Equation: (Network nodes * 205) / 1024 = 2.00 K"));
@@ -203,45 +204,45 @@ void FieldEditingTest::equationViewOnAndOff() {
 }
 
 void FieldEditingTest::totalsLinesFollowAnEdit() {
-    auto s = test::Start(3);
+    auto s = test::Start(NodeType::Subarea);
     Program& p = *s->program;
     Estimate& e = p.estimate();
-    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    TaskWindow* w = p.commands().OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
-    const QString before = p.mainWindow()->totalsLine()->text();
+    const QString before = p.windows().mainWindow()->totalsLine()->text();
     QVERIFY(before.startsWith(QLatin1String("Default ")));
     w->dialog()->Spin(48)->setCurrentValue(500);
     QCOMPARE(e.fieldlst[48].Value, 500);
-    const QString after = p.mainWindow()->totalsLine()->text();
+    const QString after = p.windows().mainWindow()->totalsLine()->text();
     QVERIFY(after.startsWith(QLatin1String("Total Common Storage = ")));
     QCOMPARE(after, QString::fromStdString(e.OverallTotalsLine()));
     QCOMPARE(w->statusLine()->text(),
              QString::fromStdString(Estimate::TaskTotalsLine(e.majcommon, e.majprivate)));
-    QVERIFY(p.menus(Frame::Main)->IsEnabled(10021));
+    QVERIFY(p.windows().menus(Frame::Main)->IsEnabled(10021));
     QVERIFY(w->menus().IsEnabled(10021));
     w->dialog()->Spin(48)->setCurrentValue(e.fieldlst[48].Default);
-    QVERIFY(p.mainWindow()->totalsLine()->text().startsWith(QLatin1String("Default ")));
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10021));
+    QVERIFY(p.windows().mainWindow()->totalsLine()->text().startsWith(QLatin1String("Default ")));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10021));
 }
 
 void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals_data() {
-    QTest::addColumn<int>("config");
-    QTest::newRow("network node") << 2;
-    QTest::newRow("subarea") << 3;
-    QTest::newRow("end node") << 1;
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("network node") << NodeType::NetworkNode;
+    QTest::newRow("subarea") << NodeType::Subarea;
+    QTest::newRow("end node") << NodeType::EndNode;
 }
 
 // Whatever field changes, and whatever the window's rules change with it, the totals are
 // where a full calculation of the same values puts them, after every single edit.
 void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     auto s = test::Start(config);
     Program& p = *s->program;
     Estimate& e = p.estimate();
     int edited = 0;
     for (int round = 0; round < 2; ++round) {
         for (int task = 0; task < 5; ++task) {
-            TaskWindow* w = p.OpenTask(task);
+            TaskWindow* w = p.commands().OpenTask(task);
             if (!w) continue;
             for (std::int16_t n : w->dialog()->fields()) {
                 SpinButton* spin = w->dialog()->Spin(n);
@@ -260,23 +261,23 @@ void FieldEditingTest::everyFieldOfEveryWindowGivesTheFullCalculationsTotals() {
         }
     }
     QVERIFY(edited > 100);
-    QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(e.OverallTotalsLine()));
+    QCOMPARE(p.windows().mainWindow()->totalsLine()->text(), QString::fromStdString(e.OverallTotalsLine()));
     // Every step stays within the limits the windows give at that moment, the bounds that
     // moved on the way included: no value is ever out of range.
     QVERIFY2(s->boxes.shown.isEmpty(), qPrintable(s->boxes.unexpected.join(u'\n')));
 }
 
 void FieldEditingTest::typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished_data() {
-    QTest::addColumn<int>("config");
-    QTest::newRow("network node: the other session window, appn network node") << 2;
-    QTest::newRow("subarea: session window of a subarea, appn end node") << 3;
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("network node: the other session window, appn network node") << NodeType::NetworkNode;
+    QTest::newRow("subarea: session window of a subarea, appn end node") << NodeType::Subarea;
 }
 
 // The digits on the way to a typed value ("1", "12", "123" of "1234") are no value of their
 // own: while the user types, no other field's value moves, and the totals are those of the
 // values as they stand. Once the entry is finished every field is back within its limits.
 void FieldEditingTest::typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     auto s = test::Start(config);
     Program& p = *s->program;
     Estimate& e = p.estimate();
@@ -287,7 +288,7 @@ void FieldEditingTest::typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished() {
     };
     int typed = 0;
     for (int task = 0; task < 5; ++task) {
-        TaskWindow* w = p.OpenTask(task);
+        TaskWindow* w = p.commands().OpenTask(task);
         if (!w) continue;  // a Subarea node has four tasks
         QVERIFY(QTest::qWaitForWindowActive(w));
         for (std::int16_t n : w->dialog()->fields()) {
@@ -312,7 +313,8 @@ void FieldEditingTest::typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished() {
             }
             test::Leave(spin);
             QCOMPARE(r.Value, target);
-            for (TaskWindow* open : {w, p.taskWindow(Frame::Network), p.taskWindow(e.SessionFrame())}) {
+            for (TaskWindow* open :
+                 {w, p.windows().taskWindow(Frame::Network), p.windows().taskWindow(e.SessionFrame())}) {
                 if (!open) continue;
                 for (std::int16_t m : open->dialog()->fields()) {
                     const SpinButton* other = open->dialog()->Spin(m);
@@ -338,25 +340,26 @@ void FieldEditingTest::typedDigitsChangeNoOtherFieldUntilTheEntryIsFinished() {
 }
 
 void FieldEditingTest::windowsOpenWithAFormattedEquation_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<int>("field");
     QTest::addColumn<int>("focus");
-    QTest::newRow("major node activation") << 2 << int(TASK_MAJOR) << 125 << 11015;
-    QTest::newRow("network activation") << 2 << int(TASK_NETWORK) << 49 << 549;
-    QTest::newRow("session establishment of a subarea") << 3 << int(TASK_SESSION) << 53 << 553;
-    QTest::newRow("dynamic definition") << 2 << int(TASK_DYNAMIC) << 62 << 562;
-    QTest::newRow("appn end node") << 1 << int(TASK_APPN) << 107 << 607;
+    QTest::newRow("major node activation") << NodeType::NetworkNode << int(TASK_MAJOR) << 125 << 11015;
+    QTest::newRow("network activation") << NodeType::NetworkNode << int(TASK_NETWORK) << 49 << 549;
+    QTest::newRow("session establishment of a subarea")
+        << NodeType::Subarea << int(TASK_SESSION) << 53 << 553;
+    QTest::newRow("dynamic definition") << NodeType::NetworkNode << int(TASK_DYNAMIC) << 62 << 562;
+    QTest::newRow("appn end node") << NodeType::EndNode << int(TASK_APPN) << 107 << 607;
 }
 
 void FieldEditingTest::windowsOpenWithAFormattedEquation() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(int, field);
     QFETCH(int, focus);
     auto s = test::Start(config);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(w->infoLine()->text(), Line(p.estimate(), field));
     QVERIFY(!w->infoLine()->text().contains(QLatin1Char('%')));
@@ -364,24 +367,25 @@ void FieldEditingTest::windowsOpenWithAFormattedEquation() {
 }
 
 void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<int>("field");  // the field the window opens on, away from its default
     QTest::addColumn<bool>("named");
-    QTest::newRow("network activation") << 2 << int(TASK_NETWORK) << 49 << true;
-    QTest::newRow("dynamic definition") << 2 << int(TASK_DYNAMIC) << 62 << true;
-    QTest::newRow("session establishment of a subarea") << 3 << int(TASK_SESSION) << 53 << true;
-    QTest::newRow("appn end node") << 1 << int(TASK_APPN) << 107 << true;
+    QTest::newRow("network activation") << NodeType::NetworkNode << int(TASK_NETWORK) << 49 << true;
+    QTest::newRow("dynamic definition") << NodeType::NetworkNode << int(TASK_DYNAMIC) << 62 << true;
+    QTest::newRow("session establishment of a subarea")
+        << NodeType::Subarea << int(TASK_SESSION) << 53 << true;
+    QTest::newRow("appn end node") << NodeType::EndNode << int(TASK_APPN) << 107 << true;
     // The windows that name no field to open on take the focus on their first one, as a
     // place to start from, not as an edit: the info line keeps what the loading left there.
-    QTest::newRow("other session window") << 2 << int(TASK_SESSION) << 115 << false;
-    QTest::newRow("appn network node") << 2 << int(TASK_APPN) << 102 << false;
+    QTest::newRow("other session window") << NodeType::NetworkNode << int(TASK_SESSION) << 115 << false;
+    QTest::newRow("appn network node") << NodeType::NetworkNode << int(TASK_APPN) << 102 << false;
 }
 
 // Opening a window is no edit: Set to defaults and Undo changes stay disabled until the
 // first one, however far the field the window opens on is from its default.
 void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(int, field);
     QFETCH(bool, named);
@@ -392,7 +396,7 @@ void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled() {
     e.fieldlst[48].Value = e.fieldlst[49].Max = 10;  // room for more activated PUs
     r.Value = r.Default + 1;                         // as a data file would leave it
     e.RecalculateAll();
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCoreApplication::processEvents();
     SpinButton* spin = w->dialog()->Spin(field);
@@ -403,8 +407,8 @@ void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled() {
     KALMIR_VERIFY_TOTALS(e);
     // Losing the focus and getting it back, as a window manager may do while the window
     // settles, is no edit either.
-    p.mainWindow()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(p.mainWindow()));
+    p.windows().mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.windows().mainWindow()));
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(QApplication::focusWidget(), spin);
@@ -420,9 +424,9 @@ void FieldEditingTest::aFreshlyOpenedWindowHasItsEditItemsDisabled() {
 }
 
 void FieldEditingTest::sessionManagerAnswerEnablesTheControlBlocks() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    TaskWindow* w = p.commands().OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
     SpinButton* acbs = w->dialog()->Spin(126);
     test::Click(w, QStringLiteral("radio_11015"));

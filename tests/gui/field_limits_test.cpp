@@ -88,7 +88,7 @@ QString DifferencesFromTheCore(Program& p) {
     const Estimate& e = p.estimate();
     QStringList out;
     for (Frame f : TaskFrames(e.config)) {
-        TaskWindow* w = p.taskWindow(f);
+        TaskWindow* w = p.windows().taskWindow(f);
         if (!w) {
             out << QStringLiteral("window %1 not open").arg(int(f));
             continue;
@@ -125,7 +125,7 @@ QString DifferencesFromTheCore(Program& p) {
 
 void OpenEveryWindow(Program& p) {
     for (int task : TaskList(p.estimate().config)) {
-        TaskWindow* w = p.OpenTask(task);
+        TaskWindow* w = p.commands().OpenTask(task);
         QVERIFY(w && QTest::qWaitForWindowActive(w));
     }
 }
@@ -142,17 +142,17 @@ private slots:
 };
 
 void FieldLimitsTest::everyWindowShowsTheCoresLimits_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("row");
-    for (std::uint16_t config : {CONFIG_EN, CONFIG_NN, CONFIG_SUBAREA, CONFIG_ICN, CONFIG_MDH})
+    for (NodeType config : kNodeTypes)
         for (std::size_t i = 0; i < Rows().size(); ++i)
             QTest::newRow(qPrintable(
                 QStringLiteral("%1, %2").arg(FindConfigText(config)->nodeType.data(), Rows()[i].name)))
-                << int(config) << int(i);
+                << config << int(i);
 }
 
 void FieldLimitsTest::everyWindowShowsTheCoresLimits() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, row);
     const Row& values = Rows()[static_cast<std::size_t>(row)];
     // The values in the table as the windows open (as a file leaves them, rules or not).
@@ -175,7 +175,7 @@ void FieldLimitsTest::everyWindowShowsTheCoresLimits() {
     OpenEveryWindow(p);
     for (int i = 0; i < 2; ++i)  // a second time, once every dependant is open
         for (const FieldValue& v : values.values) {
-            TaskDialog* d = p.SelectDlg(p.estimate().fieldlst[static_cast<std::size_t>(v.field)]);
+            TaskDialog* d = p.editing().SelectDlg(p.estimate().fieldlst[static_cast<std::size_t>(v.field)]);
             QVERIFY(d);
             if (v.field == kSessionManagerApplications) {
                 test::Click(d, QStringLiteral("radio_%1").arg(v.value ? 11015 : 11025));

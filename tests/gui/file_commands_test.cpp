@@ -32,6 +32,7 @@
 #include "command_fixture.h"
 #include "config_texts.h"
 #include "gui_fixture.h"
+#include "menu_ids.h"
 #include "run_process.h"
 #include "sweep.h"
 #include "task_texts.h"
@@ -71,11 +72,11 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 void Edit(Program& p, int task, int field, int value) {
-    p.OpenTask(task)->dialog()->Spin(field)->setCurrentValue(value);
+    p.commands().OpenTask(task)->dialog()->Spin(field)->setCurrentValue(value);
 }
 
 bool SaveEnabled(Program& p) {
-    return p.menus(Frame::Main)->IsEnabled(10013);
+    return p.windows().menus(Frame::Main)->IsEnabled(10013);
 }
 
 // A capture with a node type, values for a few fields and lines the parser does not use.
@@ -121,7 +122,7 @@ private:
 };
 
 void FileCommandsTest::saveAnEditAndUndoBringTheSavedValuesBack() {
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     Edit(p, TASK_MAJOR, 2, 70);
@@ -132,7 +133,7 @@ void FileCommandsTest::saveAnEditAndUndoBringTheSavedValuesBack() {
     QFile::remove(path);
 
     chooser.Expect(path);
-    p.ProcessMenuItem(10014);
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
     QCOMPARE(chooser.requests.size(), 1);
     QCOMPARE(chooser.requests[0].title, QStringLiteral("Save As"));
     QCOMPARE(chooser.requests[0].okText, QStringLiteral("OK"));
@@ -150,13 +151,13 @@ void FileCommandsTest::saveAnEditAndUndoBringTheSavedValuesBack() {
     Edit(p, TASK_MAJOR, 2, 90);
     Edit(p, TASK_NETWORK, 52, 1);  // at most the activated LUs
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10022);
+    p.commands().ProcessMenuItem(IDM_UNDO);
     QVERIFY(Values(p) == saved);
     QVERIFY(gt::MatchesFullCalculation(p.estimate()));
 
     // Save writes to the same file, with no question.
     Edit(p, TASK_MAJOR, 2, 80);
-    p.ProcessMenuItem(10013);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     QCOMPARE(s->boxes.shown.size(), 1);
     UserData data;
     QVERIFY(ReadUserDataFile(path.toStdString(), data));
@@ -168,26 +169,28 @@ void FileCommandsTest::saveAnEditAndUndoBringTheSavedValuesBack() {
 }
 
 void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures_data() {
-    QTest::addColumn<int>("saved");
-    QTest::addColumn<int>("running");
+    QTest::addColumn<NodeType>("saved");
+    QTest::addColumn<NodeType>("running");
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("configLine");
-    QTest::newRow("same node type") << 4 << 4 << QString()
+    QTest::newRow("same node type") << NodeType::InterchangeNode << NodeType::InterchangeNode << QString()
                                     << QStringLiteral("ZELKO configured as:  Interchange Node");
     QTest::newRow("end node file in a network node")
-        << 1 << 2 << QStringLiteral("The configuration will be End Node ! ")
+        << NodeType::EndNode << NodeType::NetworkNode
+        << QStringLiteral("The configuration will be End Node ! ")
         << QStringLiteral("ZELKO configured as:   End Node");
     QTest::newRow("subarea file in a migration data host")
-        << 3 << 5 << QStringLiteral("The configuration will be Subarea ! ")
+        << NodeType::Subarea << NodeType::MigrationDataHost
+        << QStringLiteral("The configuration will be Subarea ! ")
         << QStringLiteral("ZELKO configured as:  Subarea");
 }
 
 void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures() {
-    QFETCH(int, saved);
-    QFETCH(int, running);
+    QFETCH(NodeType, saved);
+    QFETCH(NodeType, running);
     QFETCH(QString, notice);
     QFETCH(QString, configLine);
-    const QString path = Path(QStringLiteral("reopen-%1.dat").arg(saved));
+    const QString path = Path(QStringLiteral("reopen-%1.dat").arg(CodeOf(saved)));
     QFile::remove(path);
     {
         auto s = gt::Start(saved);
@@ -198,16 +201,16 @@ void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures() {
         Edit(p, TASK_DYNAMIC, 63, 6);
         Edit(p, TASK_SESSION, 55, 20);
         chooser.Expect(path);
-        p.ProcessMenuItem(10014);
+        p.commands().ProcessMenuItem(IDM_SAVE_AS);
         QCOMPARE(ReadAll(path).size(), 18905);
     }
     auto s = gt::Start(running);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
-    p.OpenTask(TASK_MAJOR);
+    p.commands().OpenTask(TASK_MAJOR);
     chooser.Expect(path);
     if (!notice.isEmpty()) s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10012);
+    p.commands().ProcessMenuItem(IDM_OPEN_USER_DATA);
     QCOMPARE(chooser.requests.size(), 1);
     QCOMPARE(chooser.requests[0].title, QStringLiteral("Open File"));
     QVERIFY(chooser.requests[0].style == FileDialogRequest::Style::Open);
@@ -221,9 +224,9 @@ void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures() {
         QCOMPARE(s->boxes.shown[0].style & (MB_BUTTONS | MB_HELP), std::uint32_t(MB_OK | MB_HELP));
     }
     QCOMPARE(p.estimate().config, saved);
-    QCOMPARE(p.mainWindow()->configLine()->text(), configLine);
+    QCOMPARE(p.windows().mainWindow()->configLine()->text(), configLine);
     QCOMPARE(V(p, 48), 40);
-    QCOMPARE(p.taskWindow(Frame::Major)->dialog()->Spin(48)->currentValue(), 40);
+    QCOMPARE(p.windows().taskWindow(Frame::Major)->dialog()->Spin(48)->currentValue(), 40);
     QVERIFY(SaveEnabled(p));
     QCOMPARE(p.files().saveTarget(), path);
 
@@ -241,8 +244,8 @@ void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures() {
         QCOMPARE(j["tasks"][key]["common"].get<double>(), t.common);
         QCOMPARE(j["tasks"][key]["private"].get<double>(), t.priv);
     }
-    QCOMPARE(j.contains("fixed"), saved == CONFIG_SUBAREA);
-    if (saved == CONFIG_SUBAREA) {
+    QCOMPARE(j.contains("fixed"), saved == NodeType::Subarea);
+    if (saved == NodeType::Subarea) {
         QCOMPARE(j["fixed"]["common"].get<double>(), FixedAmountsOf(e).common);
         QCOMPARE(j["fixed"]["private"].get<double>(), FixedAmountsOf(e).priv);
     }
@@ -251,7 +254,7 @@ void FileCommandsTest::reopenedFileGivesTheCommandLinesFigures() {
     QCOMPARE(j["breakdown"]["common_below"].get<double>(), e.ctotalb);
     QCOMPARE(j["breakdown"]["private_above"].get<double>(), e.ptotal);
     QCOMPARE(QString::fromStdString(j["totals_line"].get<std::string>()),
-             p.mainWindow()->totalsLine()->text());
+             p.windows().mainWindow()->totalsLine()->text());
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
 }
 
@@ -262,7 +265,7 @@ void FileCommandsTest::refusedUserDataFileChangesNothing_data() {
     QByteArray valid;
     {
         Estimate e;
-        e.config = 1;
+        e.config = NodeType::EndNode;
         e.InitializeValues();
         e.RecalculateAll();
         const UserDataImage img = SaveImage(e);
@@ -290,30 +293,31 @@ void FileCommandsTest::refusedUserDataFileChangesNothing() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(int, answer);
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     const QString good = Path(QStringLiteral("good.dat"));
     QFile::remove(good);
     chooser.Expect(good);
-    p.ProcessMenuItem(10014);  // Save targets this file from now on
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);  // Save targets this file from now on
     Edit(p, TASK_MAJOR, 48, 33);
     const auto values = Values(p);
-    const QString totals = p.mainWindow()->totalsLine()->text();
+    const QString totals = p.windows().mainWindow()->totalsLine()->text();
     const QString bad = Path(QStringLiteral("refused.dat"));
     WriteAll(bad, bytes);
 
     chooser.Expect(bad);
     s->boxes.Expect(answer);
-    p.ProcessMenuItem(10012);
+    p.commands().ProcessMenuItem(IDM_OPEN_USER_DATA);
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown[0].text, text.arg(bad));
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("File Not Valid"));
     QCOMPARE(s->boxes.shown[0].style & MB_BUTTONS, std::uint32_t(MB_OKCANCEL));
-    QCOMPARE(p.estimate().config, 2);
+    QCOMPARE(p.estimate().config, NodeType::NetworkNode);
     QVERIFY(Values(p) == values);
-    QCOMPARE(p.mainWindow()->totalsLine()->text(), totals);
-    QCOMPARE(p.mainWindow()->configLine()->text(), QStringLiteral("ZELKO configured as:  Network Node"));
+    QCOMPARE(p.windows().mainWindow()->totalsLine()->text(), totals);
+    QCOMPARE(p.windows().mainWindow()->configLine()->text(),
+             QStringLiteral("ZELKO configured as:  Network Node"));
     // OK on the notice disables Save; either way Save still names the file taken before.
     QCOMPARE(SaveEnabled(p), answer != MBID_OK);
     QCOMPARE(p.files().saveTarget(), good);
@@ -322,7 +326,7 @@ void FileCommandsTest::refusedUserDataFileChangesNothing() {
 }
 
 void FileCommandsTest::missingFileIsOfferedAndSaveCreatesIt() {
-    auto s = gt::Start(5);
+    auto s = gt::Start(NodeType::MigrationDataHost);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     const QString path = Path(QStringLiteral("new.dat"));
@@ -330,7 +334,7 @@ void FileCommandsTest::missingFileIsOfferedAndSaveCreatesIt() {
     for (int answer : {MBID_CANCEL, MBID_OK}) {
         chooser.Expect(path);
         s->boxes.Expect(answer);
-        p.ProcessMenuItem(10012);
+        p.commands().ProcessMenuItem(IDM_OPEN_USER_DATA);
         const MessageRequest& box = s->boxes.shown.back();
         QCOMPARE(box.text,
                  QStringLiteral("File %1 does not exist.  Do you want to create the file?").arg(path));
@@ -340,7 +344,7 @@ void FileCommandsTest::missingFileIsOfferedAndSaveCreatesIt() {
         QCOMPARE(SaveEnabled(p), answer == MBID_OK);
         QVERIFY(!QFile::exists(path));  // nothing is created yet
     }
-    p.ProcessMenuItem(10013);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     QCOMPARE(ReadAll(path).size(), 18905);
     QCOMPARE(s->boxes.shown.size(), 2);
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
@@ -403,7 +407,7 @@ void FileCommandsTest::openingOverUnsavedValuesAsksFirst() {
     const QString other = Path(QStringLiteral("other.dat"));
     {
         Estimate e;
-        e.config = CONFIG_NN;
+        e.config = NodeType::NetworkNode;
         e.InitializeValues();
         e.fieldlst[48].Value = 77;
         e.RecalculateAll();
@@ -415,7 +419,7 @@ void FileCommandsTest::openingOverUnsavedValuesAsksFirst() {
         QDir(f).removeRecursively();
         QFile::remove(f);
     }
-    auto s = gt::Start(CONFIG_NN);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     if (before == kCaptureEdited) {
@@ -424,10 +428,10 @@ void FileCommandsTest::openingOverUnsavedValuesAsksFirst() {
                  "IST1227I 2 60\nIST1227I 3 512\nIST1227I 47 600\nIST1227I 48 10\n");
         s->boxes.Expect(MBID_OK);  // Use Host Data; the range messages are answered with OK
         chooser.Expect(capture);
-        p.ProcessMenuItem(10011);
+        p.commands().ProcessMenuItem(IDM_OPEN_HOST_DATA);
     } else if (before != kEdited) {
         chooser.Expect(own);
-        p.ProcessMenuItem(10014);
+        p.commands().ProcessMenuItem(IDM_SAVE_AS);
     }
     if (before != kUnchanged) Edit(p, TASK_MAJOR, 48, 30);
     if (before == kSavedFileGone) {
@@ -450,7 +454,7 @@ void FileCommandsTest::openingOverUnsavedValuesAsksFirst() {
     if (recent)
         p.files().OpenRecentFile(other);
     else
-        p.ProcessMenuItem(10012);
+        p.commands().ProcessMenuItem(IDM_OPEN_USER_DATA);
 
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
     QCOMPARE(s->boxes.shown.size(), answers.size());
@@ -464,7 +468,7 @@ void FileCommandsTest::openingOverUnsavedValuesAsksFirst() {
         QCOMPARE(ask.id, 5027);
         QCOMPARE(ask.style & (MB_BUTTONS | MB_DEFBUTTONS | MB_HELP),
                  std::uint32_t(MB_SAVEDISCARDCANCEL | MB_HELP));
-        QCOMPARE(ask.owner, p.mainWindow());
+        QCOMPARE(ask.owner, p.windows().mainWindow());
     }
     QVERIFY(chooser.unexpected.isEmpty());
     if (opened) {
@@ -484,7 +488,7 @@ void FileCommandsTest::openingOverUnsavedValuesAsksFirst() {
 }
 
 void FileCommandsTest::cancelledOverwriteWritesNothingAndKeepsTheUndoPoint() {
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     const QString other = Path(QStringLiteral("someone-elses.txt"));
@@ -511,7 +515,7 @@ void FileCommandsTest::cancelledOverwriteWritesNothingAndKeepsTheUndoPoint() {
         const QByteArray before = ReadAll(c.path);
         chooser.Expect(c.path);
         s->boxes.Expect(MBID_CANCEL);
-        p.ProcessMenuItem(10014);
+        p.commands().ProcessMenuItem(IDM_SAVE_AS);
         const MessageRequest& box = s->boxes.shown.back();
         QCOMPARE(box.text, c.text);
         QCOMPARE(box.title, c.title);
@@ -525,7 +529,7 @@ void FileCommandsTest::cancelledOverwriteWritesNothingAndKeepsTheUndoPoint() {
     // OK replaces the file and makes the saved values the Undo point.
     chooser.Expect(other);
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10014);
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
     QCOMPARE(ReadAll(other).size(), 18905);
     QCOMPARE(p.estimate().fieldlst[48].Oldval, 12);
     QVERIFY(SaveEnabled(p));
@@ -533,14 +537,14 @@ void FileCommandsTest::cancelledOverwriteWritesNothingAndKeepsTheUndoPoint() {
 }
 
 void FileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy() {
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     const QString folder = Path(QStringLiteral("read-only"));
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/estimate.dat");
     chooser.Expect(path);
-    p.ProcessMenuItem(10014);
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
     const QByteArray old = ReadAll(path);
     QCOMPARE(old.size(), 18905);
     Edit(p, TASK_MAJOR, 48, 77);
@@ -552,7 +556,7 @@ void FileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy() {
     const bool root = ::geteuid() == 0;
     if (root) QVERIFY(::seteuid(65534) == 0);
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10013);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     if (root) QVERIFY(::seteuid(0) == 0);
     ::chmod(folder.toLocal8Bit().constData(), 0755);
 
@@ -601,7 +605,7 @@ void FileCommandsTest::openedFileGivesTheSameValuesWithTheWindowsOpen() {
                  "ISTS01I\nIST097I DISPLAY\nIST350I DISPLAY TYPE\nIST1345I\n"
                  "IST1227I 99 NN\nIST1227I 17 8192\nIST1227I 19 4096\nIST314I END\n");
     } else {
-        gt::OpenedTask a(2, TASK_MAJOR);
+        gt::OpenedTask a(NodeType::NetworkNode, TASK_MAJOR);
         a.TypeAndLeave(47, QStringLiteral("2000"));
         QVERIFY(WriteUserDataFile(path.toStdString(), a.e()));
     }
@@ -611,11 +615,11 @@ void FileCommandsTest::openedFileGivesTheSameValuesWithTheWindowsOpen() {
         return capture ? s.program->files().OpenHostDataFile(path)
                        : s.program->files().OpenUserDataFile(path);
     };
-    auto fresh = gt::Start(2);
+    auto fresh = gt::Start(NodeType::NetworkNode);
     QVERIFY(open(*fresh, false));
     const auto expected = Values(*fresh->program);
 
-    gt::OpenedTask m(2, TASK_MAJOR);
+    gt::OpenedTask m(NodeType::NetworkNode, TASK_MAJOR);
     m.TypeAndLeave(field, typed);
     QVERIFY(open(*m.started, true));
     QCOMPARE(Values(m.program()), expected);
@@ -630,19 +634,19 @@ void FileCommandsTest::openedFileGivesTheSameValuesWithTheWindowsOpen() {
 }
 
 void FileCommandsTest::hostDataIsTakenOverWithItsMessages() {
-    auto s = gt::Start(1);
+    auto s = gt::Start(NodeType::EndNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     const QString path = Path(QStringLiteral("capture.txt"));
     WriteAll(path, kCapture);
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
     Edit(p, TASK_MAJOR, 48, 3);
 
     s->boxes.Expect(MBID_OK);  // Use Host Data
     chooser.Expect(path);
     s->boxes.Expect(MBID_OK);  // the node type notice
     for (int i = 0; i < 8; ++i) s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10011);
+    p.commands().ProcessMenuItem(IDM_OPEN_HOST_DATA);
     QCOMPARE(chooser.requests.size(), 1);
     QCOMPARE(chooser.requests[0].title, QStringLiteral("Open Host Data File"));
     QVERIFY(!major->isVisible());
@@ -657,8 +661,9 @@ void FileCommandsTest::hostDataIsTakenOverWithItsMessages() {
              QStringLiteral("The host data shows your ZELKO is configured as network node.  All open "
                             "windows will be closed.  Data in these windows will be lost."));
     QCOMPARE(boxes[1].title, kNoticeTitle);
-    QCOMPARE(p.estimate().config, 2);
-    QCOMPARE(p.mainWindow()->configLine()->text(), QStringLiteral("ZELKO configured as:  Network Node"));
+    QCOMPARE(p.estimate().config, NodeType::NetworkNode);
+    QCOMPARE(p.windows().mainWindow()->configLine()->text(),
+             QStringLiteral("ZELKO configured as:  Network Node"));
     // One range message for each value the check replaced, in field order, then one closing
     // message about the lines that were not used.
     QStringList ranges;
@@ -683,7 +688,7 @@ void FileCommandsTest::hostDataIsTakenOverWithItsMessages() {
     QCOMPARE(p.estimate().fieldlst[48].Oldval, 1);  // the value it had after the switch
     QVERIFY(SaveEnabled(p));
     QCOMPARE(p.files().saveTarget(), path);
-    p.OpenTask(TASK_MAJOR);
+    p.commands().OpenTask(TASK_MAJOR);
     QCOMPARE(major->dialog()->Spin(48)->currentValue(), 15);
     QVERIFY(gt::MatchesFullCalculation(p.estimate()));
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
@@ -697,7 +702,7 @@ void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture_data
 
 void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture() {
     QFETCH(QByteArray, capture);
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     const QString path = Path(QStringLiteral("capture-save.txt"));
@@ -711,7 +716,7 @@ void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture() {
     const auto undoPoint = Oldvals(p);
 
     s->boxes.Expect(MBID_CANCEL);
-    p.ProcessMenuItem(10013);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown[0].text,
              QStringLiteral("You have selected to save data to Host Data file.  The Host Data "
@@ -723,11 +728,11 @@ void FileCommandsTest::saveAfterOpenHostDataAsksBeforeOverwritingTheCapture() {
     QVERIFY(Oldvals(p) == undoPoint);
 
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10013);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     QCOMPARE(ReadAll(path).left(4), QByteArray("DATA"));
     QCOMPARE(p.estimate().fieldlst[48].Oldval, 21);
     // Now a user data file: no more question.
-    p.ProcessMenuItem(10013);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     QCOMPARE(s->boxes.shown.size(), 2);
     QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
 }
@@ -759,7 +764,7 @@ void FileCommandsTest::unusableHostDataFilesChangeNothing() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(QString, title);
-    auto s = gt::Start(4);
+    auto s = gt::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     Edit(p, TASK_MAJOR, 48, 44);
@@ -771,12 +776,12 @@ void FileCommandsTest::unusableHostDataFilesChangeNothing() {
     s->boxes.Expect(MBID_OK);
     chooser.Expect(path);
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10011);
+    p.commands().ProcessMenuItem(IDM_OPEN_HOST_DATA);
     QCOMPARE(s->boxes.shown.size(), 2);
     QCOMPARE(s->boxes.shown[1].text, text.arg(path));
     QCOMPARE(s->boxes.shown[1].title, title);
     QCOMPARE(s->boxes.shown[1].style & MB_BUTTONS, std::uint32_t(MB_OKCANCEL));
-    QCOMPARE(p.estimate().config, 4);
+    QCOMPARE(p.estimate().config, NodeType::InterchangeNode);
     QVERIFY(Values(p) == values);
     QVERIFY(Oldvals(p) == undoPoint);
     QVERIFY(!SaveEnabled(p));
@@ -785,7 +790,7 @@ void FileCommandsTest::unusableHostDataFilesChangeNothing() {
 }
 
 void FileCommandsTest::longCaptureShowsProgressAndCancelChangesNothing() {
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     const QString path = Path(QStringLiteral("long.txt"));
     QByteArray text = kCapture;
@@ -804,7 +809,7 @@ void FileCommandsTest::longCaptureShowsProgressAndCancelChangesNothing() {
     QVERIFY(s->modals.allSeen());
     QCOMPARE(label, QStringLiteral("Reading the host data file %1...").arg(path));
     QVERIFY(Values(p) == values);
-    QCOMPARE(p.estimate().config, 2);
+    QCOMPARE(p.estimate().config, NodeType::NetworkNode);
     QVERIFY(!SaveEnabled(p));
     QVERIFY(s->boxes.shown.isEmpty());
     QVERIFY(s->modals.unexpected.isEmpty());
@@ -812,7 +817,7 @@ void FileCommandsTest::longCaptureShowsProgressAndCancelChangesNothing() {
 }
 
 void FileCommandsTest::fileDialogThatCannotBeShownIsReported() {
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     struct Case {
@@ -825,7 +830,7 @@ void FileCommandsTest::fileDialogThatCannotBeShownIsReported() {
     for (const Case& c : cases) {
         chooser.ExpectFailure(3);
         s->boxes.Expect(MBID_OK);
-        p.ProcessMenuItem(c.item);
+        p.commands().ProcessMenuItem(c.item);
         const MessageRequest& box = s->boxes.shown.back();
         QCOMPARE(box.text, QStringLiteral("Unable to open file dialog - return code 3"));
         QCOMPARE(box.title, QStringLiteral("Warning:  Cannot Open File Dialog"));
@@ -838,7 +843,7 @@ void FileCommandsTest::fileDialogThatCannotBeShownIsReported() {
 }
 
 void FileCommandsTest::fileDialogHasItsTitleButtonsAndHelp() {
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     const QString path = Path(QStringLiteral("chosen.dat"));
     QFile::remove(path);
@@ -875,7 +880,7 @@ void FileCommandsTest::fileDialogHasItsTitleButtonsAndHelp() {
         name->setText(path);
         ok->click();
     });
-    p.ProcessMenuItem(10014);
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
     QVERIFY(s->modals.allSeen());
     QVERIFY(s->modals.unexpected.isEmpty());
     QCOMPARE(ReadAll(path).size(), 18905);

@@ -21,6 +21,7 @@
 #include "files/file_name.h"
 #include "files/recent_files.h"
 #include "gui_fixture.h"
+#include "menu_ids.h"
 #include "task_texts.h"
 #include "tasks/task_dialog.h"
 #include "tasks/task_window.h"
@@ -42,7 +43,7 @@ std::string Bytes(const QString& s) {
 // A saved network node estimate with Defined PUs 40.
 void WriteEstimate(const std::string& path, std::int32_t definedPUs = 40) {
     Estimate e;
-    e.config = 2;
+    e.config = NodeType::NetworkNode;
     e.InitializeValues();
     e.fieldlst[48].Value = definedPUs;
     e.RecalculateAll();
@@ -142,18 +143,18 @@ void FileNamesTest::commandLineNameOpensAndSavesUnderItsBytes() {
     if (relative) QVERIFY(::chdir(folder.c_str()) == 0);
 
     {
-        auto s = gt::StartWithFile(AbsoluteFileName(relative ? kName : path), 0);
+        auto s = gt::StartWithFile(AbsoluteFileName(relative ? kName : path), NodeType::None);
         QVERIFY(s);
         NoStrayBoxes(*s);
         Program& p = *s->program;
-        QCOMPARE(int(p.estimate().config), 2);
+        QCOMPARE(p.estimate().config, NodeType::NetworkNode);
         QCOMPARE(p.estimate().fieldlst[48].Value, 40);
-        QCOMPARE(p.mainWindow()->windowHandle()->title(),
+        QCOMPARE(p.windows().mainWindow()->windowHandle()->title(),
                  QStringLiteral("KALMIR for ZELKO - \uFFFD\uFFFD.dat"));
         QCOMPARE(Bytes(p.files().saveTarget()), path);
 
-        p.OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(41);
-        p.ProcessMenuItem(10013);  // Save
+        p.commands().OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(41);
+        p.commands().ProcessMenuItem(IDM_SAVE);  // Save
         NoStrayBoxes(*s);
         QCOMPARE(DefinedPUsIn(path), 41);
         QCOMPARE(Entries(folder), std::vector<std::string>{kName});
@@ -163,10 +164,10 @@ void FileNamesTest::commandLineNameOpensAndSavesUnderItsBytes() {
 
     // The next run finds it among the recent files.
     WriteEstimate(path, 42);
-    auto s = gt::Start(1, true);
+    auto s = gt::Start(NodeType::EndNode, true);
     QVERIFY(s);
     Program& p = *s->program;
-    QMenu* recent = p.mainWindow()->menus().submenu(10017);
+    QMenu* recent = p.windows().mainWindow()->menus().submenu(10017);
     QVERIFY(recent && !recent->actions().isEmpty());
     QCOMPARE(recent->actions().front()->text(), QStringLiteral("&1 \uFFFD\uFFFD.dat"));
     s->boxes.Expect(MBID_OK);  // the node type notice
@@ -185,7 +186,7 @@ void FileNamesTest::fileDialogGivesTheBytesOfTheChosenEntry() {
     const std::string path = folder + "/" + kName;
     WriteEstimate(path);
     const QString shownFolder = FileNameFromBytes(folder);
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     auto choose = [&](const QString& name) {
@@ -205,14 +206,14 @@ void FileNamesTest::fileDialogGivesTheBytesOfTheChosenEntry() {
     };
 
     choose(QFile::decodeName(QByteArray::fromStdString(kName)));
-    p.ProcessMenuItem(10012);  // Open user data
+    p.commands().ProcessMenuItem(IDM_OPEN_USER_DATA);  // Open user data
     QVERIFY(s->modals.allSeen());
     NoStrayBoxes(*s);
     QCOMPARE(p.estimate().fieldlst[48].Value, 40);
     QCOMPARE(Bytes(p.files().saveTarget()), path);
 
     choose(QStringLiteral("new \u00e9.dat"));
-    p.ProcessMenuItem(10014);  // Save as
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);  // Save as
     QVERIFY(s->modals.allSeen());
     NoStrayBoxes(*s);
     QCOMPARE(DefinedPUsIn(folder + "/new \xc3\xa9.dat"), 40);

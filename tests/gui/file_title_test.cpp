@@ -13,6 +13,7 @@
 #include "files/current_file.h"
 #include "files/file_commands.h"
 #include "gui_fixture.h"
+#include "menu_ids.h"
 #include "task_texts.h"
 #include "tasks/task_dialog.h"
 #include "tasks/task_window.h"
@@ -24,12 +25,12 @@ namespace gt = kalmir::gui::test;
 namespace {
 
 void Edit(Program& p, int task, int field, int value) {
-    p.OpenTask(task)->dialog()->Spin(field)->setCurrentValue(value);
+    p.commands().OpenTask(task)->dialog()->Spin(field)->setCurrentValue(value);
 }
 
 // The title as the window system shows it (the marker worked in).
 QString Shown(Program& p) {
-    return p.mainWindow()->windowHandle()->title();
+    return p.windows().mainWindow()->windowHandle()->title();
 }
 
 void WriteAll(const QString& path, const QByteArray& bytes) {
@@ -57,7 +58,7 @@ private:
 };
 
 void FileTitleTest::markerFollowsTheValuesNotTheEdits() {
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
@@ -69,9 +70,9 @@ void FileTitleTest::markerFollowsTheValuesNotTheEdits() {
     const QString path = Path(QStringLiteral("plan.dat"));
     QFile::remove(path);
     chooser.Expect(path);
-    p.ProcessMenuItem(10014);
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
     QCOMPARE(Shown(p), QStringLiteral("KALMIR for ZELKO - plan.dat"));
-    QVERIFY(!p.mainWindow()->isWindowModified());
+    QVERIFY(!p.windows().mainWindow()->isWindowModified());
 
     // An edit marks the window; the same edit back clears the mark.
     Edit(p, TASK_MAJOR, 48, 41);
@@ -101,9 +102,9 @@ void FileTitleTest::markerFollowsTheValuesNotTheEdits() {
             Edit(p, TASK_MAJOR, 48, ++value);
         } else {
             if (step.answer != 0) s->boxes.Expect(step.answer);
-            p.ProcessMenuItem(step.command);
+            p.commands().ProcessMenuItem(step.command);
         }
-        QCOMPARE(p.mainWindow()->isWindowModified(), step.marked);
+        QCOMPARE(p.windows().mainWindow()->isWindowModified(), step.marked);
         QCOMPARE(Shown(p), step.marked ? QStringLiteral("KALMIR for ZELKO - plan.dat*")
                                        : QStringLiteral("KALMIR for ZELKO - plan.dat"));
     }
@@ -116,21 +117,21 @@ void FileTitleTest::openedFilesAreNamedAndStartUnmarked() {
     const QString saved = Path(QStringLiteral("end node estimate"));
     QFile::remove(saved);
     {
-        auto s = gt::Start(1);
+        auto s = gt::Start(NodeType::EndNode);
         gt::ScriptedChooser chooser;
         Edit(*s->program, TASK_MAJOR, 48, 30);
         chooser.Expect(saved);
-        s->program->ProcessMenuItem(10014);
+        s->program->commands().ProcessMenuItem(IDM_SAVE_AS);
     }
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     Edit(p, TASK_MAJOR, 48, 12);
     chooser.Expect(saved);
     s->boxes.Expect(MBID_DISCARD);  // the edit is not saved
     s->boxes.Expect(MBID_OK);       // the node type notice
-    p.ProcessMenuItem(10012);
-    QCOMPARE(p.estimate().config, 1);
+    p.commands().ProcessMenuItem(IDM_OPEN_USER_DATA);
+    QCOMPARE(p.estimate().config, NodeType::EndNode);
     QCOMPARE(Shown(p), QStringLiteral("KALMIR for ZELKO - end node estimate"));
 
     const QString capture = Path(QStringLiteral("capture.txt"));
@@ -139,7 +140,7 @@ void FileTitleTest::openedFilesAreNamedAndStartUnmarked() {
              "IST1227I 48 7\nIST1227I 2 60\nIST1227I 3 512\nIST1227I 47 600\n");
     s->boxes.Expect(MBID_OK);  // Use Host Data
     chooser.Expect(capture);
-    p.ProcessMenuItem(10011);
+    p.commands().ProcessMenuItem(IDM_OPEN_HOST_DATA);
     QCOMPARE(p.estimate().fieldlst[48].Value, 7);
     QCOMPARE(Shown(p), QStringLiteral("KALMIR for ZELKO - capture.txt"));
     Edit(p, TASK_MAJOR, 48, 8);
@@ -148,20 +149,20 @@ void FileTitleTest::openedFilesAreNamedAndStartUnmarked() {
 }
 
 void FileTitleTest::failedSaveKeepsTheMarker() {
-    auto s = gt::Start(4);
+    auto s = gt::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     const QString path = Path(QStringLiteral("replaced.dat"));
     QDir(path).removeRecursively();
     QFile::remove(path);
     chooser.Expect(path);
-    p.ProcessMenuItem(10014);
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
     Edit(p, TASK_MAJOR, 48, 22);
     // The file gives way to a folder of its name, which Save refuses to replace.
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkdir(path));
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10013);
+    p.commands().ProcessMenuItem(IDM_SAVE);
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Recording Data Error"));
     QCOMPARE(Shown(p), QStringLiteral("KALMIR for ZELKO - replaced.dat*"));
@@ -177,17 +178,17 @@ void FileTitleTest::namesShowAsWritten_data() {
 
 void FileTitleTest::namesShowAsWritten() {
     QFETCH(QString, name);
-    auto s = gt::Start(5);
+    auto s = gt::Start(NodeType::MigrationDataHost);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     const QString path = Path(name);
     QFile::remove(path);
     chooser.Expect(path);
-    p.ProcessMenuItem(10014);
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
     QCOMPARE(Shown(p), QStringLiteral("KALMIR for ZELKO - ") + name);
     Edit(p, TASK_MAJOR, 48, 17);
     QCOMPARE(Shown(p), QStringLiteral("KALMIR for ZELKO - ") + name + QLatin1Char('*'));
-    QCOMPARE(MainWindowTitle(path), p.mainWindow()->windowTitle());
+    QCOMPARE(MainWindowTitle(path), p.windows().mainWindow()->windowTitle());
 }
 
 QTEST_MAIN(FileTitleTest)

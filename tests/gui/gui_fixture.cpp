@@ -74,15 +74,15 @@ void SetPrintWait(std::chrono::milliseconds wait) {
 
 namespace {
 
-std::unique_ptr<StartedProgram> StartProgram(const QString& file, int config, bool keepSettings,
+std::unique_ptr<StartedProgram> StartProgram(const QString& file, NodeType config, bool keepSettings,
                                              const std::function<void(QDialog*)>& inConfigDialog,
                                              const QString& helpLibrary,
                                              const std::function<void(StartedProgram&)>& beforeStartUp) {
     if (!keepSettings) UserSettings()->clear();
     auto s = std::make_unique<StartedProgram>();
     s->modals.Expect(QStringLiteral("product_info"), [](QDialog* d) { d->accept(); });
-    if (config != 0) {
-        const int radio = FindConfigText(static_cast<std::uint16_t>(config))->radioButton;
+    if (config != NodeType::None) {
+        const int radio = FindConfigText(config)->radioButton;
         s->modals.Expect(QStringLiteral("dialog_19000"), [radio, inConfigDialog](QDialog* d) {
             if (inConfigDialog) inConfigDialog(d);
             Click(d, QStringLiteral("radio_%1").arg(radio));
@@ -100,13 +100,13 @@ std::unique_ptr<StartedProgram> StartProgram(const QString& file, int config, bo
 
 }  // namespace
 
-std::unique_ptr<StartedProgram> Start(int config, bool keepSettings,
+std::unique_ptr<StartedProgram> Start(NodeType config, bool keepSettings,
                                       std::function<void(QDialog*)> inConfigDialog,
                                       const QString& helpLibrary) {
     return StartProgram({}, config, keepSettings, inConfigDialog, helpLibrary, {});
 }
 
-std::unique_ptr<StartedProgram> StartWithFile(const QString& file, int config, bool keepSettings,
+std::unique_ptr<StartedProgram> StartWithFile(const QString& file, NodeType config, bool keepSettings,
                                               std::function<void(StartedProgram&)> beforeStartUp) {
     return StartProgram(file, config, keepSettings, {}, {}, beforeStartUp);
 }
@@ -158,12 +158,12 @@ void SetAccessibleValue(QWidget* spin, int value) {
     QCoreApplication::processEvents();
 }
 
-OpenedTask::OpenedTask(int config, int task) : started(Start(config)) {
+OpenedTask::OpenedTask(NodeType config, int task) : started(Start(config)) {
     if (started) window = Open(task);
 }
 
 TaskWindow* OpenedTask::Open(int task) const {
-    TaskWindow* w = started->program->OpenTask(task);
+    TaskWindow* w = started->program->commands().OpenTask(task);
     return w && QTest::qWaitForWindowActive(w) ? w : nullptr;
 }
 
@@ -192,7 +192,7 @@ void OpenedTask::TypeAndLeave(int n, const QString& text) const {
 }
 
 bool SetMainWindowMinimised(Program& p, bool minimised) {
-    QWidget* main = p.mainWindow();
+    QWidget* main = p.windows().mainWindow();
     // Minimising a window the window manager has not yet put on the screen is forgotten as
     // it maps the window.
     if (minimised && !WaitUntilShown(main)) return false;

@@ -64,7 +64,7 @@ private:
 // Clicks the control with the given object name in `w`.
 void Click(QWidget* w, const QString& objectName);
 
-// A program started for node type `config` (1 to 5), its product-information box and
+// A program started for node type `config`, its product-information box and
 // configuration dialog answered; from empty user settings unless `keepSettings` (what an
 // earlier run left, or what the test wrote). `inConfigDialog` runs in the configuration
 // dialog before the node type is chosen. The program uses the help library of the build, or
@@ -79,20 +79,20 @@ struct StartedProgram {
     std::unique_ptr<Program> program;
     int exits = 0;
 };
-std::unique_ptr<StartedProgram> Start(int config, bool keepSettings = false,
+std::unique_ptr<StartedProgram> Start(NodeType config, bool keepSettings = false,
                                       std::function<void(QDialog*)> inConfigDialog = {},
                                       const QString& helpLibrary = {});
 
 // A program started as `kalmir FILE` starts it, from empty user settings unless
-// `keepSettings`. `config` is the node type chosen in the configuration dialog, or 0 when
+// `keepSettings`. `config` is the node type chosen in the configuration dialog, or None when
 // that dialog must not come (any dialog then fails the test); `beforeStartUp` runs after the
 // product-information box is scripted, to script the boxes the file brings.
-std::unique_ptr<StartedProgram> StartWithFile(const QString& file, int config, bool keepSettings = false,
+std::unique_ptr<StartedProgram> StartWithFile(const QString& file, NodeType config, bool keepSettings = false,
                                               std::function<void(StartedProgram&)> beforeStartUp = {});
 
 // A started program with one task window open and active.
 struct OpenedTask {
-    OpenedTask(int config, int task);
+    OpenedTask(NodeType config, int task);
     Program& program() const { return *started->program; }
     Estimate& e() const { return started->program->estimate(); }
     record& F(int n) const { return e().fieldlst[static_cast<std::size_t>(n)]; }

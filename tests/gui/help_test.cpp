@@ -28,11 +28,13 @@
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "controls/spin_button.h"
+#include "files/export_pdf_dialog.h"
 #include "gui_fixture.h"
 #include "help/help_library.h"
 #include "help/help_system.h"
 #include "help/help_window.h"
 #include "help_tables.h"
+#include "menu_ids.h"
 #include "planning/chart_dialog.h"
 #include "planning/storage_chart.h"
 #include "planning/what_if.h"
@@ -101,7 +103,7 @@ private slots:
 };
 
 void HelpTest::libraryHoldsEveryPanelTheProgramCanAskFor() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     QVERIFY(s->boxes.shown.isEmpty());
     HelpSystem* h = s->program->helpSystem();
@@ -127,27 +129,28 @@ void HelpTest::libraryHoldsEveryPanelTheProgramCanAskFor() {
 
 // F1 in a task dialog asks for the panel of the focused field through the window's subtable.
 void HelpTest::f1InTaskWindowsReachesTheFieldsPanel_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<int>("spin");
     QTest::addColumn<QString>("panel");
-    QTest::newRow("DIRSIZE, network node") << 2 << 4 << 640 << QStringLiteral("640");
+    QTest::newRow("DIRSIZE, network node") << NodeType::NetworkNode << 4 << 640 << QStringLiteral("640");
     QTest::newRow("Network node TGs, end node window, subtable 16000")
-        << 1 << 4 << 644 << QStringLiteral("644");
-    QTest::newRow("Defined PUs") << 3 << 0 << 548 << QStringLiteral("548");
-    QTest::newRow("Cross-node LU sess., subtable 13000") << 4 << 2 << 646 << QStringLiteral("646");
-    QTest::newRow("Activated LUs") << 5 << 1 << 551 << QStringLiteral("551");
+        << NodeType::EndNode << 4 << 644 << QStringLiteral("644");
+    QTest::newRow("Defined PUs") << NodeType::Subarea << 0 << 548 << QStringLiteral("548");
+    QTest::newRow("Cross-node LU sess., subtable 13000")
+        << NodeType::InterchangeNode << 2 << 646 << QStringLiteral("646");
+    QTest::newRow("Activated LUs") << NodeType::MigrationDataHost << 1 << 551 << QStringLiteral("551");
 }
 
 void HelpTest::f1InTaskWindowsReachesTheFieldsPanel() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(int, spin);
     QFETCH(QString, panel);
     auto s = test::Start(config);
     QVERIFY(s);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(w);
     SpinButton* field = w->dialog()->controls().spin(spin);
     QVERIFY(field);
@@ -158,10 +161,10 @@ void HelpTest::f1InTaskWindowsReachesTheFieldsPanel() {
 }
 
 void HelpTest::f1InTheMainWindowAndOnMenuItems() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
-    MainWindow* main = p.mainWindow();
+    MainWindow* main = p.windows().mainWindow();
     main->taskList()->setFocus();
     F1(main->taskList());
     QCOMPARE(PanelShown(p), QStringLiteral("10025"));
@@ -174,8 +177,8 @@ void HelpTest::f1InTheMainWindowAndOnMenuItems() {
         int item;  // 0: the pull-down itself
         QString panel;
     };
-    TaskWindow* appn = p.OpenTask(4);
-    TaskWindow* major = p.OpenTask(0);
+    TaskWindow* appn = p.commands().OpenTask(4);
+    TaskWindow* major = p.commands().OpenTask(0);
     const MenuCase cases[] = {
         {main, &main->menus(), 10030, 10033, QStringLiteral("10033")},
         {main, &main->menus(), 10040, 10044, QStringLiteral("10044")},
@@ -218,10 +221,11 @@ void HelpTest::closingHelpAfterF1OnAMenuItemGivesTheKeyboardBack() {
     QFETCH(QString, control);
     QFETCH(int, pullDown);
     QFETCH(QString, panel);
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
-    QWidget* window = task < 0 ? static_cast<QWidget*>(p.mainWindow()) : p.OpenTask(task);
+    QWidget* window =
+        task < 0 ? static_cast<QWidget*>(p.windows().mainWindow()) : p.commands().OpenTask(task);
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto* focus = window->findChild<QWidget*>(control);
@@ -258,7 +262,7 @@ void HelpTest::closingHelpAfterF1OnAMenuItemGivesTheKeyboardBack() {
 }
 
 void HelpTest::requestWithoutAPanelShowsTheHelpErrorBox() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     HelpRouter& help = p.help();
@@ -302,38 +306,43 @@ void HelpTest::requestWithoutAPanelShowsTheHelpErrorBox() {
 }
 
 void HelpTest::helpMenuItemsOpenWhatTheyShould_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");  // -1: the main window
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("panel");
-    QTest::newRow("main: Help index") << 2 << -1 << 10051 << QStringLiteral("index");
-    QTest::newRow("main: General help") << 2 << -1 << 10052 << QStringLiteral("10000");
-    QTest::newRow("main: Using help") << 2 << -1 << 10053 << QStringLiteral("using");
-    QTest::newRow("main: Getting started") << 2 << -1 << 10054 << QStringLiteral("7004");
-    QTest::newRow("main: Keys help") << 2 << -1 << 10055 << QStringLiteral("7003");
-    QTest::newRow("Major: Help index") << 3 << 0 << 10051 << QStringLiteral("index");
-    QTest::newRow("Major: General help") << 3 << 0 << 10052 << QStringLiteral("11000");
-    QTest::newRow("Major: Using help") << 3 << 0 << 10053 << QStringLiteral("using");
-    QTest::newRow("Major: Keys help") << 3 << 0 << 10055 << QStringLiteral("7003");
-    QTest::newRow("Network: General help") << 1 << 1 << 10052 << QStringLiteral("12000");
-    QTest::newRow("Session (other nodes): General help") << 2 << 2 << 10052 << QStringLiteral("13000");
-    QTest::newRow("Session (Subarea): General help") << 3 << 2 << 10052 << QStringLiteral("13000");
-    QTest::newRow("Dynamic: General help") << 5 << 3 << 10052 << QStringLiteral("15000");
-    QTest::newRow("APPN (end node): General help") << 1 << 4 << 10052 << QStringLiteral("16000");
-    QTest::newRow("APPN (network node): Keys help") << 4 << 4 << 10055 << QStringLiteral("7003");
+    QTest::newRow("main: Help index") << NodeType::NetworkNode << -1 << 10051 << QStringLiteral("index");
+    QTest::newRow("main: General help") << NodeType::NetworkNode << -1 << 10052 << QStringLiteral("10000");
+    QTest::newRow("main: Using help") << NodeType::NetworkNode << -1 << 10053 << QStringLiteral("using");
+    QTest::newRow("main: Getting started") << NodeType::NetworkNode << -1 << 10054 << QStringLiteral("7004");
+    QTest::newRow("main: Keys help") << NodeType::NetworkNode << -1 << 10055 << QStringLiteral("7003");
+    QTest::newRow("Major: Help index") << NodeType::Subarea << 0 << 10051 << QStringLiteral("index");
+    QTest::newRow("Major: General help") << NodeType::Subarea << 0 << 10052 << QStringLiteral("11000");
+    QTest::newRow("Major: Using help") << NodeType::Subarea << 0 << 10053 << QStringLiteral("using");
+    QTest::newRow("Major: Keys help") << NodeType::Subarea << 0 << 10055 << QStringLiteral("7003");
+    QTest::newRow("Network: General help") << NodeType::EndNode << 1 << 10052 << QStringLiteral("12000");
+    QTest::newRow("Session (other nodes): General help")
+        << NodeType::NetworkNode << 2 << 10052 << QStringLiteral("13000");
+    QTest::newRow("Session (Subarea): General help")
+        << NodeType::Subarea << 2 << 10052 << QStringLiteral("13000");
+    QTest::newRow("Dynamic: General help")
+        << NodeType::MigrationDataHost << 3 << 10052 << QStringLiteral("15000");
+    QTest::newRow("APPN (end node): General help")
+        << NodeType::EndNode << 4 << 10052 << QStringLiteral("16000");
+    QTest::newRow("APPN (network node): Keys help")
+        << NodeType::InterchangeNode << 4 << 10055 << QStringLiteral("7003");
 }
 
 void HelpTest::helpMenuItemsOpenWhatTheyShould() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(int, item);
     QFETCH(QString, panel);
     auto s = test::Start(config);
     QVERIFY(s);
     Program& p = *s->program;
-    MenuSet* menus = &p.mainWindow()->menus();
+    MenuSet* menus = &p.windows().mainWindow()->menus();
     if (task >= 0) {
-        TaskWindow* w = p.OpenTask(task);
+        TaskWindow* w = p.commands().OpenTask(task);
         QVERIFY(w);
         menus = &w->menus();
     }
@@ -346,14 +355,14 @@ void HelpTest::helpMenuItemsOpenWhatTheyShould() {
 }
 
 void HelpTest::productInformationShowsTheBoxAgain() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     bool shown = false;
     s->modals.Expect(QStringLiteral("product_info"), [&](QDialog* d) {
         shown = d->windowTitle() == QLatin1String("Product Information");
         d->accept();
     });
-    s->program->mainWindow()->menus().item(10056)->trigger();
+    s->program->windows().mainWindow()->menus().item(10056)->trigger();
     QVERIFY(s->modals.allSeen());
     QVERIFY(shown);
     QCOMPARE(PanelShown(*s->program), QStringLiteral("none"));
@@ -369,7 +378,7 @@ void HelpTest::configurationDialogHelpShowsTheChosenNodeType() {
             if (auto* h = qobject_cast<HelpWindow*>(w); h && h->isVisible()) return h->currentPanel();
         return QStringLiteral("none");
     };
-    auto s = test::Start(2, false, [&](QDialog* d) {
+    auto s = test::Start(NodeType::NetworkNode, false, [&](QDialog* d) {
         // Before a node type is chosen Help shows nothing.
         test::Click(d, QStringLiteral("button_19085"));
         seen << shown();
@@ -398,11 +407,11 @@ void HelpTest::configurationDialogHelpShowsTheChosenNodeType() {
 }
 
 void HelpTest::breakdownWindowHelp() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
-    p.ProcessMenuItem(10033);
-    ChartDlgProc* chart = p.breakdownWindow();
+    p.commands().ProcessMenuItem(IDM_BREAKDOWN);
+    ChartDlgProc* chart = p.windows().breakdownWindow();
     QVERIFY(chart);
     test::Click(chart, QStringLiteral("button_18465"));
     QCOMPARE(PanelShown(p), QStringLiteral("18000"));
@@ -416,19 +425,19 @@ void HelpTest::breakdownWindowHelp() {
 // The storage chart, the what-if window and the PDF export have one panel each, reached by F1
 // anywhere in them and on their menu items.
 void HelpTest::f1InTheWindowsOfLaterCommands() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
-    p.ProcessMenuItem(10034);
-    StorageChartWindow* chart = p.storageChartWindow();
+    p.commands().ProcessMenuItem(IDM_STORAGE_CHART);
+    StorageChartWindow* chart = p.windows().storageChartWindow();
     QVERIFY(chart);
     chart->byTask()->setFocus();
     F1(chart->byTask());
     QCOMPARE(PanelShown(p), QStringLiteral("10034"));
     CloseHelp(p);
 
-    p.ProcessMenuItem(10036);
-    WhatIfWindow* whatIf = p.whatIfWindow();
+    p.commands().ProcessMenuItem(IDM_WHAT_IF);
+    WhatIfWindow* whatIf = p.windows().whatIfWindow();
     QVERIFY(whatIf);
     whatIf->fromBox()->setFocus();
     F1(whatIf->fromBox());
@@ -443,16 +452,16 @@ void HelpTest::f1InTheWindowsOfLaterCommands() {
         inDialog = PanelShown(p);
         d->reject();
     });
-    p.ProcessMenuItem(10016);
+    p.commands().ProcessMenuItem(IDM_EXPORT_PDF);
     QVERIFY(s->modals.allSeen());
     QCOMPARE(inDialog, QStringLiteral("10016"));
     CloseHelp(p);
 
     for (int item : {10016, 10034, 10036}) {
-        auto* menu = p.mainWindow()->findChild<QMenu*>(item == 10016 ? QStringLiteral("menu_10010")
-                                                                     : QStringLiteral("menu_10030"));
-        menu->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
-        menu->setActiveAction(p.mainWindow()->menus().item(item));
+        auto* menu = p.windows().mainWindow()->findChild<QMenu*>(
+            item == 10016 ? QStringLiteral("menu_10010") : QStringLiteral("menu_10030"));
+        menu->popup(p.windows().mainWindow()->mapToGlobal(QPoint(10, 10)));
+        menu->setActiveAction(p.windows().mainWindow()->menus().item(item));
         F1(menu);
         menu->hide();
         QCOMPARE(PanelShown(p), QString::number(item));
@@ -464,7 +473,7 @@ void HelpTest::f1InTheWindowsOfLaterCommands() {
 // The file dialogs of Export PDF's Browse and of What If's Export CSV answer F1 and Help as
 // the program's other file dialogs do.
 void HelpTest::fileDialogsOfTheExportsHaveTheFileDialogsHelp() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     QStringList seen;
@@ -493,11 +502,11 @@ void HelpTest::fileDialogsOfTheExportsHaveTheFileDialogsHelp() {
         d->reject();
     });
     s->modals.Expect(QStringLiteral("export_pdf_chooser"), ask);
-    p.ProcessMenuItem(10016);
+    p.commands().ProcessMenuItem(IDM_EXPORT_PDF);
     QVERIFY(s->modals.allSeen());
 
-    p.ProcessMenuItem(10036);
-    WhatIfWindow* whatIf = p.whatIfWindow();
+    p.commands().ProcessMenuItem(IDM_WHAT_IF);
+    WhatIfWindow* whatIf = p.windows().whatIfWindow();
     QVERIFY(whatIf);
     s->modals.Expect(QStringLiteral("what_if_chooser"), ask);
     QVERIFY(!whatIf->ExportCsv());
@@ -508,7 +517,7 @@ void HelpTest::fileDialogsOfTheExportsHaveTheFileDialogsHelp() {
 }
 
 void HelpTest::messageBoxHelpKeepsTheBoxOpen() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     SetMessageResponder(nullptr);  // the real box
@@ -527,7 +536,7 @@ void HelpTest::messageBoxHelpKeepsTheBoxOpen() {
             if (b->text() == QLatin1String("OK")) b->click();
     });
     const int answer =
-        DisplayMsgBox(nullptr, p.mainWindow(), QStringLiteral("Change it?"),
+        DisplayMsgBox(nullptr, p.windows().mainWindow(), QStringLiteral("Change it?"),
                       QStringLiteral("Change Configuration"), 5013, MB_OK | MB_HELP | MB_ICONEXCLAMATION);
     QVERIFY(s->modals.allSeen());
     QCOMPARE(answer, int(MBID_OK));
@@ -653,7 +662,7 @@ void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
         std::unique_ptr<test::StartedProgram> s;
         {
             test::StandardErrorCapture capture;
-            s = test::Start(2, false, {}, path);
+            s = test::Start(NodeType::NetworkNode, false, {}, path);
             lines = capture.lines().filter(QStringLiteral("kalmir: "));
         }
         QVERIFY2(s, qPrintable(c.name));
@@ -671,10 +680,10 @@ void HelpTest::missingOrDamagedLibraryLeavesTheProgramWithoutHelp() {
         const bool missing = c.why == QLatin1String("not found");  // it names where it looked instead
         QVERIFY2((missing || lines[0].contains(path)) && lines[0].contains(c.why), qPrintable(lines[0]));
         // The program runs on; help requests have no effect.
-        QVERIFY(p.mainWindow()->isVisible());
-        QVERIFY(p.OpenTask(0));
-        F1(p.mainWindow()->taskList());
-        p.mainWindow()->menus().item(10052)->trigger();
+        QVERIFY(p.windows().mainWindow()->isVisible());
+        QVERIFY(p.commands().OpenTask(0));
+        F1(p.windows().mainWindow()->taskList());
+        p.windows().mainWindow()->menus().item(10052)->trigger();
         p.help().Panel(640);
         QCOMPARE(s->boxes.shown.size(), 1);
     }
@@ -687,7 +696,7 @@ void HelpTest::libraryChangedOnDiskMeanwhileIsNotReadAgain() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("KALMIR.hlp"));
     QVERIFY(QFile::copy(QStringLiteral(KALMIR_TEST_HELP_LIBRARY), path));
-    auto s = test::Start(2, false, {}, path);
+    auto s = test::Start(NodeType::NetworkNode, false, {}, path);
     QVERIFY(s);
     HelpSystem* h = s->program->helpSystem();
     QVERIFY(h);
@@ -703,7 +712,7 @@ void HelpTest::libraryChangedOnDiskMeanwhileIsNotReadAgain() {
 }
 
 void HelpTest::helpWindowFromTheKeyboard() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     p.help().Panel(7004);
@@ -769,10 +778,10 @@ void HelpTest::helpWindowFromTheKeyboard() {
 // Every command of the help window is reached with its Alt letter and by Tab; General help
 // shows the help of the window help was asked from.
 void HelpTest::everyHelpWindowCommandWorksFromTheKeyboard() {
-    auto s = test::Start(3);
+    auto s = test::Start(NodeType::Subarea);
     QVERIFY(s);
     Program& p = *s->program;
-    TaskWindow* major = p.OpenTask(0);
+    TaskWindow* major = p.commands().OpenTask(0);
     QVERIFY(major);
     SpinButton* field = major->dialog()->controls().spin(548);
     field->setFocus();
@@ -833,7 +842,7 @@ void HelpTest::everyHelpWindowCommandWorksFromTheKeyboard() {
 }
 
 void HelpTest::helpWindowForAScreenReader() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     p.help().Panel(640);

@@ -10,6 +10,7 @@
 #include "config_texts.h"
 #include "estimate.h"
 #include "gui_fixture.h"
+#include "menu_ids.h"
 #include "planning/chart_dialog.h"
 #include "task_texts.h"
 #include "tasks/task_dialog.h"
@@ -49,7 +50,7 @@ void Keys(const QString& text) {
 
 // Down the left column, then down the right one, over the fields a zero main field closes.
 void KeyboardTest::tabOrderFollowsTheColumns() {
-    test::OpenedTask t(CONFIG_SUBAREA, TASK_MAJOR);
+    test::OpenedTask t(NodeType::Subarea, TASK_MAJOR);
     QVERIFY(t.window);
     QCOMPARE(FocusName(), QStringLiteral("radio_11015"));
     const QStringList expected = {
@@ -71,7 +72,7 @@ void KeyboardTest::tabOrderFollowsTheColumns() {
 // selects the value so that typing replaces it, the arrows step, Enter leaves the field and
 // runs its checks, Escape changes nothing.
 void KeyboardTest::majorNodeActivationWithKeysOnly() {
-    test::OpenedTask t(CONFIG_SUBAREA, TASK_MAJOR);
+    test::OpenedTask t(NodeType::Subarea, TASK_MAJOR);
     QVERIFY(t.window);
     Key(Qt::Key_Space);  // Yes
     QCOMPARE(t.F(125).Value, 1);
@@ -121,8 +122,8 @@ namespace {
 class CountingDisplay : public kalmir::Display {
 public:
     explicit CountingDisplay(kalmir::Display& inner) : inner_(inner) {}
-    void EnableMenuItem(Frame f, int item, bool enabled) override { inner_.EnableMenuItem(f, item, enabled); }
-    bool IsMenuItemChecked(Frame f, int item) const override { return inner_.IsMenuItemChecked(f, item); }
+    void EditStateChanged(Frame f, kalmir::EditState state) override { inner_.EditStateChanged(f, state); }
+    bool TotalsLineWanted(Frame f) const override { return inner_.TotalsLineWanted(f); }
     void SetStatusLine(Frame f, std::string_view text) override {
         ++status[static_cast<std::size_t>(f)];
         inner_.SetStatusLine(f, text);
@@ -149,10 +150,10 @@ private:
 // Defined PUs bound Activated PUs, and both count in the dynamic definition figures: one edit
 // runs several calculations, and each line is still refreshed once.
 void KeyboardTest::oneEditRefreshesEachLineOnce() {
-    test::OpenedTask t(CONFIG_NN, TASK_NETWORK);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_NETWORK);
     QVERIFY(t.window);
     t.Open(TASK_DYNAMIC);
-    t.program().ProcessMenuItem(10033);  // the Storage Breakdown window
+    t.program().commands().ProcessMenuItem(IDM_BREAKDOWN);  // the Storage Breakdown window
     t.window = t.Open(TASK_MAJOR);
     t.Type(48, QStringLiteral("20"));
     test::Leave(t.Spin(48));
@@ -168,11 +169,11 @@ void KeyboardTest::oneEditRefreshesEachLineOnce() {
     for (Frame f : {Frame::Major, Frame::Network, Frame::Dynamic})
         QCOMPARE(counting.status[static_cast<std::size_t>(f)], 1);
     KALMIR_VERIFY_TOTALS(t.e());
-    QCOMPARE(t.program().mainWindow()->totalsLine()->text(),
+    QCOMPARE(t.program().windows().mainWindow()->totalsLine()->text(),
              QString::fromStdString(t.e().OverallTotalsLine()));
     for (Frame f : {Frame::Major, Frame::Network, Frame::Dynamic}) {
         const auto [common, priv] = t.e().TaskTotals(f);
-        QCOMPARE(t.program().taskWindow(f)->statusLine()->text(),
+        QCOMPARE(t.program().windows().taskWindow(f)->statusLine()->text(),
                  QString::fromStdString(Estimate::TaskTotalsLine(common, priv)));
     }
 }
@@ -180,7 +181,7 @@ void KeyboardTest::oneEditRefreshesEachLineOnce() {
 // The totals under the menu bar, then the fields (the rule between the question and the
 // fields a separator, not an empty frame), then the equation.
 void KeyboardTest::aScreenReaderReadsTheWindowInOrder() {
-    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     QVERIFY(t.window);
     QAccessibleInterface* body = QAccessible::queryAccessibleInterface(t.window->centralWidget());
     QVERIFY(body);

@@ -409,15 +409,15 @@ void LayerTest::escapeAnswersWithTheBoxsWayOut() {
 }
 
 void LayerTest::exitQuestionAnswersNoToEnter() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     QVERIFY(s);
     SetMessageResponder(nullptr);  // the program's own box, not the recorder
     s->modals.Expect(QStringLiteral("message_box"),
                      [](QDialog* box) { QTest::keyClick(box, Qt::Key_Return); });
-    s->program->mainWindow()->close();
+    s->program->windows().mainWindow()->close();
     QVERIFY(s->modals.allSeen());
     QCOMPARE(s->exits, 0);
-    QVERIFY(s->program->mainWindow()->isVisible());
+    QVERIFY(s->program->windows().mainWindow()->isVisible());
 }
 
 void LayerTest::onlyTheStylesTheProgramUsesAreShown_data() {

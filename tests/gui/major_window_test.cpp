@@ -25,7 +25,7 @@ using namespace kalmir::gui;
 namespace {
 
 struct MajorWindow : test::OpenedTask {
-    explicit MajorWindow(int config) : OpenedTask(config, TASK_MAJOR) {}
+    explicit MajorWindow(NodeType config) : OpenedTask(config, TASK_MAJOR) {}
 };
 
 }  // namespace
@@ -63,7 +63,7 @@ private slots:
 };
 
 void MajorWindowTest::subareaTOLVsGiveTheLimitsOfMaxbfruTOLVs() {
-    MajorWindow m(CONFIG_SUBAREA);
+    MajorWindow m(NodeType::Subarea);
     QVERIFY(m.window);
     m.TypeAndLeave(5, QStringLiteral("3"));
     QVERIFY(m.Enabled(6));
@@ -84,17 +84,17 @@ void MajorWindowTest::subareaTOLVsGiveTheLimitsOfMaxbfruTOLVs() {
 }
 
 void MajorWindowTest::nodeTypesWithoutSubareaSupportHoldTheirFieldsAtZero_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<bool>("subarea");
-    QTest::newRow("end node") << int(CONFIG_EN) << false;
-    QTest::newRow("network node") << int(CONFIG_NN) << false;
-    QTest::newRow("migration data host") << int(CONFIG_MDH) << false;
-    QTest::newRow("subarea") << int(CONFIG_SUBAREA) << true;
-    QTest::newRow("interchange node") << int(CONFIG_ICN) << true;
+    QTest::newRow("end node") << NodeType::EndNode << false;
+    QTest::newRow("network node") << NodeType::NetworkNode << false;
+    QTest::newRow("migration data host") << NodeType::MigrationDataHost << false;
+    QTest::newRow("subarea") << NodeType::Subarea << true;
+    QTest::newRow("interchange node") << NodeType::InterchangeNode << true;
 }
 
 void MajorWindowTest::nodeTypesWithoutSubareaSupportHoldTheirFieldsAtZero() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(bool, subarea);
     MajorWindow m(config);
     QVERIFY(m.window);
@@ -119,7 +119,7 @@ void MajorWindowTest::nodeTypesWithoutSubareaSupportHoldTheirFieldsAtZero() {
 }
 
 void MajorWindowTest::q58sOpenTheirAdaptersAndLines() {
-    MajorWindow m(CONFIG_NN);
+    MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
     for (int n : {8, 9, 10}) QVERIFY(!m.Enabled(n));
     m.TypeAndLeave(7, QStringLiteral("2"));
@@ -156,7 +156,7 @@ void MajorWindowTest::q58sOpenTheirAdaptersAndLines() {
 }
 
 void MajorWindowTest::traceBufferNumberFollowsItsSize() {
-    MajorWindow m(CONFIG_NN);
+    MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
     m.TypeAndLeave(17, QStringLiteral("0"));
     QCOMPARE(m.F(18).Value, 0);
@@ -188,7 +188,7 @@ void MajorWindowTest::traceBufferNumberFollowsItsSize() {
 }
 
 void MajorWindowTest::dependentLUsRaiseDefinedLUs() {
-    MajorWindow m(CONFIG_NN);
+    MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
     QCOMPARE(m.F(50).Default, 1);  // no dependent LUs leave the default of one defined LU
     m.TypeAndLeave(45, QStringLiteral("10"));
@@ -223,9 +223,9 @@ void MajorWindowTest::typedDigitsMoveNoDependantUntilTheEntryIsFinished_data() {
 void MajorWindowTest::typedDigitsMoveNoDependantUntilTheEntryIsFinished() {
     QFETCH(int, finish);
     QFETCH(int, step);
-    MajorWindow m(CONFIG_NN);
+    MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
-    MainWindow* main = m.program().mainWindow();
+    MainWindow* main = m.program().windows().mainWindow();
     auto finishEntry = [&](int n) {
         if (finish != 0) {
             QTest::keyClick(m.Spin(n), Qt::Key(finish));
@@ -283,15 +283,15 @@ void MajorWindowTest::loweringDefinedPUsResetsActivatedPUs_data() {
 
 void MajorWindowTest::loweringDefinedPUsResetsActivatedPUs() {
     QFETCH(bool, networkWindow);
-    MajorWindow m(CONFIG_NN);
+    MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
-    TaskWindow* net = networkWindow ? m.program().OpenTask(TASK_NETWORK) : nullptr;
+    TaskWindow* net = networkWindow ? m.program().commands().OpenTask(TASK_NETWORK) : nullptr;
     m.Type(48, QStringLiteral("10"));
     QCOMPARE(m.F(49).Max, 10);
     if (net) {
         QCOMPARE(net->dialog()->Spin(49)->upperLimit(), 10);
         test::Type(net->dialog()->Spin(49), QStringLiteral("6"));
-        m.program().OpenTask(TASK_MAJOR);  // back to the Major Node Activation window
+        m.program().commands().OpenTask(TASK_MAJOR);  // back to the Major Node Activation window
         QVERIFY(QTest::qWaitForWindowActive(m.window));
     } else {
         m.F(49).Value = 6;  // as a data file would leave it
@@ -306,7 +306,7 @@ void MajorWindowTest::loweringDefinedPUsResetsActivatedPUs() {
     QCOMPARE(m.F(49).Value, 1);
     QCOMPARE(m.F(49).Max, 8);
     KALMIR_VERIFY_TOTALS(m.e());
-    if (!net) net = m.program().OpenTask(TASK_NETWORK);
+    if (!net) net = m.program().commands().OpenTask(TASK_NETWORK);
     QCOMPARE(net->dialog()->Spin(49)->currentValue(), 1);
     QCOMPARE(net->dialog()->Spin(49)->upperLimit(), 8);
     QCOMPARE(net->statusLine()->text(),
@@ -317,7 +317,7 @@ void MajorWindowTest::loweringDefinedPUsResetsActivatedPUs() {
 // Comm. subareas may not exceed Max subarea number: a count left above it once Max subarea
 // number is entered is corrected to it, with the range message, before it is costed.
 void MajorWindowTest::loweringMaxSubareaNumberCorrectsCommSubareas() {
-    MajorWindow m(CONFIG_SUBAREA);
+    MajorWindow m(NodeType::Subarea);
     QVERIFY(m.window);
     m.Type(22, QStringLiteral("400"));
     test::Leave(m.Spin(22));
@@ -357,7 +357,7 @@ void MajorWindowTest::aboveTheUpperLimitWaitsForLeavingOnlyWhereTheHelpSaysSo_da
 
 void MajorWindowTest::aboveTheUpperLimitWaitsForLeavingOnlyWhereTheHelpSaysSo() {
     QFETCH(int, n);
-    MajorWindow m(CONFIG_SUBAREA);
+    MajorWindow m(NodeType::Subarea);
     QVERIFY(m.window);
     const std::int32_t max = m.F(n).Max;
     m.started->boxes.Expect(MBID_OK);
@@ -375,7 +375,7 @@ void MajorWindowTest::aboveTheUpperLimitWaitsForLeavingOnlyWhereTheHelpSaysSo() 
 }
 
 void MajorWindowTest::switchedNodesOfZeroCloseTheirFields() {
-    MajorWindow m(CONFIG_NN);
+    MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
     for (int n : {67, 68, 69, 70}) QVERIFY(!m.Enabled(n));
     m.TypeAndLeave(66, QStringLiteral("3"));
@@ -394,7 +394,7 @@ void MajorWindowTest::switchedNodesOfZeroCloseTheirFields() {
 }
 
 void MajorWindowTest::mpcMajorNodesOpenTheirAddressesAndBuffers() {
-    MajorWindow m(CONFIG_SUBAREA);
+    MajorWindow m(NodeType::Subarea);
     QVERIFY(m.window);
     m.TypeAndLeave(120, QStringLiteral("2"));
     for (int n : {121, 122}) {
@@ -427,10 +427,10 @@ void MajorWindowTest::mpcMajorNodesOpenTheirAddressesAndBuffers() {
 // SNA PUs and Non-SNA terminals count in the network task's private storage: the Network
 // Activation window's totals line is right at once.
 void MajorWindowTest::snaPUsShowTheNetworkTotalsRightAtOnce() {
-    MajorWindow m(CONFIG_NN);
+    MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
-    TaskWindow* net = m.program().OpenTask(TASK_NETWORK);
-    m.program().OpenTask(TASK_MAJOR);
+    TaskWindow* net = m.program().commands().OpenTask(TASK_NETWORK);
+    m.program().commands().OpenTask(TASK_MAJOR);
     for (int n : {14, 16}) {
         const double before = m.e().netprivate;
         m.Type(n, QStringLiteral("100"));
@@ -442,7 +442,7 @@ void MajorWindowTest::snaPUsShowTheNetworkTotalsRightAtOnce() {
 }
 
 void MajorWindowTest::valueFromHostDataIsNotReadBack() {
-    MajorWindow m(CONFIG_NN);
+    MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
     // The host data loader marks the field and then puts the value into the spin button;
     // the handler takes the field's value, not what the spin button reports.
@@ -461,18 +461,18 @@ void MajorWindowTest::valueFromHostDataIsNotReadBack() {
 // button before that one is loaded must not take its empty value (Comm. subareas would be
 // limited by a Max subarea number of 0).
 void MajorWindowTest::subareaWindowOpensWithItsValues() {
-    MajorWindow m(CONFIG_SUBAREA);
+    MajorWindow m(NodeType::Subarea);
     QVERIFY(m.window);
     QCOMPARE(m.F(22).Value, 1);
     QCOMPARE(m.F(22).Max, m.F(47).Value);
     QCOMPARE(m.Spin(22)->upperLimit(), 511);
     QVERIFY(m.started->boxes.shown.isEmpty());
     KALMIR_VERIFY_TOTALS(m.e());
-    QVERIFY(!m.program().menus(Frame::Main)->IsEnabled(10021));  // nothing differs from its default
+    QVERIFY(!m.program().windows().menus(Frame::Main)->IsEnabled(10021));  // nothing differs from its default
 }
 
 void MajorWindowTest::sessionManagerAnswerThroughAScreenReader() {
-    MajorWindow m(CONFIG_NN);
+    MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
     auto* yes = m.window->findChild<QRadioButton*>(QStringLiteral("radio_11015"));
     auto* no = m.window->findChild<QRadioButton*>(QStringLiteral("radio_11025"));
@@ -498,16 +498,16 @@ void MajorWindowTest::sessionManagerAnswerThroughAScreenReader() {
 }
 
 void MajorWindowTest::helpOnSnaPUs_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<bool>("panel");
-    QTest::newRow("end node") << int(CONFIG_EN) << true;
-    QTest::newRow("migration data host") << int(CONFIG_MDH) << true;
-    QTest::newRow("network node") << int(CONFIG_NN) << false;
-    QTest::newRow("subarea") << int(CONFIG_SUBAREA) << false;
+    QTest::newRow("end node") << NodeType::EndNode << true;
+    QTest::newRow("migration data host") << NodeType::MigrationDataHost << true;
+    QTest::newRow("network node") << NodeType::NetworkNode << false;
+    QTest::newRow("subarea") << NodeType::Subarea << false;
 }
 
 void MajorWindowTest::helpOnSnaPUs() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(bool, panel);
     MajorWindow m(config);
     QVERIFY(m.window);
@@ -527,7 +527,7 @@ void MajorWindowTest::helpOnSnaPUs() {
 }
 
 void MajorWindowTest::escapeAndClosingLeaveTheDialog() {
-    MajorWindow m(CONFIG_NN);
+    MajorWindow m(NodeType::NetworkNode);
     QVERIFY(m.window);
     m.Type(48, QStringLiteral("12"));
     QTest::keyClick(m.Spin(48), Qt::Key_Escape);
@@ -539,25 +539,25 @@ void MajorWindowTest::escapeAndClosingLeaveTheDialog() {
 }
 
 void MajorWindowTest::configurationChangeWithTheWindowOpen_data() {
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
-    QTest::newRow("subarea to network node") << int(CONFIG_SUBAREA) << int(CONFIG_NN);
-    QTest::newRow("end node to interchange node") << int(CONFIG_EN) << int(CONFIG_ICN);
+    QTest::addColumn<NodeType>("from");
+    QTest::addColumn<NodeType>("to");
+    QTest::newRow("subarea to network node") << NodeType::Subarea << NodeType::NetworkNode;
+    QTest::newRow("end node to interchange node") << NodeType::EndNode << NodeType::InterchangeNode;
 }
 
 // What the Major Node Activation window does when the node type changes between one with
 // subarea support and one without (the configuration command has already set the new node
 // type).
 void MajorWindowTest::configurationChangeWithTheWindowOpen() {
-    QFETCH(int, from);
-    QFETCH(int, to);
+    QFETCH(NodeType, from);
+    QFETCH(NodeType, to);
     MajorWindow m(from);
     QVERIFY(m.window);
-    const bool subarea = HasSubareaSupport(static_cast<std::uint16_t>(to));
+    const bool subarea = HasSubareaSupport(to);
     m.window->resize(m.window->width(), 12 * m.program().metrics().cyChar);
     m.window->client()->verticalScrollBar()->setValue(m.window->client()->verticalScrollBar()->maximum());
-    m.e().config = static_cast<std::uint16_t>(to);
-    m.program().EnableMajNodeFields(subarea);
+    m.e().config = to;
+    m.program().commands().EnableMajNodeFields(subarea);
     // (The defaults of the dependants follow with Set to defaults, which the configuration
     // change runs next.)
     for (int n : {5, 6, 11, 12, 13, 22}) {
@@ -569,29 +569,29 @@ void MajorWindowTest::configurationChangeWithTheWindowOpen() {
     QCOMPARE(m.Enabled(120), subarea);
     QCOMPARE(m.window->client()->verticalScrollBar()->value(), 0);
     QCOMPARE(m.window->infoLine()->text(), QString::fromStdString(m.e().EquationLine(2)));
-    QTRY_COMPARE(QApplication::focusWidget(), m.program().mainWindow()->taskList());
-    QCOMPARE(m.program().newconfig, subarea ? 0 : 1);
+    QTRY_COMPARE(QApplication::focusWidget(), m.program().windows().mainWindow()->taskList());
+    QCOMPARE(m.program().editing().majorFocusPending(), !subarea);
     // The task's own totals follow at once (the configuration change recalculates the
     // other tasks).
     QCOMPARE(test::DifferenceFromAFullCalculation(m.e(), "maj"), QString());
     // Back in the window after a change without subarea support, Trace table size has the
     // focus, once.
-    m.program().OpenTask(TASK_MAJOR);
+    m.program().commands().OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(m.window));
     QCOMPARE(QApplication::focusWidget() == m.Spin(2), !subarea);
-    QCOMPARE(m.program().newconfig, 0);
+    QCOMPARE(m.program().editing().majorFocusPending(), false);
 }
 
 void MajorWindowTest::configurationChangeBeforeTheWindowExists() {
-    auto s = test::Start(CONFIG_SUBAREA);
+    auto s = test::Start(NodeType::Subarea);
     Program& p = *s->program;
     Estimate& e = p.estimate();
-    e.config = CONFIG_NN;
-    p.EnableMajNodeFields(false);
+    e.config = NodeType::NetworkNode;
+    p.commands().EnableMajNodeFields(false);
     for (int n : {5, 6, 11, 12, 13, 22}) QCOMPARE(e.fieldlst[static_cast<std::size_t>(n)].Value, 0);
-    QCOMPARE(p.newconfig, 1);
+    QCOMPARE(p.editing().majorFocusPending(), true);
     QCOMPARE(test::DifferenceFromAFullCalculation(e, "maj"), QString());
-    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    TaskWindow* w = p.commands().OpenTask(TASK_MAJOR);
     QVERIFY(!w->dialog()->Spin(5)->isEnabled());
     QCOMPARE(w->dialog()->Spin(22)->currentValue(), 0);
 }

@@ -19,6 +19,7 @@
 #include "command_fixture.h"
 #include "config_texts.h"
 #include "gui_fixture.h"
+#include "menu_ids.h"
 #include "menu_template.h"
 #include "node_type.h"
 #include "task_texts.h"
@@ -46,7 +47,7 @@ void EditSomeFields(Program& p) {
     const Edit edits[] = {{TASK_MAJOR, 2, 70},   {TASK_MAJOR, 48, 30}, {TASK_NETWORK, 52, 1},
                           {TASK_DYNAMIC, 63, 5}, {TASK_APPN, 107, 4},  {TASK_APPN, 109, 3}};
     for (const Edit& e : edits) {
-        TaskWindow* w = p.OpenTask(e.task);
+        TaskWindow* w = p.commands().OpenTask(e.task);
         if (!w) continue;
         w->dialog()->Spin(e.field)->setCurrentValue(e.value);
     }
@@ -62,7 +63,7 @@ std::vector<std::int32_t> Values(Program& p) {
 // Every spin button of the node type's windows that exist shows its field's value.
 bool SpinsShowTheTable(Program& p) {
     for (Frame f : TaskFrames(p.estimate().config)) {
-        TaskWindow* w = p.taskWindow(f);
+        TaskWindow* w = p.windows().taskWindow(f);
         if (!w) continue;
         for (int n : w->dialog()->fields())
             if (SpinButton* s = w->dialog()->Spin(n); s && s->currentValue() != V(p, n)) {
@@ -126,17 +127,17 @@ private slots:
 };
 
 void MenuCommandsTest::setDefaultsThenUndoBringsBackTheValuesFromBefore() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     EditSomeFields(p);
     MakeUndoPoint(p);
     const auto before = Values(p);
-    TaskWindow* major = p.taskWindow(Frame::Major);
+    TaskWindow* major = p.windows().taskWindow(Frame::Major);
     major->dialog()->controls().as<QRadioButton>(11015)->click();  // session managers: yes
     QCOMPARE(V(p, 125), 1);
 
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10021);
+    p.commands().ProcessMenuItem(IDM_SET_DEFAULTS);
     QCOMPARE(s->boxes.shown.size(), 1);
     const MessageRequest& ask = s->boxes.shown[0];
     QCOMPARE(ask.text,
@@ -146,21 +147,21 @@ void MenuCommandsTest::setDefaultsThenUndoBringsBackTheValuesFromBefore() {
     QCOMPARE(ask.id, 5010);
     QCOMPARE(ask.style, std::uint32_t(MB_OKCANCEL | MB_ICONEXCLAMATION | MB_MOVEABLE | MB_SYSTEMMODAL));
     QVERIFY(ask.alarm);
-    QCOMPARE(ask.owner, p.mainWindow());
+    QCOMPARE(ask.owner, p.windows().mainWindow());
     for (const record& r : p.estimate().fieldlst) QCOMPARE(r.Value, r.Default);
     QVERIFY(SpinsShowTheTable(p));
     QVERIFY(major->dialog()->controls().as<QRadioButton>(11025)->isChecked());
     QVERIFY(!major->dialog()->Spin(126)->isEnabled());
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10021));
-    QVERIFY(p.menus(Frame::Main)->IsEnabled(10022));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10021));
+    QVERIFY(p.windows().menus(Frame::Main)->IsEnabled(10022));
     for (Frame f : AllTaskFrames())
-        if (MenuSet* m = p.menus(f)) QVERIFY(!m->IsEnabled(10021));
-    QTRY_COMPARE(QApplication::focusWidget(), p.mainWindow()->taskList());
+        if (MenuSet* m = p.windows().menus(f)) QVERIFY(!m->IsEnabled(10021));
+    QTRY_COMPARE(QApplication::focusWidget(), p.windows().mainWindow()->taskList());
     QVERIFY(test::MatchesFullCalculation(p.estimate()));
-    QVERIFY(p.mainWindow()->totalsLine()->text().startsWith(QLatin1String("Default ")));
+    QVERIFY(p.windows().mainWindow()->totalsLine()->text().startsWith(QLatin1String("Default ")));
 
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(10022);
+    p.commands().ProcessMenuItem(IDM_UNDO);
     QCOMPARE(s->boxes.shown.size(), 2);
     QCOMPARE(s->boxes.shown[1].text, QStringLiteral("You have selected to set all the input fields to their "
                                                     "previous value.  All unsaved data will be lost."));
@@ -169,10 +170,10 @@ void MenuCommandsTest::setDefaultsThenUndoBringsBackTheValuesFromBefore() {
     QVERIFY(Values(p) == before);
     QVERIFY(SpinsShowTheTable(p));
     QVERIFY(test::MatchesFullCalculation(p.estimate()));
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10022));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10022));
     for (Frame f : AllTaskFrames())
-        if (MenuSet* m = p.menus(f)) QVERIFY(!m->IsEnabled(10022));
-    QVERIFY(p.menus(Frame::Main)->IsEnabled(10021));
+        if (MenuSet* m = p.windows().menus(f)) QVERIFY(!m->IsEnabled(10022));
+    QVERIFY(p.windows().menus(Frame::Main)->IsEnabled(10021));
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
@@ -183,7 +184,7 @@ void MenuCommandsTest::aTraceBufferSizeBroughtBackOpensItsNumber_data() {
     QTest::newRow("the window's Set to defaults") << 10021 << true;
     QTest::newRow("Undo changes") << 10022 << false;
     QTest::newRow("the window's Undo changes") << 10022 << true;
-    QTest::newRow("another node type") << 10044 << false;
+    QTest::newRow("another node type") << int(IDM_CONFIG_EN) << false;
 }
 
 // A size of 0 closes the number of PIU trace buffers; a command that puts a size back opens
@@ -191,7 +192,7 @@ void MenuCommandsTest::aTraceBufferSizeBroughtBackOpensItsNumber_data() {
 void MenuCommandsTest::aTraceBufferSizeBroughtBackOpensItsNumber() {
     QFETCH(int, command);
     QFETCH(bool, ofTheWindow);
-    test::OpenedTask m(2, TASK_MAJOR);
+    test::OpenedTask m(NodeType::NetworkNode, TASK_MAJOR);
     MakeUndoPoint(m.program());  // a size other than 0
     m.TypeAndLeave(17, QStringLiteral("0"));
     QVERIFY(!m.Enabled(18));
@@ -199,7 +200,7 @@ void MenuCommandsTest::aTraceBufferSizeBroughtBackOpensItsNumber() {
     if (ofTheWindow)
         m.window->ProcessDlgMenuItem(command);
     else
-        m.program().ProcessMenuItem(command);
+        m.program().commands().ProcessMenuItem(command);
     m.Open(TASK_MAJOR);
     QVERIFY(m.F(17).Value != 0);
     QVERIFY(m.Enabled(18));
@@ -210,29 +211,29 @@ void MenuCommandsTest::aTraceBufferSizeBroughtBackOpensItsNumber() {
 }
 
 void MenuCommandsTest::cancelledEditCommandsChangeNothing() {
-    auto s = test::Start(4);
+    auto s = test::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
     EditSomeFields(p);
     const auto before = Values(p);
-    const QString totals = p.mainWindow()->totalsLine()->text();
+    const QString totals = p.windows().mainWindow()->totalsLine()->text();
     for (int item : {10021, 10022}) {
         s->boxes.Expect(MBID_CANCEL);
-        p.ProcessMenuItem(item);
+        p.commands().ProcessMenuItem(item);
         QVERIFY(Values(p) == before);
-        QCOMPARE(p.mainWindow()->totalsLine()->text(), totals);
-        QTRY_COMPARE(QApplication::focusWidget(), p.mainWindow()->taskList());
+        QCOMPARE(p.windows().mainWindow()->totalsLine()->text(), totals);
+        QTRY_COMPARE(QApplication::focusWidget(), p.windows().mainWindow()->taskList());
     }
-    QVERIFY(p.menus(Frame::Main)->IsEnabled(10021));
-    QVERIFY(p.menus(Frame::Main)->IsEnabled(10022));
+    QVERIFY(p.windows().menus(Frame::Main)->IsEnabled(10021));
+    QVERIFY(p.windows().menus(Frame::Main)->IsEnabled(10022));
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
 void MenuCommandsTest::windowSetDefaultsAndUndoActOnThatWindowOnly() {
-    auto s = test::Start(1);
+    auto s = test::Start(NodeType::EndNode);
     Program& p = *s->program;
     EditSomeFields(p);
     MakeUndoPoint(p);
-    TaskWindow* appn = p.OpenTask(TASK_APPN);
+    TaskWindow* appn = p.commands().OpenTask(TASK_APPN);
     QVERIFY(QTest::qWaitForWindowActive(appn));
     QVERIFY(appn->menus().IsEnabled(10021));
 
@@ -250,7 +251,7 @@ void MenuCommandsTest::windowSetDefaultsAndUndoActOnThatWindowOnly() {
     QCOMPARE(V(p, 63), 5);
     QVERIFY(SpinsShowTheTable(p));
     QVERIFY(!appn->menus().IsEnabled(10021));
-    QVERIFY(p.taskWindow(Frame::Major)->menus().IsEnabled(10021));
+    QVERIFY(p.windows().taskWindow(Frame::Major)->menus().IsEnabled(10021));
     QVERIFY(test::MatchesFullCalculation(p.estimate()));
     // The focus goes to the first field of this window's own dialog.
     QVERIFY(appn->dialog()->isAncestorOf(QApplication::focusWidget()));
@@ -270,7 +271,7 @@ void MenuCommandsTest::windowSetDefaultsAndUndoActOnThatWindowOnly() {
 
     // In the Major Node Activation window of an end node the subarea-only fields stay at 0 and
     // the MPC address fields end at 0, disabled.
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
     s->boxes.Expect(MBID_OK);
     major->ProcessDlgMenuItem(10021);
     for (int n : {5, 11, 22, 120, 121, 122}) QCOMPARE(V(p, n), 0);
@@ -284,9 +285,9 @@ void MenuCommandsTest::windowSetDefaultsAndUndoActOnThatWindowOnly() {
 }
 
 void MenuCommandsTest::windowUndoToDefaultsDisablesBothEditItems() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* net = p.OpenTask(TASK_NETWORK);
+    TaskWindow* net = p.commands().OpenTask(TASK_NETWORK);
     net->dialog()->Spin(52)->setCurrentValue(1);  // at most the activated LUs
     QVERIFY(net->menus().IsEnabled(10021));
     QVERIFY(net->menus().IsEnabled(10022));
@@ -324,10 +325,10 @@ void MenuCommandsTest::windowEditCommandsKeepTheKeyboardInTheWindow() {
     QFETCH(int, command);
     QFETCH(int, answer);
     QFETCH(QString, focus);
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     EditSomeFields(p);
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     const int last = w->dialog()->fields().back();
     w->dialog()->Spin(last)->setFocus(Qt::TabFocusReason);
@@ -341,40 +342,40 @@ void MenuCommandsTest::windowEditCommandsKeepTheKeyboardInTheWindow() {
 }
 
 void MenuCommandsTest::equationToggleOfTheMainWindowAndOfATaskWindow() {
-    auto s = test::Start(3);
+    auto s = test::Start(NodeType::Subarea);
     Program& p = *s->program;
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
-    TaskWindow* net = p.OpenTask(TASK_NETWORK);
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
+    TaskWindow* net = p.commands().OpenTask(TASK_NETWORK);
     major->dialog()->Spin(2)->setCurrentValue(60);
-    p.ProcessMenuItem(10032);  // off everywhere
+    p.commands().ProcessMenuItem(IDM_EQUATION);  // off everywhere
     for (TaskWindow* w : {major, net}) {
         QVERIFY(!w->menus().IsChecked(10032));
         QVERIFY(w->infoLine()->text().isEmpty());
     }
-    QVERIFY(!p.menus(Frame::Main)->IsChecked(10032));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsChecked(10032));
     major->dialog()->Spin(2)->setCurrentValue(70);
     QVERIFY(major->infoLine()->text().isEmpty());  // edits show no equation now
-    p.ProcessMenuItem(10032);                      // on again: each window shows its current field's equation
+    p.commands().ProcessMenuItem(IDM_EQUATION);    // on again: each window shows its current field's equation
     QVERIFY(major->menus().IsChecked(10032));
     QCOMPARE(major->infoLine()->text(), QString::fromStdString(p.estimate().EquationLine(2)));
-    QTRY_COMPARE(QApplication::focusWidget(), p.mainWindow()->taskList());
+    QTRY_COMPARE(QApplication::focusWidget(), p.windows().mainWindow()->taskList());
     net->ProcessDlgMenuItem(10032);  // off in one window only
     QVERIFY(!net->menus().IsChecked(10032));
     QVERIFY(net->infoLine()->text().isEmpty());
     QVERIFY(major->menus().IsChecked(10032));
-    QVERIFY(p.menus(Frame::Main)->IsChecked(10032));
+    QVERIFY(p.windows().menus(Frame::Main)->IsChecked(10032));
 }
 
 void MenuCommandsTest::cancelledConfigurationChangeKeepsEverything() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     EditSomeFields(p);
     const auto before = Values(p);
-    const QString line = p.mainWindow()->configLine()->text();
-    TaskWindow* major = p.taskWindow(Frame::Major);
+    const QString line = p.windows().mainWindow()->configLine()->text();
+    TaskWindow* major = p.windows().taskWindow(Frame::Major);
     const QString title = major->windowTitle();
     s->boxes.Expect(MBID_CANCEL);
-    p.ProcessMenuItem(10045);
+    p.commands().ProcessMenuItem(IDM_CONFIG_SUBAREA);
     QCOMPARE(s->boxes.shown.size(), 1);
     const MessageRequest& ask = s->boxes.shown[0];
     QCOMPARE(ask.text,
@@ -384,75 +385,79 @@ void MenuCommandsTest::cancelledConfigurationChangeKeepsEverything() {
     QCOMPARE(ask.title, QStringLiteral("Change Configuration"));
     QCOMPARE(ask.id, 5013);
     QCOMPARE(ask.style & (MB_BUTTONS | MB_HELP), std::uint32_t(MB_OKCANCEL | MB_HELP));
-    QCOMPARE(p.estimate().config, 2);
+    QCOMPARE(p.estimate().config, NodeType::NetworkNode);
     QVERIFY(Values(p) == before);
-    QCOMPARE(p.mainWindow()->configLine()->text(), line);
-    QCOMPARE(p.mainWindow()->taskList()->count(), 5);
+    QCOMPARE(p.windows().mainWindow()->configLine()->text(), line);
+    QCOMPARE(p.windows().mainWindow()->taskList()->count(), 5);
     QCOMPARE(major->windowTitle(), title);
     QVERIFY(major->isVisible());
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10043));
-    QVERIFY(p.menus(Frame::Main)->IsEnabled(10045));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10043));
+    QVERIFY(p.windows().menus(Frame::Main)->IsEnabled(10045));
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
 void MenuCommandsTest::configurationChangeSwitchesWindowsTitlesAndFields_data() {
-    QTest::addColumn<int>("from");
+    QTest::addColumn<NodeType>("from");
     QTest::addColumn<int>("item");
-    QTest::addColumn<int>("to");
-    QTest::newRow("network node to subarea") << 2 << 10045 << 3;
-    QTest::newRow("subarea to end node") << 3 << 10044 << 1;
-    QTest::newRow("interchange node to migration data host") << 4 << 10042 << 5;
-    QTest::newRow("end node to interchange node") << 1 << 10041 << 4;
+    QTest::addColumn<NodeType>("to");
+    QTest::newRow("network node to subarea")
+        << NodeType::NetworkNode << int(IDM_CONFIG_SUBAREA) << NodeType::Subarea;
+    QTest::newRow("subarea to end node") << NodeType::Subarea << int(IDM_CONFIG_EN) << NodeType::EndNode;
+    QTest::newRow("interchange node to migration data host")
+        << NodeType::InterchangeNode << int(IDM_CONFIG_MDH) << NodeType::MigrationDataHost;
+    QTest::newRow("end node to interchange node")
+        << NodeType::EndNode << int(IDM_CONFIG_ICN) << NodeType::InterchangeNode;
 }
 
 void MenuCommandsTest::configurationChangeSwitchesWindowsTitlesAndFields() {
-    QFETCH(int, from);
+    QFETCH(NodeType, from);
     QFETCH(int, item);
-    QFETCH(int, to);
+    QFETCH(NodeType, to);
     auto s = test::Start(from);
     Program& p = *s->program;
     EditSomeFields(p);
-    for (int task = 0; task < 5; ++task) p.OpenTask(task);
-    TaskWindow* major = p.taskWindow(Frame::Major);
-    const ConfigText* text = FindConfigText(static_cast<std::uint16_t>(to));
+    for (int task = 0; task < 5; ++task) p.commands().OpenTask(task);
+    TaskWindow* major = p.windows().taskWindow(Frame::Major);
+    const ConfigText* text = FindConfigText(to);
 
     s->boxes.Expect(MBID_OK);
-    p.ProcessMenuItem(item);
+    p.commands().ProcessMenuItem(item);
     QCOMPARE(p.estimate().config, to);
     for (Frame f : AllTaskFrames())
-        if (TaskWindow* w = p.taskWindow(f)) QVERIFY(!w->isVisible());
+        if (TaskWindow* w = p.windows().taskWindow(f)) QVERIFY(!w->isVisible());
     // The task list, with APPN Network Setup back as the last entry or without it.
-    QListWidget* list = p.mainWindow()->taskList();
-    QCOMPARE(list->count(), to == 3 ? 4 : 5);
+    QListWidget* list = p.windows().mainWindow()->taskList();
+    QCOMPARE(list->count(), to == NodeType::Subarea ? 4 : 5);
     for (int i = 0; i < list->count(); ++i)
         QCOMPARE(list->item(i)->text(), Q(kTaskNames[static_cast<std::size_t>(i)]));
-    for (int i = 10041; i <= 10045; ++i) QCOMPARE(p.menus(Frame::Main)->IsEnabled(i), i != item);
-    QCOMPARE(p.mainWindow()->configLine()->text(),
+    for (int i = 10041; i <= 10045; ++i) QCOMPARE(p.windows().menus(Frame::Main)->IsEnabled(i), i != item);
+    QCOMPARE(p.windows().mainWindow()->configLine()->text(),
              QStringLiteral("ZELKO configured as:  ") + Q(text->nodeType));
-    for (Frame f : TaskFrames(static_cast<std::uint16_t>(to)))
-        if (TaskWindow* w = p.taskWindow(f))
+    for (Frame f : TaskFrames(to))
+        if (TaskWindow* w = p.windows().taskWindow(f))
             QCOMPARE(w->windowTitle(),
                      QStringLiteral("KALMIR - %1 (%2)")
                          .arg(Q(kTaskNames[static_cast<std::size_t>(TaskOfFrame(f))]), Q(text->nodeType)));
 
     // Every field at its default for the new node type: the subarea-only ones and their
     // dependants follow it.
-    const std::int32_t subarea = HasSubareaSupport(static_cast<std::uint16_t>(to)) ? 1 : 0;
+    const std::int32_t subarea = HasSubareaSupport(to) ? 1 : 0;
     for (int n : {5, 6, 11, 12, 13, 22}) QCOMPARE(V(p, n), subarea);
     QCOMPARE(V(p, 120), 0);
     for (const record& r : p.estimate().fieldlst) QCOMPARE(r.Value, r.Default);
     QVERIFY(SpinsShowTheTable(p));
     for (int n : {5, 11, 22, 120}) QCOMPARE(major->dialog()->Spin(n)->isEnabled(), subarea == 1);
     QVERIFY(test::MatchesFullCalculation(p.estimate()));
-    QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(p.estimate().OverallTotalsLine()));
+    QCOMPARE(p.windows().mainWindow()->totalsLine()->text(),
+             QString::fromStdString(p.estimate().OverallTotalsLine()));
     // The new node type's windows open as they should.
-    QCOMPARE(p.OpenTask(TASK_SESSION)->frame(), SessionFrame(static_cast<std::uint16_t>(to)));
-    QCOMPARE(p.OpenTask(TASK_APPN) != nullptr, to != 3);
+    QCOMPARE(p.commands().OpenTask(TASK_SESSION)->frame(), SessionFrame(to));
+    QCOMPARE(p.commands().OpenTask(TASK_APPN) != nullptr, to != NodeType::Subarea);
     if (subarea == 0) {
         // The Major Node Activation window comes back on Trace table size.
-        p.OpenTask(TASK_MAJOR);
+        p.commands().OpenTask(TASK_MAJOR);
         QCOMPARE(major->focusWidget(), major->dialog()->Spin(2));
-        QCOMPARE(p.newconfig, 0);
+        QCOMPARE(p.editing().majorFocusPending(), false);
     }
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
@@ -483,9 +488,9 @@ void MenuCommandsTest::systemMenuCommandsOfTheTaskWindows() {
     QFETCH(bool, maximized);
     QFETCH(bool, visible);
     QFETCH(bool, focusOnList);
-    auto s = test::Start(4);
+    auto s = test::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     const QSize size = w->size();
     p.help().SetActiveWindow(w->windowLayout().dialog, 0);
@@ -494,7 +499,7 @@ void MenuCommandsTest::systemMenuCommandsOfTheTaskWindows() {
     QCOMPARE(w->isMaximized(), maximized);
     QCOMPARE(w->isVisible(), visible);
     if (!maximized) QCOMPARE(w->size(), size);
-    if (focusOnList) QTRY_COMPARE(QApplication::focusWidget(), p.mainWindow()->taskList());
+    if (focusOnList) QTRY_COMPARE(QApplication::focusWidget(), p.windows().mainWindow()->taskList());
     if (command == TaskWindow::SC_CLOSE) QCOMPARE(p.help().activeWindow(), 10000);
     if (command == TaskWindow::SC_MINIMIZE) {
         QVERIFY(w->isMinimized());
@@ -506,9 +511,9 @@ void MenuCommandsTest::systemMenuCommandsOfTheTaskWindows() {
 }
 
 void MenuCommandsTest::taskDialogSitsAtTheTopOrScrollsWithinItsRange() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_MAJOR);
+    TaskWindow* w = p.commands().OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QScrollBar* bar = w->client()->verticalScrollBar();
     // Taller than the dialog: nothing to scroll, the dialog's top at the client's top.
@@ -533,7 +538,7 @@ void MenuCommandsTest::taskDialogSitsAtTheTopOrScrollsWithinItsRange() {
 // Each pull-down has a mnemonic of its own in its menu bar, and each item one of its own in
 // its pull-down, so that Alt and two letters reach every command.
 void MenuCommandsTest::everyMenuItemHasItsOwnKeyboardPath() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     auto check = [](QMenuBar* bar) {
         std::set<QChar> pulls;
@@ -552,14 +557,14 @@ void MenuCommandsTest::everyMenuItemHasItsOwnKeyboardPath() {
             }
         }
     };
-    check(p.mainWindow()->menuBar());
-    check(p.OpenTask(TASK_MAJOR)->menuBar());
+    check(p.windows().mainWindow()->menuBar());
+    check(p.commands().OpenTask(TASK_MAJOR)->menuBar());
 }
 
 void MenuCommandsTest::menuCommandsRunFromTheKeyboard() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    MainWindow* main = p.mainWindow();
+    MainWindow* main = p.windows().mainWindow();
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main));
     // Alt+V, S: View > Storage totals, unchecked from the keyboard.
@@ -567,7 +572,7 @@ void MenuCommandsTest::menuCommandsRunFromTheKeyboard() {
     QMenu* view = main->findChild<QMenu*>(QStringLiteral("menu_10030"));
     QTRY_VERIFY(view->isVisible());
     QTest::keyClick(view, Qt::Key_S);
-    QTRY_VERIFY(!p.menus(Frame::Main)->IsChecked(10031));
+    QTRY_VERIFY(!p.windows().menus(Frame::Main)->IsChecked(10031));
     QVERIFY(main->totalsLine()->text().isEmpty());
     // Alt+C, S: Configuration > Subarea, with its question answered.
     s->boxes.Expect(MBID_OK);
@@ -575,13 +580,13 @@ void MenuCommandsTest::menuCommandsRunFromTheKeyboard() {
     QMenu* config = main->findChild<QMenu*>(QStringLiteral("menu_10040"));
     QTRY_VERIFY(config->isVisible());
     QTest::keyClick(config, Qt::Key_S);
-    QTRY_COMPARE(p.estimate().config, 3);
+    QTRY_COMPARE(p.estimate().config, NodeType::Subarea);
     // The keypad Enter of the main window's table runs a command that does nothing.
     const auto before = Values(p);
     QTest::keyClick(main, Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(Values(p) == before);
     // In a task window: Alt+E, D is the window's Set to defaults.
-    TaskWindow* net = p.OpenTask(TASK_NETWORK);
+    TaskWindow* net = p.commands().OpenTask(TASK_NETWORK);
     QVERIFY(QTest::qWaitForWindowActive(net));
     net->dialog()->Spin(52)->setCurrentValue(1);  // at most the activated LUs
     s->boxes.Expect(MBID_OK);

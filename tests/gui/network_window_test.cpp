@@ -43,7 +43,7 @@ namespace {
 
 // Defined LUs in the Major Node Activation window, then the Network Activation window.
 test::OpenedTask WithDefinedLUs(int definedLUs) {
-    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     t.Enter(TASK_MAJOR, 50, definedLUs);
     t.window = t.Open(TASK_NETWORK);
     return t;
@@ -52,7 +52,7 @@ test::OpenedTask WithDefinedLUs(int definedLUs) {
 }  // namespace
 
 void NetworkWindowTest::definedPUsLimitActivatedPUs() {
-    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     t.Enter(TASK_MAJOR, 48, 10);
     t.window = t.Open(TASK_NETWORK);
     QVERIFY(t.window);
@@ -73,7 +73,7 @@ void NetworkWindowTest::definedPUsLimitActivatedPUs() {
 // Opened before Defined PUs or LUs were ever edited, the window tells a screen reader the
 // limits the check applies.
 void NetworkWindowTest::activatedCountsTellTheirLimitsFromTheStart() {
-    test::OpenedTask t(CONFIG_NN, TASK_NETWORK);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_NETWORK);
     for (auto [activated, defined] : {std::pair{49, 48}, std::pair{51, 50}}) {
         SpinButton* spin = t.Spin(activated);
         QCOMPARE(spin->upperLimit(), t.F(defined).Value);
@@ -147,7 +147,7 @@ void NetworkWindowTest::aLoweringFromAScreenReaderResetsAtOnce() {
     QFETCH(int, dependant);
     QFETCH(int, reset);
     QFETCH(int, focus);
-    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     t.Enter(TASK_MAJOR, 48, 10);
     t.Enter(TASK_MAJOR, 50, 20);
     t.Enter(TASK_NETWORK, 49, 6);
@@ -188,7 +188,7 @@ void NetworkWindowTest::aResetStaysWithinTheLimitsJustSet() {
     QFETCH(int, defined);
     QFETCH(int, activated);
     QFETCH(bool, networkWindow);
-    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     t.Enter(TASK_MAJOR, defined, 10);
     if (networkWindow) {
         t.Enter(TASK_NETWORK, activated, 6);
@@ -222,7 +222,7 @@ void NetworkWindowTest::aTypedLoweringIsNeverForgotten_data() {
 void NetworkWindowTest::aTypedLoweringIsNeverForgotten() {
     QFETCH(QString, away);
     QFETCH(int, max);
-    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     t.Enter(TASK_MAJOR, 48, 10);
     t.Enter(TASK_NETWORK, 49, 6);
     t.window = t.Open(TASK_MAJOR);
@@ -232,7 +232,7 @@ void NetworkWindowTest::aTypedLoweringIsNeverForgotten() {
     if (away == QLatin1String("tab")) {
         test::Leave(t.Spin(48));
     } else if (away == QLatin1String("window")) {
-        MainWindow* main = t.program().mainWindow();
+        MainWindow* main = t.program().windows().mainWindow();
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
     } else if (away == QLatin1String("close")) {
@@ -263,7 +263,7 @@ void NetworkWindowTest::aTypedLoweringIsNeverForgotten() {
 // began, as an arrow step from that count to the corrected one would make them: not the
 // digit typed on the way.
 void NetworkWindowTest::aCountCorrectedOnLeavingIsComparedWithTheCountBeforeTheTyping() {
-    test::OpenedTask t(CONFIG_NN, TASK_MAJOR);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     t.Enter(TASK_MAJOR, 45, 10);  // defined LUs from 10 up, by default 10
     t.Enter(TASK_MAJOR, 50, 40);
     t.Enter(TASK_NETWORK, 51, 30);
@@ -290,7 +290,7 @@ void NetworkWindowTest::aCountCorrectedOnLeavingIsComparedWithTheCountBeforeTheT
 }
 
 void NetworkWindowTest::aFocusChangeRecalculatesTheDynamicDefinitionFigures() {
-    test::OpenedTask t(CONFIG_NN, TASK_NETWORK);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_NETWORK);
     QVERIFY(t.window);
     t.F(62).Value = 400;  // as if set elsewhere, without a calculation
     QVERIFY(!test::DifferenceFromAFullCalculation(t.e()).isEmpty());
@@ -310,7 +310,7 @@ void NetworkWindowTest::spaceAndEscapeDoNothing_data() {
 void NetworkWindowTest::spaceAndEscapeDoNothing() {
     QFETCH(int, task);
     QFETCH(int, field);
-    test::OpenedTask t(CONFIG_NN, task);
+    test::OpenedTask t(NodeType::NetworkNode, task);
     QVERIFY(t.window);
     const int before = t.F(field).Value;
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Escape}) {
@@ -324,15 +324,15 @@ void NetworkWindowTest::spaceAndEscapeDoNothing() {
 }
 
 void NetworkWindowTest::helpOnMaximumNumberOfLogons_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<bool>("panel");
-    QTest::newRow("subarea") << int(CONFIG_SUBAREA) << false;
-    QTest::newRow("network node") << int(CONFIG_NN) << true;
-    QTest::newRow("end node") << int(CONFIG_EN) << true;
+    QTest::newRow("subarea") << NodeType::Subarea << false;
+    QTest::newRow("network node") << NodeType::NetworkNode << true;
+    QTest::newRow("end node") << NodeType::EndNode << true;
 }
 
 void NetworkWindowTest::helpOnMaximumNumberOfLogons() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(bool, panel);
     test::OpenedTask t(config, TASK_DYNAMIC);
     QVERIFY(t.window);

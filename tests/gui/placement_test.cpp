@@ -14,6 +14,7 @@
 #include "gui_fixture.h"
 #include "help/help_system.h"
 #include "help/help_window.h"
+#include "menu_ids.h"
 #include "planning/chart_dialog.h"
 #include "task_texts.h"
 #include "tasks/task_window.h"
@@ -87,10 +88,10 @@ void PlacementTest::frameIsPlacedFromTheLowerLeftAndKeptInside() {
 }
 
 void PlacementTest::everyWindowOfTheProgramLiesInsideTheScreen_data() {
-    QTest::addColumn<int>("config");
-    QTest::newRow("network node") << 2;
-    QTest::newRow("subarea") << 3;
-    QTest::newRow("end node") << 1;
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("network node") << NodeType::NetworkNode;
+    QTest::newRow("subarea") << NodeType::Subarea;
+    QTest::newRow("end node") << NodeType::EndNode;
 }
 
 namespace {
@@ -125,16 +126,16 @@ QString Describe(const QWidget* w) {
 }  // namespace
 
 void PlacementTest::everyWindowOfTheProgramLiesInsideTheScreen() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     auto s = test::Start(config);
     QVERIFY(s);
     Program& p = *s->program;
-    QList<QWidget*> windows{p.mainWindow()};
+    QList<QWidget*> windows{p.windows().mainWindow()};
     for (int task = 0; task < int(kTaskNames.size()); ++task)
-        if (TaskWindow* w = p.OpenTask(task)) windows.append(w);
-    p.ProcessMenuItem(10033);
-    windows.append(p.breakdownWindow());
-    QTest::keyClick(p.mainWindow(), Qt::Key_F1);
+        if (TaskWindow* w = p.commands().OpenTask(task)) windows.append(w);
+    p.commands().ProcessMenuItem(IDM_BREAKDOWN);
+    windows.append(p.windows().breakdownWindow());
+    QTest::keyClick(p.windows().mainWindow(), Qt::Key_F1);
     QVERIFY(p.helpSystem() && p.helpSystem()->window());
     windows.append(p.helpSystem()->window());
     for (QWidget* w : windows) {
@@ -191,13 +192,13 @@ void PlacementTest::rememberedPlacesBeyondAnyScreenAreBounded() {
         }
     }
     ShownSizes shown;
-    auto s = test::Start(2, true);
+    auto s = test::Start(NodeType::NetworkNode, true);
     QVERIFY(s);
     Program& p = *s->program;
-    QList<QWidget*> windows{p.mainWindow()};
+    QList<QWidget*> windows{p.windows().mainWindow()};
     for (int task = 0; task < int(kTaskNames.size()); ++task)
-        if (TaskWindow* w = p.OpenTask(task)) windows.append(w);
-    const QSize screen = p.mainWindow()->screen()->availableGeometry().size();
+        if (TaskWindow* w = p.commands().OpenTask(task)) windows.append(w);
+    const QSize screen = p.windows().mainWindow()->screen()->availableGeometry().size();
     for (QWidget* w : windows) {
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY2(shown.sizes.contains(w->objectName()), qPrintable(w->objectName()));

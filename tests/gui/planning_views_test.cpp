@@ -44,7 +44,7 @@ QBarSet* SetOf(SegmentChart* chart, int part) {
 }
 
 void Trigger(Program& p, int id) {
-    p.mainWindow()->findChild<QAction*>(QStringLiteral("menu_%1").arg(id))->trigger();
+    p.windows().mainWindow()->findChild<QAction*>(QStringLiteral("menu_%1").arg(id))->trigger();
 }
 
 // kalmir-cli on the estimate as the program holds it, saved to `dir`.
@@ -58,10 +58,10 @@ json Cli(const Estimate& e, const QTemporaryDir& dir, std::vector<std::string> a
 }
 
 void EditSomeFields(Program& p) {
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
     major->dialog()->Spin(48)->setCurrentValue(400);
     major->dialog()->Spin(50)->setCurrentValue(6000);
-    p.OpenTask(TASK_DYNAMIC)->dialog()->Spin(62)->setCurrentValue(2500);
+    p.commands().OpenTask(TASK_DYNAMIC)->dialog()->Spin(62)->setCurrentValue(2500);
 }
 
 }  // namespace
@@ -81,17 +81,17 @@ private slots:
 };
 
 void PlanningViewsTest::fieldViewShowsTheCostliestFieldsAsRankListsThem_data() {
-    QTest::addColumn<int>("config");
-    for (int config = 1; config <= 5; ++config) QTest::addRow("node type %d", config) << config;
+    QTest::addColumn<NodeType>("config");
+    for (const NodeType type : kNodeTypes) QTest::addRow("node type %d", int{CodeOf(type)}) << type;
 }
 
 void PlanningViewsTest::fieldViewShowsTheCostliestFieldsAsRankListsThem() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QTemporaryDir dir;
     auto s = gui::test::Start(config);
     Program& p = *s->program;
     Trigger(p, IDM_STORAGE_CHART);
-    StorageChartWindow* w = p.storageChartWindow();
+    StorageChartWindow* w = p.windows().storageChartWindow();
     QVERIFY(w);
     QCOMPARE(w->views()->count(), 3);
     SegmentChart* fields = w->byField();
@@ -114,11 +114,11 @@ void PlanningViewsTest::fieldViewShowsTheCostliestFieldsAsRankListsThem() {
 }
 
 void PlanningViewsTest::fieldViewTellsItsSegmentsToKeyboardAndScreenReader() {
-    auto s = gui::test::Start(2);
+    auto s = gui::test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     EditSomeFields(p);
     Trigger(p, IDM_STORAGE_CHART);
-    StorageChartWindow* w = p.storageChartWindow();
+    StorageChartWindow* w = p.windows().storageChartWindow();
     w->views()->setCurrentIndex(2);
     SegmentChart* fields = w->byField();
     fields->setFocus();
@@ -138,25 +138,25 @@ void PlanningViewsTest::fieldViewTellsItsSegmentsToKeyboardAndScreenReader() {
 }
 
 void PlanningViewsTest::whatIfMarksTheMostThatFits_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("field");
     QTest::addColumn<int>("kind");  // common, private, below 16 MB, total
     QTest::addColumn<double>("budget");
     QTest::addColumn<bool>("fits");
-    QTest::newRow("defined PUs, private") << 2 << 48 << 1 << 9.5 << true;
-    QTest::newRow("QIRA LUs, below the line") << 3 << 55 << 2 << 0.5 << true;
+    QTest::newRow("defined PUs, private") << NodeType::NetworkNode << 48 << 1 << 9.5 << true;
+    QTest::newRow("QIRA LUs, below the line") << NodeType::Subarea << 55 << 2 << 0.5 << true;
     // Beyond the first two million values, and beyond the range shown.
-    QTest::newRow("unique destinations, total") << 4 << 100 << 3 << 2000.0 << true;
+    QTest::newRow("unique destinations, total") << NodeType::InterchangeNode << 100 << 3 << 2000.0 << true;
     // Swept in steps of 100, the 33 values of the field show one point: the most that fits
     // lies beyond the chart.
-    QTest::newRow("trace buffers, common") << 5 << 17 << 0 << 3.3 << true;
+    QTest::newRow("trace buffers, common") << NodeType::MigrationDataHost << 17 << 0 << 3.3 << true;
     // Even the lowest value breaks the budget (a field of few values: every value is
     // calculated before that is known).
-    QTest::newRow("nothing fits") << 1 << 17 << 0 << 0.5 << false;
+    QTest::newRow("nothing fits") << NodeType::EndNode << 17 << 0 << 0.5 << false;
 }
 
 void PlanningViewsTest::whatIfMarksTheMostThatFits() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, field);
     QFETCH(int, kind);
     QFETCH(double, budget);
@@ -166,7 +166,7 @@ void PlanningViewsTest::whatIfMarksTheMostThatFits() {
     Program& p = *s->program;
     EditSomeFields(p);
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     QVERIFY(w);
     w->fieldBox()->setCurrentIndex(w->fieldBox()->findData(field));
     w->fromBox()->setValue(0);
@@ -226,10 +226,10 @@ void PlanningViewsTest::whatIfMarksTheMostThatFits() {
 }
 
 void PlanningViewsTest::budgetBoxTellsItsNameValueAndLimits() {
-    auto s = gui::test::Start(2);
+    auto s = gui::test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     Trigger(p, IDM_WHAT_IF);
-    WhatIfWindow* w = p.whatIfWindow();
+    WhatIfWindow* w = p.windows().whatIfWindow();
     w->budgetBox()->setValue(12.5);
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(w->budgetBox());
     QVERIFY(box);
@@ -258,7 +258,7 @@ void PlanningViewsTest::saveAsOffersBothFormsAndOpenReadsTheJsonForm() {
     QTemporaryDir dir;
     gui::test::ScriptedChooser chooser;
     {
-        auto s = gui::test::Start(2);
+        auto s = gui::test::Start(NodeType::NetworkNode);
         Program& p = *s->program;
         EditSomeFields(p);
         // The JSON form chosen, the name without an extension: it gets .kalmir.json.
@@ -271,7 +271,7 @@ void PlanningViewsTest::saveAsOffersBothFormsAndOpenReadsTheJsonForm() {
         QCOMPARE(text["node_type"].get<std::string>(), std::string("nn"));
         QVERIFY(IsUserDataFile(dir.filePath(QStringLiteral("plan.kalmir.json")).toStdString()));
         // Save keeps the form.
-        p.OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(450);
+        p.commands().OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(450);
         QVERIFY(p.files().Save());
         const auto back = kalmir::test::RunProcess(
             KALMIR_CLI, {"fields", "--json", "--user-data",
@@ -294,9 +294,9 @@ void PlanningViewsTest::saveAsOffersBothFormsAndOpenReadsTheJsonForm() {
         QCOMPARE(copy.read(1), QByteArray("{"));
     }
     // kalmir FILE opens the JSON form as it opens a user data file.
-    auto s = gui::test::StartWithFile(dir.filePath(QStringLiteral("plan.kalmir.json")), 0);
+    auto s = gui::test::StartWithFile(dir.filePath(QStringLiteral("plan.kalmir.json")), NodeType::None);
     QVERIFY(s);
-    QCOMPARE(s->program->estimate().config, std::uint16_t{2});
+    QCOMPARE(s->program->estimate().config, NodeType::NetworkNode);
     QCOMPARE(s->program->estimate().fieldlst[48].Value, 450);
     QCOMPARE(s->program->estimate().fieldlst[50].Value, 6000);
 }

@@ -19,6 +19,7 @@
 #include "config_texts.h"
 #include "gui_fixture.h"
 #include "gui_texts.h"
+#include "menu_ids.h"
 #include "planning/chart_dialog.h"
 #include "string_table.h"
 #include "task_texts.h"
@@ -68,40 +69,40 @@ private slots:
 };
 
 void ProgramTest::startUpSetsUpTheChosenNodeType_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("tasks");
-    for (int c = 1; c <= 5; ++c)
-        QTest::newRow(FindConfigText(static_cast<std::uint16_t>(c))->shortName.data())
-            << c << (c == 3 ? 4 : 5);
+    for (const NodeType c : kNodeTypes)
+        QTest::newRow(FindConfigText(c)->shortName.data()) << c << (c == NodeType::Subarea ? 4 : 5);
 }
 
 void ProgramTest::startUpSetsUpTheChosenNodeType() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, tasks);
     auto s = test::Start(config);
     QVERIFY(s);
     QVERIFY(s->modals.allSeen());
     QVERIFY(s->modals.unexpected.isEmpty());
     Program& p = *s->program;
-    MainWindow* main = p.mainWindow();
+    MainWindow* main = p.windows().mainWindow();
     QVERIFY(main->isVisible());
     QCOMPARE(main->windowTitle(), Q(gui_text::kAppName));
-    const ConfigText* text = FindConfigText(static_cast<std::uint16_t>(config));
+    const ConfigText* text = FindConfigText(config);
     QCOMPARE(p.estimate().config, config);
-    for (int item : kConfigItems) QCOMPARE(p.menus(Frame::Main)->IsEnabled(item), item != text->menuItem);
+    for (int item : kConfigItems)
+        QCOMPARE(p.windows().menus(Frame::Main)->IsEnabled(item), item != text->menuItem);
     QCOMPARE(main->configLine()->text(), Q(text->configLine));
-    if (config == 3) QVERIFY(main->configLine()->text().endsWith(QLatin1String("Subarea ")));
+    if (config == NodeType::Subarea) QVERIFY(main->configLine()->text().endsWith(QLatin1String("Subarea ")));
     QCOMPARE(main->taskList()->count(), tasks);
     for (int i = 0; i < tasks; ++i)
         QCOMPARE(main->taskList()->item(i)->text(), Q(kTaskNames[static_cast<std::size_t>(i)]));
     QCOMPARE(main->taskList()->currentRow(), 0);
     QCOMPARE(main->totalsLine()->text(), QString::fromStdString(p.estimate().OverallTotalsLine()));
     QVERIFY(main->totalsLine()->text().startsWith(QLatin1String("Default Common Storage = ")));
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10021));
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10022));
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10013));
-    QVERIFY(p.menus(Frame::Main)->IsChecked(10031));
-    QVERIFY(p.menus(Frame::Main)->IsChecked(10032));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10021));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10022));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10013));
+    QVERIFY(p.windows().menus(Frame::Main)->IsChecked(10031));
+    QVERIFY(p.windows().menus(Frame::Main)->IsChecked(10032));
     const CharMetrics& m = p.metrics();
     QCOMPARE(main->width(), 90 * m.cxChar);
     QVERIFY(s->boxes.shown.isEmpty());
@@ -121,7 +122,7 @@ void ProgramTest::configurationDialogWaitsForANodeType() {
     for (const QRadioButton* r : dialog.findChildren<QRadioButton*>()) QVERIFY(!r->isChecked());
     test::Click(&dialog, QStringLiteral("radio_19015"));
     test::Click(&dialog, QStringLiteral("radio_19055"));
-    QCOMPARE(dialog.config(), 5);  // the last pick counts
+    QCOMPARE(dialog.config(), NodeType::MigrationDataHost);  // the last pick counts
     QVERIFY(ok->isEnabled());
     ok->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -130,16 +131,16 @@ void ProgramTest::configurationDialogWaitsForANodeType() {
 
 void ProgramTest::configurationOkFollowsTheRadioButtonsHoweverChosen_data() {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("config");
-    QTest::newRow("clicked") << "click" << 2;
-    QTest::newRow("a screen reader's toggle action") << "toggle" << 2;
-    QTest::newRow("set by the program") << "set" << 2;
-    QTest::newRow("arrow key from the first node type") << "arrow" << 5;
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("clicked") << "click" << NodeType::NetworkNode;
+    QTest::newRow("a screen reader's toggle action") << "toggle" << NodeType::NetworkNode;
+    QTest::newRow("set by the program") << "set" << NodeType::NetworkNode;
+    QTest::newRow("arrow key from the first node type") << "arrow" << NodeType::MigrationDataHost;
 }
 
 void ProgramTest::configurationOkFollowsTheRadioButtonsHoweverChosen() {
     QFETCH(QString, how);
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     ConfigDlgProc dialog(MeasureFont(QApplication::font()), [] { return false; });
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -187,12 +188,12 @@ void ProgramTest::closingTheConfigurationDialogAsksToExit() {
 }
 
 void ProgramTest::taskOpensItsWindowOnceAndClosingHidesIt() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    QListWidget* list = p.mainWindow()->taskList();
+    QListWidget* list = p.windows().mainWindow()->taskList();
     list->setCurrentRow(TASK_DYNAMIC);
     emit list->itemActivated(list->currentItem());
-    TaskWindow* w = p.taskWindow(Frame::Dynamic);
+    TaskWindow* w = p.windows().taskWindow(Frame::Dynamic);
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
     SpinButton* spin = w->dialog()->Spin(63);
@@ -200,9 +201,9 @@ void ProgramTest::taskOpensItsWindowOnceAndClosingHidesIt() {
     QCOMPARE(p.estimate().fieldlst[63].Value, 100);
     w->close();
     QVERIFY(!w->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(p.mainWindow()));
+    QVERIFY(QTest::qWaitForWindowActive(p.windows().mainWindow()));
     QCOMPARE(QApplication::focusWidget(), list);
-    QCOMPARE(p.OpenTask(TASK_DYNAMIC), w);  // shown again, not created
+    QCOMPARE(p.commands().OpenTask(TASK_DYNAMIC), w);  // shown again, not created
     QVERIFY(w->isVisible());
     QCOMPARE(w->dialog()->Spin(63)->currentValue(), 100);
     QCOMPARE(p.estimate().fieldlst[63].Value, 100);
@@ -210,24 +211,24 @@ void ProgramTest::taskOpensItsWindowOnceAndClosingHidesIt() {
 }
 
 void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<int>("dialog");
     QTest::addColumn<int>("widthCells");
     QTest::addColumn<int>("heightCells");
     QTest::addColumn<int>("extra");
     QTest::addColumn<bool>("sizable");
-    QTest::newRow("major") << 2 << 0 << 11000 << 95 << 24 << 5 << true;
-    QTest::newRow("network") << 2 << 1 << 12000 << 86 << 15 << 0 << false;
-    QTest::newRow("session subarea") << 3 << 2 << 13000 << 100 << 25 << 10 << true;
-    QTest::newRow("session other") << 1 << 2 << 14000 << 100 << 25 << 10 << true;
-    QTest::newRow("dynamic") << 4 << 3 << 15000 << 100 << 14 << 0 << false;
-    QTest::newRow("appn network node") << 4 << 4 << 16000 << 100 << 21 << 0 << false;
-    QTest::newRow("appn end node") << 5 << 4 << 17000 << 92 << 19 << 0 << false;
+    QTest::newRow("major") << NodeType::NetworkNode << 0 << 11000 << 95 << 24 << 5 << true;
+    QTest::newRow("network") << NodeType::NetworkNode << 1 << 12000 << 86 << 15 << 0 << false;
+    QTest::newRow("session subarea") << NodeType::Subarea << 2 << 13000 << 100 << 25 << 10 << true;
+    QTest::newRow("session other") << NodeType::EndNode << 2 << 14000 << 100 << 25 << 10 << true;
+    QTest::newRow("dynamic") << NodeType::InterchangeNode << 3 << 15000 << 100 << 14 << 0 << false;
+    QTest::newRow("appn network node") << NodeType::InterchangeNode << 4 << 16000 << 100 << 21 << 0 << false;
+    QTest::newRow("appn end node") << NodeType::MigrationDataHost << 4 << 17000 << 92 << 19 << 0 << false;
 }
 
 void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(int, dialog);
     QFETCH(int, widthCells);
@@ -236,11 +237,11 @@ void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry() {
     QFETCH(bool, sizable);
     auto s = test::Start(config);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(task);
+    TaskWindow* w = p.commands().OpenTask(task);
     QVERIFY(w);
     QCOMPARE(w->windowLayout().dialog, dialog);
     const QString title = QStringLiteral("KALMIR - ") + Q(kTaskNames[static_cast<std::size_t>(task)]) +
-                          Q(FindConfigText(static_cast<std::uint16_t>(config))->titleSuffix);
+                          Q(FindConfigText(config)->titleSuffix);
     QCOMPARE(w->windowTitle(), title);
     const CharMetrics& m = p.metrics();
     // A window the user may size is made smaller where its frame would not fit the screen.
@@ -262,14 +263,14 @@ void ProgramTest::taskWindowsHaveTheirTitlesAndGeometry() {
 }
 
 void ProgramTest::sessionTaskOpensTheWindowOfTheNodeType() {
-    auto subarea = test::Start(3);
-    QCOMPARE(subarea->program->OpenTask(TASK_SESSION)->frame(), Frame::Session);
-    QCOMPARE(subarea->program->OpenTask(TASK_APPN), nullptr);
-    auto nn = test::Start(2);
-    QCOMPARE(nn->program->OpenTask(TASK_SESSION)->frame(), Frame::Session2);
-    QCOMPARE(nn->program->OpenTask(TASK_APPN)->frame(), Frame::APPN);
-    auto en = test::Start(1);
-    QCOMPARE(en->program->OpenTask(TASK_APPN)->frame(), Frame::APPN2);
+    auto subarea = test::Start(NodeType::Subarea);
+    QCOMPARE(subarea->program->commands().OpenTask(TASK_SESSION)->frame(), Frame::Session);
+    QCOMPARE(subarea->program->commands().OpenTask(TASK_APPN), nullptr);
+    auto nn = test::Start(NodeType::NetworkNode);
+    QCOMPARE(nn->program->commands().OpenTask(TASK_SESSION)->frame(), Frame::Session2);
+    QCOMPARE(nn->program->commands().OpenTask(TASK_APPN)->frame(), Frame::APPN);
+    auto en = test::Start(NodeType::EndNode);
+    QCOMPARE(en->program->commands().OpenTask(TASK_APPN)->frame(), Frame::APPN2);
 }
 
 void ProgramTest::dialogScrollsByTheWindowsSteps_data() {
@@ -286,8 +287,8 @@ void ProgramTest::dialogScrollsByTheWindowsSteps() {
     QFETCH(int, line);
     QFETCH(int, pageAdjust);
     QFETCH(bool, tracking);
-    auto s = test::Start(2);
-    TaskWindow* w = s->program->OpenTask(task);
+    auto s = test::Start(NodeType::NetworkNode);
+    TaskWindow* w = s->program->commands().OpenTask(task);
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->resize(w->width(), 10 * s->program->metrics().cyChar);  // smaller than the dialog
     QApplication::processEvents();
@@ -316,8 +317,8 @@ void ProgramTest::dialogScrollsByTheWindowsSteps() {
 // A window manager sizes the window some time after the request: each step waits until the
 // body has the height asked for.
 void ProgramTest::frameLinesHideWhenTheClientIsNotTallerThanThem() {
-    auto s = test::Start(2);
-    TaskWindow* w = s->program->OpenTask(TASK_MAJOR);
+    auto s = test::Start(NodeType::NetworkNode);
+    TaskWindow* w = s->program->commands().OpenTask(TASK_MAJOR);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QWidget* body = w->centralWidget();
     const int chrome = w->height() - body->height();
@@ -342,14 +343,14 @@ void ProgramTest::frameLinesHideWhenTheClientIsNotTallerThanThem() {
 }
 
 void ProgramTest::minimisingTheMainWindowHidesTheTaskWindows() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
-    TaskWindow* net = p.OpenTask(TASK_NETWORK);
-    TaskWindow* dyn = p.OpenTask(TASK_DYNAMIC);
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
+    TaskWindow* net = p.commands().OpenTask(TASK_NETWORK);
+    TaskWindow* dyn = p.commands().OpenTask(TASK_DYNAMIC);
     net->close();
-    p.ProcessMenuItem(10033);
-    QPointer<ChartDlgProc> chart = p.breakdownWindow();
+    p.commands().ProcessMenuItem(IDM_BREAKDOWN);
+    QPointer<ChartDlgProc> chart = p.windows().breakdownWindow();
     QVERIFY(chart && chart->isVisible());
     QVERIFY(test::SetMainWindowMinimised(p, true));
     for (QWidget* w :
@@ -369,10 +370,10 @@ void ProgramTest::minimisingTheMainWindowHidesTheTaskWindows() {
 }
 
 void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    p.mainWindow()->findChild<QAction*>(QStringLiteral("menu_10033"))->trigger();
-    ChartDlgProc* chart = p.breakdownWindow();
+    p.windows().mainWindow()->findChild<QAction*>(QStringLiteral("menu_10033"))->trigger();
+    ChartDlgProc* chart = p.windows().breakdownWindow();
     QVERIFY(chart);
     QVERIFY(chart->isVisible());
     QCOMPARE(chart->windowTitle(), QStringLiteral("Storage Breakdown"));
@@ -383,7 +384,7 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
     QCOMPARE(text(18055), QStringLiteral("0.000 MB"));
     QCOMPARE(text(18305), QStringLiteral("1"));
     QCOMPARE(text(18435), QStringLiteral("1"));
-    TaskWindow* w = p.OpenTask(TASK_APPN);
+    TaskWindow* w = p.commands().OpenTask(TASK_APPN);
     QVERIFY(QTest::qWaitForWindowActive(w));  // before the breakdown is asked for again
     w->dialog()->Spin(100)->setCurrentValue(145);
     QCOMPARE(text(18305), QStringLiteral("2"));
@@ -396,8 +397,8 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
     QCOMPARE(text(18155), QString::fromStdString(BreakdownText(b.common.aboveTotal)));
     QCOMPARE(text(18485), QString::fromStdString(BreakdownText(b.common.total)));
     QCOMPARE(text(18495), QString::fromStdString(BreakdownText(b.priv.total)));
-    p.ProcessMenuItem(10033);
-    QCOMPARE(p.breakdownWindow(), chart);  // the open window comes to the front
+    p.commands().ProcessMenuItem(IDM_BREAKDOWN);
+    QCOMPARE(p.windows().breakdownWindow(), chart);  // the open window comes to the front
     QVERIFY(QTest::qWaitForWindowActive(chart));
     QTest::keyClick(chart, Qt::Key_Escape);  // only OK and Help end it
     QVERIFY(chart->isVisible());
@@ -407,42 +408,43 @@ void ProgramTest::breakdownWindowShowsTheFiguresAndFollowsEdits() {
 }
 
 void ProgramTest::storageTotalsToggleClearsAndRefillsTheLines() {
-    auto s = test::Start(4);
+    auto s = test::Start(NodeType::InterchangeNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_MAJOR);
-    p.ProcessMenuItem(10031);
-    QVERIFY(p.mainWindow()->totalsLine()->text().isEmpty());
+    TaskWindow* w = p.commands().OpenTask(TASK_MAJOR);
+    p.commands().ProcessMenuItem(IDM_STORAGE_TOTALS);
+    QVERIFY(p.windows().mainWindow()->totalsLine()->text().isEmpty());
     QVERIFY(w->statusLine()->text().isEmpty());
     QVERIFY(!w->menus().IsChecked(10031));
-    p.ProcessMenuItem(10031);
-    QCOMPARE(p.mainWindow()->totalsLine()->text(), QString::fromStdString(p.estimate().OverallTotalsLine()));
+    p.commands().ProcessMenuItem(IDM_STORAGE_TOTALS);
+    QCOMPARE(p.windows().mainWindow()->totalsLine()->text(),
+             QString::fromStdString(p.estimate().OverallTotalsLine()));
     QVERIFY(!w->statusLine()->text().isEmpty());
     w->ProcessDlgMenuItem(10031);  // in one window only
     QVERIFY(w->statusLine()->text().isEmpty());
-    QVERIFY(p.menus(Frame::Main)->IsChecked(10031));
+    QVERIFY(p.windows().menus(Frame::Main)->IsChecked(10031));
 }
 
 void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_DYNAMIC);
+    TaskWindow* w = p.commands().OpenTask(TASK_DYNAMIC);
     w->dialog()->Spin(63)->setCurrentValue(77);
     std::string problem;
     const auto folder = TempFolder::Instance().Path(&problem);
     QVERIFY2(folder.has_value(), problem.c_str());
     s->boxes.Expect(MBID_NO);
-    p.mainWindow()->close();
+    p.windows().mainWindow()->close();
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown[0].text,
              QStringLiteral("Do you really want to exit?  All unsaved data will be lost."));
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Exit"));
     QCOMPARE(s->boxes.shown[0].style,
              std::uint32_t(MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE | MB_DEFBUTTON2));
-    QVERIFY(p.mainWindow()->isVisible());
+    QVERIFY(p.windows().mainWindow()->isVisible());
     QCOMPARE(s->exits, 0);
     QCOMPARE(p.estimate().fieldlst[63].Value, 77);
     s->boxes.Expect(MBID_YES);
-    p.mainWindow()->close();
+    p.windows().mainWindow()->close();
     QCOMPARE(s->exits, 1);
     QVERIFY(p.hasEnded());
     QVERIFY(!QDir(QString::fromStdString(*folder)).exists());
@@ -452,48 +454,53 @@ void ProgramTest::exitNoKeepsEverythingAndYesEnds() {
 // Taking a task window apart moves the focus out of its field; that must not run the
 // field's handling on a window that is half gone (it would read the dying spin button).
 void ProgramTest::windowTakenApartRunsNoFieldHandling() {
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     Program& p = *s->program;
-    TaskWindow* w = p.OpenTask(TASK_NETWORK);
+    TaskWindow* w = p.commands().OpenTask(TASK_NETWORK);
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->dialog()->Spin(52)->setFocus();
     QCOMPARE(QApplication::focusWidget(), w->dialog()->Spin(52));
     p.estimate().fieldlst[52].Value = 4242;  // not what the spin button shows
     delete w;
     QCOMPARE(p.estimate().fieldlst[52].Value, 4242);
-    QCOMPARE(p.taskWindow(Frame::Network), nullptr);
+    QCOMPARE(p.windows().taskWindow(Frame::Network), nullptr);
     QVERIFY(s->boxes.unexpected.isEmpty());
 }
 
 void ProgramTest::windowOpensWithAVisibleFocusMark_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("radio button of major node activation") << 2 << int(TASK_MAJOR) << "radio_11015";
-    QTest::newRow("spin button of network activation") << 2 << int(TASK_NETWORK) << "spin_549";
-    QTest::newRow("spin button of the appn end node window") << 1 << int(TASK_APPN) << "spin_607";
+    QTest::newRow("radio button of major node activation")
+        << NodeType::NetworkNode << int(TASK_MAJOR) << "radio_11015";
+    QTest::newRow("spin button of network activation")
+        << NodeType::NetworkNode << int(TASK_NETWORK) << "spin_549";
+    QTest::newRow("spin button of the appn end node window")
+        << NodeType::EndNode << int(TASK_APPN) << "spin_607";
     // The windows that name no field of their own open on their first one.
-    QTest::newRow("first field of the other session window") << 2 << int(TASK_SESSION) << "spin_615";
-    QTest::newRow("first field of the appn network node window") << 2 << int(TASK_APPN) << "spin_602";
-    QTest::newRow("configuration dialog") << 0 << 0 << "radio_19045";
+    QTest::newRow("first field of the other session window")
+        << NodeType::NetworkNode << int(TASK_SESSION) << "spin_615";
+    QTest::newRow("first field of the appn network node window")
+        << NodeType::NetworkNode << int(TASK_APPN) << "spin_602";
+    QTest::newRow("configuration dialog") << NodeType::None << 0 << "radio_19045";
 }
 
 // The control that has the focus when a window opens looks different from the same control
 // without it: the focus mark is drawn.
 void ProgramTest::windowOpensWithAVisibleFocusMark() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(QString, focus);
     std::unique_ptr<test::StartedProgram> s;
     std::unique_ptr<ConfigDlgProc> dialog;
     QWidget* w = nullptr;
-    if (config == 0) {
+    if (config == NodeType::None) {
         dialog = std::make_unique<ConfigDlgProc>(MeasureFont(QApplication::font()), [] { return false; });
         dialog->show();
         w = dialog.get();
     } else {
         s = test::Start(config);
-        w = s->program->OpenTask(task);
+        w = s->program->commands().OpenTask(task);
     }
     QVERIFY(QTest::qWaitForWindowActive(w));
     auto* control = w->findChild<QWidget*>(focus);

@@ -24,6 +24,7 @@
 #include "help/help_system.h"
 #include "help/help_window.h"
 #include "help_tables.h"
+#include "menu_ids.h"
 #include "menu_template.h"
 #include "task_texts.h"
 #include "tasks/task_dialog.h"
@@ -37,10 +38,10 @@ namespace gt = kalmir::gui::test;
 namespace {
 
 QMenu* FileMenu(Program& p) {
-    return p.mainWindow()->findChild<QMenu*>(QStringLiteral("menu_10010"));
+    return p.windows().mainWindow()->findChild<QMenu*>(QStringLiteral("menu_10010"));
 }
 QMenu* RecentMenu(Program& p) {
-    return p.mainWindow()->menus().submenu(10017);
+    return p.windows().mainWindow()->menus().submenu(10017);
 }
 
 struct Entry {
@@ -59,7 +60,7 @@ QList<Entry> Entries(Program& p) {
 void SaveAs(gt::StartedProgram& s, gt::ScriptedChooser& chooser, const QString& path) {
     chooser.Expect(path);
     if (QFile::exists(path)) s.boxes.Expect(MBID_OK);  // the overwrite question
-    s.program->ProcessMenuItem(10014);
+    s.program->commands().ProcessMenuItem(IDM_SAVE_AS);
 }
 
 QString PanelShown(Program& p) {
@@ -88,7 +89,7 @@ private:
 };
 
 void RecentFilesTest::submenuFollowsTheFileItemsAndWaitsForAFile() {
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     QMenu* file = FileMenu(p);
     QVERIFY(file);
@@ -106,7 +107,7 @@ void RecentFilesTest::submenuFollowsTheFileItemsAndWaitsForAFile() {
     QVERIFY(!recent->isEnabled());
 
     // A screen reader hears the item by its text and that it opens a menu.
-    file->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
+    file->popup(p.windows().mainWindow()->mapToGlobal(QPoint(10, 10)));
     QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
     QVERIFY(menu);
     QAccessibleInterface* item = menu->child(menu->childCount() - 1);
@@ -126,12 +127,12 @@ void RecentFilesTest::lastEightUserDataFilesMostRecentFirstKeptBetweenRuns() {
     const auto plan = [&](int i) { return QDir(folder).filePath(QStringLiteral("plan %1.dat").arg(i)); };
     for (int i = 1; i <= 9; ++i) QFile::remove(plan(i));
     {
-        auto s = gt::Start(2);
+        auto s = gt::Start(NodeType::NetworkNode);
         gt::ScriptedChooser chooser;
         for (int i = 1; i <= 9; ++i) SaveAs(*s, chooser, plan(i));
         // Saving an older one again brings it back to the top, once.
         SaveAs(*s, chooser, plan(4));
-        s->program->ProcessMenuItem(10013);
+        s->program->commands().ProcessMenuItem(IDM_SAVE);
         // A capture is opened, but it is no user data file.
         const QString capture = Path(QStringLiteral("capture"));
         QFile f(capture);
@@ -142,7 +143,7 @@ void RecentFilesTest::lastEightUserDataFilesMostRecentFirstKeptBetweenRuns() {
         f.close();
         s->boxes.Expect(MBID_OK);  // Use Host Data
         chooser.Expect(capture);
-        s->program->ProcessMenuItem(10011);
+        s->program->commands().ProcessMenuItem(IDM_OPEN_HOST_DATA);
         QCOMPARE(s->program->files().saveTarget(), capture);
         QVERIFY2(s->boxes.unexpected.isEmpty(), qPrintable(s->boxes.unexpected.join(QLatin1Char('|'))));
     }
@@ -150,9 +151,9 @@ void RecentFilesTest::lastEightUserDataFilesMostRecentFirstKeptBetweenRuns() {
     QCOMPARE(RecentFiles::Files(), expected);
 
     // The next run finds the list in the settings, each entry with its number, name and folder.
-    auto s = gt::Start(1, true);
+    auto s = gt::Start(NodeType::EndNode, true);
     Program& p = *s->program;
-    FileMenu(p)->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
+    FileMenu(p)->popup(p.windows().mainWindow()->mapToGlobal(QPoint(10, 10)));
     QList<Entry> want;
     for (int i = 0; i < expected.size(); ++i)
         want.append({QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(expected[i]).fileName()),
@@ -165,20 +166,20 @@ void RecentFilesTest::entryOpensItsFileFromTheKeyboard() {
     const QString path = Path(QStringLiteral("A&B plan"));
     QFile::remove(path);
     {
-        auto s = gt::Start(1);
+        auto s = gt::Start(NodeType::EndNode);
         gt::ScriptedChooser chooser;
-        s->program->OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(40);
+        s->program->commands().OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(40);
         SaveAs(*s, chooser, path);
     }
-    auto s = gt::Start(2, true);
+    auto s = gt::Start(NodeType::NetworkNode, true);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
     s->boxes.Expect(MBID_OK);  // the node type notice
 
     // F opens the submenu from the File menu, 1 chooses its first entry.
     QMenu* file = FileMenu(p);
-    file->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
+    file->popup(p.windows().mainWindow()->mapToGlobal(QPoint(10, 10)));
     QTest::keyClick(file, Qt::Key_F);
     QMenu* recent = RecentMenu(p);
     QTRY_VERIFY(recent->isVisible());
@@ -187,7 +188,7 @@ void RecentFilesTest::entryOpensItsFileFromTheKeyboard() {
     QVERIFY(chooser.requests.isEmpty());
     QCOMPARE(s->boxes.shown.size(), 1);
     QCOMPARE(s->boxes.shown[0].title, QStringLiteral("Change Configuration"));
-    QCOMPARE(p.estimate().config, 1);
+    QCOMPARE(p.estimate().config, NodeType::EndNode);
     QCOMPARE(p.estimate().fieldlst[48].Value, 40);
     QVERIFY(gt::MatchesFullCalculation(p.estimate()));
     QCOMPARE(p.files().saveTarget(), path);
@@ -198,13 +199,13 @@ void RecentFilesTest::entryOpensItsFileFromTheKeyboard() {
 
 void RecentFilesTest::goneFileIsSaidAndTakenOff() {
     const QString kept = Path(QStringLiteral("kept.dat")), gone = Path(QStringLiteral("gone.dat"));
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     SaveAs(*s, chooser, kept);
     SaveAs(*s, chooser, gone);
     QVERIFY(QFile::remove(gone));
-    p.OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(33);
+    p.commands().OpenTask(TASK_MAJOR)->dialog()->Spin(48)->setCurrentValue(33);
     const Estimate before = p.estimate();
 
     s->boxes.Expect(MBID_OK);
@@ -238,7 +239,7 @@ void RecentFilesTest::sameNamesInOtherFoldersAreToldApart() {
     const QStringList saved = {root + "/one/en.dat", root + "/two/en.dat", root + "/x/same/de.dat",
                                root + "/y/same/de.dat", root + "/solo.dat"};
     for (const QString& f : saved) QVERIFY(QDir().mkpath(QFileInfo(f).absolutePath()));
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     for (const QString& f : saved) SaveAs(*s, chooser, f);
@@ -253,8 +254,8 @@ void RecentFilesTest::sameNamesInOtherFoldersAreToldApart() {
         {QStringLiteral("&5 en.dat \u2014 \u2026/one"), root + "/one"},
     };
     QMenu* recent = RecentMenu(p);
-    FileMenu(p)->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
-    recent->popup(p.mainWindow()->mapToGlobal(QPoint(60, 60)));
+    FileMenu(p)->popup(p.windows().mainWindow()->mapToGlobal(QPoint(10, 10)));
+    recent->popup(p.windows().mainWindow()->mapToGlobal(QPoint(60, 60)));
     QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(recent);
     QVERIFY(menu);
     QCOMPARE(menu->childCount(), int(std::size(want)));
@@ -279,7 +280,7 @@ void RecentFilesTest::sameNamesInOtherFoldersAreToldApart() {
 }
 
 void RecentFilesTest::f1OnTheSubmenuAndItsEntries() {
-    auto s = gt::Start(2);
+    auto s = gt::Start(NodeType::NetworkNode);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     SaveAs(*s, chooser, Path(QStringLiteral("help.dat")));
@@ -289,9 +290,9 @@ void RecentFilesTest::f1OnTheSubmenuAndItsEntries() {
         QMenu* menu;
         QAction* active;
     };
-    file->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
+    file->popup(p.windows().mainWindow()->mapToGlobal(QPoint(10, 10)));
     for (const Case& c : {Case{file, recent->menuAction()}, Case{recent, recent->actions().front()}}) {
-        if (c.menu == recent) recent->popup(p.mainWindow()->mapToGlobal(QPoint(60, 60)));
+        if (c.menu == recent) recent->popup(p.windows().mainWindow()->mapToGlobal(QPoint(60, 60)));
         c.menu->setActiveAction(c.active);
         QTest::keyClick(c.menu, Qt::Key_F1);
         QCOMPARE(PanelShown(p), QStringLiteral("10017"));

@@ -20,6 +20,7 @@
 #include "gui_fixture.h"
 #include "help/help_system.h"
 #include "help/help_window.h"
+#include "menu_ids.h"
 #include "planning/chart_dialog.h"
 #include "planning/storage_chart.h"
 #include "planning/what_if.h"
@@ -28,6 +29,7 @@
 #include "tasks/task_window.h"
 
 using namespace kalmir::gui;
+using kalmir::NodeType;
 
 namespace {
 
@@ -61,34 +63,35 @@ int main(int argc, char** argv) {
         config.show();
         Save(&config, dir, QStringLiteral("config-dialog"));
     }
-    for (int config : {2, 3, 1}) {
+    for (NodeType config : {NodeType::NetworkNode, NodeType::Subarea, NodeType::EndNode}) {
         auto s = test::Start(config);
         if (!s) return 1;
         Program& p = *s->program;
-        if (config == 2) {
-            Save(p.mainWindow(), dir, QStringLiteral("main-window"));
-            ExportPdfDialog exportPdf(p, p.mainWindow());
+        if (config == NodeType::NetworkNode) {
+            Save(p.windows().mainWindow(), dir, QStringLiteral("main-window"));
+            ExportPdfDialog exportPdf(p, p.windows().mainWindow());
             exportPdf.show();
             Save(&exportPdf, dir, QStringLiteral("export-pdf-dialog"));
         }
         for (int task = 0; task < 5; ++task) {
-            TaskWindow* w = p.OpenTask(task);
+            TaskWindow* w = p.commands().OpenTask(task);
             if (!w) continue;
-            Save(w, dir, QStringLiteral("task-%1-%2").arg(config).arg(w->objectName()));
+            Save(w, dir, QStringLiteral("task-%1-%2").arg(kalmir::CodeOf(config)).arg(w->objectName()));
             // The whole dialog, also where the window shows part of it and scrolls.
-            Save(w->dialog(), dir, QStringLiteral("dialog-%1-%2").arg(config).arg(w->windowLayout().dialog));
+            Save(w->dialog(), dir,
+                 QStringLiteral("dialog-%1-%2").arg(kalmir::CodeOf(config)).arg(w->windowLayout().dialog));
         }
-        if (config == 2) {
-            p.ProcessMenuItem(10033);
-            Save(p.breakdownWindow(), dir, QStringLiteral("breakdown"));
+        if (config == NodeType::NetworkNode) {
+            p.commands().ProcessMenuItem(kalmir::IDM_BREAKDOWN);
+            Save(p.windows().breakdownWindow(), dir, QStringLiteral("breakdown"));
 
             // Capacity planning, on an estimate with some resources in it.
-            TaskWindow* major = p.OpenTask(0);
+            TaskWindow* major = p.commands().OpenTask(0);
             major->dialog()->Spin(48)->setCurrentValue(400);
             major->dialog()->Spin(50)->setCurrentValue(6000);
-            p.OpenTask(3)->dialog()->Spin(62)->setCurrentValue(2500);
-            p.ProcessMenuItem(10034);
-            StorageChartWindow* chart = p.storageChartWindow();
+            p.commands().OpenTask(3)->dialog()->Spin(62)->setCurrentValue(2500);
+            p.commands().ProcessMenuItem(kalmir::IDM_STORAGE_CHART);
+            StorageChartWindow* chart = p.windows().storageChartWindow();
             chart->byTask()->setFocus();
             chart->byTask()->ChooseSegment(1, 4);
             Save(chart, dir, QStringLiteral("storage-chart"));
@@ -98,8 +101,8 @@ int main(int argc, char** argv) {
             chart->byField()->setFocus();
             chart->byField()->ChooseSegment(1, 0);
             Save(chart, dir, QStringLiteral("storage-chart-fields"));
-            p.ProcessMenuItem(10036);
-            WhatIfWindow* whatIf = p.whatIfWindow();
+            p.commands().ProcessMenuItem(kalmir::IDM_WHAT_IF);
+            WhatIfWindow* whatIf = p.windows().whatIfWindow();
             whatIf->fieldBox()->setCurrentIndex(whatIf->fieldBox()->findData(48));
             whatIf->fromBox()->setValue(0);
             whatIf->toBox()->setValue(2000);

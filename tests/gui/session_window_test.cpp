@@ -34,7 +34,7 @@ namespace {
 
 // Activated LUs in the Network Activation window (with enough defined LUs), then the
 // session window.
-test::OpenedTask WithActivatedLUs(int config, int activatedLUs) {
+test::OpenedTask WithActivatedLUs(NodeType config, int activatedLUs) {
     test::OpenedTask t(config, TASK_MAJOR);
     t.Enter(TASK_MAJOR, 50, 100);
     t.Enter(TASK_NETWORK, 51, activatedLUs);
@@ -45,13 +45,13 @@ test::OpenedTask WithActivatedLUs(int config, int activatedLUs) {
 }  // namespace
 
 void SessionWindowTest::lusWithApplicationsAreBoundedByActivatedLUs_data() {
-    QTest::addColumn<int>("config");
-    QTest::newRow("subarea") << int(CONFIG_SUBAREA);
-    QTest::newRow("network node") << int(CONFIG_NN);
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("subarea") << NodeType::Subarea;
+    QTest::newRow("network node") << NodeType::NetworkNode;
 }
 
 void SessionWindowTest::lusWithApplicationsAreBoundedByActivatedLUs() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     test::OpenedTask t = WithActivatedLUs(config, 5);
     QVERIFY(t.window);
     QCOMPARE(t.F(71).Value, 1);
@@ -97,7 +97,7 @@ void SessionWindowTest::aBoundedFieldGoesBackToItsDefaultOnlyWhenItNoLongerFits(
     QFETCH(int, newBound);
     QFETCH(int, result);
     QFETCH(bool, sessionWindow);
-    test::OpenedTask t(CONFIG_SUBAREA, TASK_MAJOR);
+    test::OpenedTask t(NodeType::Subarea, TASK_MAJOR);
     t.Enter(TASK_MAJOR, 50, 100);
     t.Enter(TASK_MAJOR, 48, 10);
     t.Enter(TASK_NETWORK, 51, 5);
@@ -122,7 +122,7 @@ void SessionWindowTest::aBoundedFieldGoesBackToItsDefaultOnlyWhenItNoLongerFits(
 }
 
 void SessionWindowTest::dynamicallyDefinedLUsAreBoundedByDefinedPUs() {
-    test::OpenedTask t(CONFIG_EN, TASK_MAJOR);
+    test::OpenedTask t(NodeType::EndNode, TASK_MAJOR);
     t.Enter(TASK_MAJOR, 48, 3);
     t.window = t.Open(TASK_SESSION);
     QVERIFY(t.window);
@@ -139,7 +139,7 @@ void SessionWindowTest::dynamicallyDefinedLUsAreBoundedByDefinedPUs() {
 // Moving the focus into a field is a notification like any other: the field is calculated
 // and shows its equation.
 void SessionWindowTest::movingTheFocusIntoAFieldShowsItsEquation() {
-    test::OpenedTask t(CONFIG_NN, TASK_SESSION);
+    test::OpenedTask t(NodeType::NetworkNode, TASK_SESSION);
     QVERIFY(t.window);
     t.Spin(58)->setFocus();
     QCOMPARE(t.window->infoLine()->text(),
@@ -152,22 +152,23 @@ void SessionWindowTest::movingTheFocusIntoAFieldShowsItsEquation() {
 }
 
 void SessionWindowTest::helpPanelsOfTheOtherSessionWindow_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("control");
     QTest::addColumn<int>("panel");  // 0: the field's own help
-    QTest::newRow("cross-network APPL sessions, end node") << int(CONFIG_EN) << 648 << 14015;
-    QTest::newRow("cross-network APPL sessions, migration data host") << int(CONFIG_MDH) << 648 << 14015;
-    QTest::newRow("cross-network APPL sessions, network node") << int(CONFIG_NN) << 648 << 0;
-    QTest::newRow("cross-node APPL sessions, end node") << int(CONFIG_EN) << 645 << 14025;
-    QTest::newRow("cross-node APPL sessions, interchange node") << int(CONFIG_ICN) << 645 << 0;
-    QTest::newRow("non-QIRA LUs") << int(CONFIG_NN) << 556 << 14045;
-    QTest::newRow("LU 6.2 sessions") << int(CONFIG_EN) << 558 << 14035;
-    QTest::newRow("QIRA LUs") << int(CONFIG_EN) << 555 << 0;
-    QTest::newRow("subarea window") << int(CONFIG_SUBAREA) << 556 << 0;
+    QTest::newRow("cross-network APPL sessions, end node") << NodeType::EndNode << 648 << 14015;
+    QTest::newRow("cross-network APPL sessions, migration data host")
+        << NodeType::MigrationDataHost << 648 << 14015;
+    QTest::newRow("cross-network APPL sessions, network node") << NodeType::NetworkNode << 648 << 0;
+    QTest::newRow("cross-node APPL sessions, end node") << NodeType::EndNode << 645 << 14025;
+    QTest::newRow("cross-node APPL sessions, interchange node") << NodeType::InterchangeNode << 645 << 0;
+    QTest::newRow("non-QIRA LUs") << NodeType::NetworkNode << 556 << 14045;
+    QTest::newRow("LU 6.2 sessions") << NodeType::EndNode << 558 << 14035;
+    QTest::newRow("QIRA LUs") << NodeType::EndNode << 555 << 0;
+    QTest::newRow("subarea window") << NodeType::Subarea << 556 << 0;
 }
 
 void SessionWindowTest::helpPanelsOfTheOtherSessionWindow() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, control);
     QFETCH(int, panel);
     test::OpenedTask t(config, TASK_SESSION);
@@ -176,7 +177,7 @@ void SessionWindowTest::helpPanelsOfTheOtherSessionWindow() {
     spin->setFocus();
     QTest::keyClick(spin, Qt::Key_F1);
     const HelpRouter& help = t.program().help();
-    const int window = config == CONFIG_SUBAREA ? 13000 : 14000;
+    const int window = config == NodeType::Subarea ? 13000 : 14000;
     QCOMPARE(help.activeWindow(), window);
     QCOMPARE(help.relativeItem(), control);
     if (panel)
@@ -186,7 +187,7 @@ void SessionWindowTest::helpPanelsOfTheOtherSessionWindow() {
 }
 
 void SessionWindowTest::escapeDoesNothing() {
-    test::OpenedTask t(CONFIG_SUBAREA, TASK_SESSION);
+    test::OpenedTask t(NodeType::Subarea, TASK_SESSION);
     QVERIFY(t.window);
     t.Type(53, QStringLiteral("100"));
     QTest::keyClick(t.Spin(53), Qt::Key_Escape);

@@ -65,7 +65,7 @@ struct Desk {
     std::int32_t V(int n) const { return e().fieldlst[static_cast<std::size_t>(n)].Value; }
 
     TaskWindow* Open(int task) const {
-        TaskWindow* w = p().OpenTask(task);
+        TaskWindow* w = p().commands().OpenTask(task);
         if (w && QTest::qWaitForWindowActive(w)) return w;
         return nullptr;
     }
@@ -89,7 +89,7 @@ struct Desk {
     // A command of the main window's menu, each of its `questions` answered with OK.
     void MainCommand(int id, int questions = 1) const {
         for (int i = 0; i < questions; ++i) started->boxes.Expect(MBID_OK);
-        p().ProcessMenuItem(id);
+        p().commands().ProcessMenuItem(id);
         QCoreApplication::processEvents();
     }
     QString Write(const QString& name, const QByteArray& bytes) const {
@@ -110,7 +110,7 @@ struct Desk {
     QString SaveAs() {
         const QString path = dir.filePath(QStringLiteral("estimate-%1.dat").arg(++saves));
         chooser.Expect(path);
-        p().ProcessMenuItem(IDM_SAVE_AS);
+        p().commands().ProcessMenuItem(IDM_SAVE_AS);
         return path;
     }
     void OpenUserData(const QString& path, int notices = 0) const {
@@ -141,7 +141,7 @@ QString CliSaved(const QTemporaryDir& dir, const std::string& config, const std:
 // allow: READ addresses without MPC major nodes, and PIU trace buffers without their size.
 QString OutsideTheRules(const QTemporaryDir& dir) {
     Estimate e;
-    e.config = CONFIG_ICN;
+    e.config = NodeType::InterchangeNode;
     e.InitializeValues();
     e.fieldlst[121].Value = 5;
     e.fieldlst[17].Value = 0;
@@ -165,7 +165,7 @@ void EditEverywhere(Desk& d) {
 }
 
 // Every value of a fresh estimate of the node type.
-std::vector<std::int32_t> FreshValues(std::uint16_t config) {
+std::vector<std::int32_t> FreshValues(NodeType config) {
     Estimate fresh;
     fresh.config = config;
     fresh.InitializeValues();
@@ -198,12 +198,12 @@ struct Case {
     std::function<void(const Desk&)> expect;
 };
 
-std::unique_ptr<gt::StartedProgram> StartAs(int config) {
+std::unique_ptr<gt::StartedProgram> StartAs(NodeType config) {
     return gt::Start(config);
 }
 
 const std::vector<Case>& Cases() {
-    auto icn = [](const QTemporaryDir&) { return StartAs(CONFIG_ICN); };
+    auto icn = [](const QTemporaryDir&) { return StartAs(NodeType::InterchangeNode); };
     auto addressesKept = [](const Desk& d) {
         QCOMPARE(d.V(121), 20000);
         QCOMPARE(d.V(122), 30000);
@@ -212,11 +212,11 @@ const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"a saved estimate with READ addresses above 9999, its window opened",
          [](const QTemporaryDir& dir) {
-             return gt::StartWithFile(CliSaved(dir, "icn", {"120=2", "121=20000"}), 0);
+             return gt::StartWithFile(CliSaved(dir, "icn", {"120=2", "121=20000"}), NodeType::None);
          },
          [](Desk& d) { QVERIFY(d.Open(TASK_MAJOR)); }, [](const Desk& d) { QCOMPARE(d.V(121), 20000); }},
         {"a user data file outside the rules between fields, its window opened",
-         [](const QTemporaryDir& dir) { return gt::StartWithFile(OutsideTheRules(dir), 0); },
+         [](const QTemporaryDir& dir) { return gt::StartWithFile(OutsideTheRules(dir), NodeType::None); },
          [](Desk& d) { QVERIFY(d.Open(TASK_MAJOR)); },
          [](const Desk& d) {
              QCOMPARE(d.V(121), 0);
@@ -230,7 +230,7 @@ const std::vector<Case>& Cases() {
          [](const Desk& d) {
              QCOMPARE(d.V(121), 0);
              // The values are no longer the file's, and the title says so.
-             QVERIFY(d.p().mainWindow()->isWindowModified());
+             QVERIFY(d.p().windows().mainWindow()->isWindowModified());
          }},
         {"READ and WRITE addresses typed above 9999", icn,
          [](Desk& d) {
@@ -296,7 +296,7 @@ const std::vector<Case>& Cases() {
         {"Set to defaults of the Major window over a file's counts, no other window opened",
          [](const QTemporaryDir& dir) {
              return gt::StartWithFile(CliSaved(dir, "icn", {"48=77", "50=500", "49=20", "51=300", "71=250"}),
-                                      0);
+                                      NodeType::None);
          },
          [](Desk& d) { d.WindowCommand(TASK_MAJOR, IDM_SET_DEFAULTS); },
          [](const Desk& d) {
@@ -338,7 +338,7 @@ const std::vector<Case>& Cases() {
          },
          freshValues},
         {"a node type with subarea support chosen before any window opened",
-         [](const QTemporaryDir&) { return StartAs(CONFIG_EN); },
+         [](const QTemporaryDir&) { return StartAs(NodeType::EndNode); },
          [](Desk& d) { d.MainCommand(IDM_CONFIG_FIRST); },  // Interchange node
          freshValues},
         {"Undo changes after a switch to a node type without subarea support", icn,
@@ -369,11 +369,11 @@ const std::vector<Case>& Cases() {
              d.OpenUserData(file, 1);
          },
          [](const Desk& d) {
-             QCOMPARE(d.e().config, CONFIG_SUBAREA);
+             QCOMPARE(d.e().config, NodeType::Subarea);
              QCOMPARE(d.V(121), 20000);
          }},
         {"a capture of another node type read over open windows",
-         [](const QTemporaryDir&) { return StartAs(CONFIG_NN); },
+         [](const QTemporaryDir&) { return StartAs(NodeType::NetworkNode); },
          [](Desk& d) {
              d.OpenEveryWindow();
              d.ReadCapture(kMpcCapture, 1);
@@ -405,9 +405,9 @@ void ShownFiguresTest::everyShownTotalIsTheCommandLinesOnTheSavedEstimate_data()
 // Every totals line on show against the command line's figures of the same estimate.
 void ShownFiguresTest::VerifyShownTotals(Desk& d, const nlohmann::json& j) {
     Program& p = d.p();
-    QCOMPARE(p.mainWindow()->totalsLine()->text(), Q(j["totals_line"].get<std::string>()));
+    QCOMPARE(p.windows().mainWindow()->totalsLine()->text(), Q(j["totals_line"].get<std::string>()));
     for (Frame f : TaskFrames(d.e().config)) {
-        TaskWindow* w = p.taskWindow(f);
+        TaskWindow* w = p.windows().taskWindow(f);
         if (!w) continue;
         const auto& t =
             j["tasks"][std::string(capacity_text::kCsvTaskKey[static_cast<std::size_t>(TaskOfFrame(f))])];
@@ -422,7 +422,7 @@ void ShownFiguresTest::VerifyShownTotals(Desk& d, const nlohmann::json& j) {
                                         .arg(spin->currentValue())
                                         .arg(d.V(n))));
     }
-    ChartDlgProc* chart = p.breakdownWindow();
+    ChartDlgProc* chart = p.windows().breakdownWindow();
     QVERIFY(chart);
     const auto& b = j["breakdown"];
     const std::pair<int, double> figures[] = {
@@ -445,7 +445,7 @@ void ShownFiguresTest::everyShownTotalIsTheCommandLinesOnTheSavedEstimate() {
     d.started = c.start(d.dir);
     QVERIFY(d.started);
     Program& p = d.p();
-    p.ProcessMenuItem(IDM_BREAKDOWN);
+    p.commands().ProcessMenuItem(IDM_BREAKDOWN);
     c.act(d);
     if (QTest::currentTestFailed()) return;
     c.expect(d);
@@ -453,7 +453,7 @@ void ShownFiguresTest::everyShownTotalIsTheCommandLinesOnTheSavedEstimate() {
 
     // The modified marker follows the values: on exactly while they differ from the file's.
     const CurrentFile* file = p.currentFile();
-    QCOMPARE(p.mainWindow()->isWindowModified(), !file->path().isEmpty() && file->modified(d.e()));
+    QCOMPARE(p.windows().mainWindow()->isWindowModified(), !file->path().isEmpty() && file->modified(d.e()));
 
     const QString saved = d.SaveAs();
     const auto run =
@@ -469,7 +469,7 @@ void ShownFiguresTest::everyShownTotalIsTheCommandLinesOnTheSavedEstimate() {
     d.OpenEveryWindow();
     QCoreApplication::processEvents();
     QVERIFY(Values(d.e()) == values);
-    QVERIFY(!p.mainWindow()->isWindowModified());
+    QVERIFY(!p.windows().mainWindow()->isWindowModified());
     VerifyShownTotals(d, j);
     QVERIFY2(d.started->boxes.unexpected.isEmpty(),
              qPrintable(d.started->boxes.unexpected.join(QLatin1Char('|'))));

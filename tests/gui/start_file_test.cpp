@@ -21,6 +21,7 @@
 #include "files/recent_files.h"
 #include "gui_fixture.h"
 #include "gui_texts.h"
+#include "menu_ids.h"
 #include "run_process.h"
 #include "task_texts.h"
 #include "tasks/task_dialog.h"
@@ -46,7 +47,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 // A saved estimate of node type `config` with a few values away from the defaults.
-Estimate SavedEstimate(std::uint16_t config) {
+Estimate SavedEstimate(NodeType config) {
     Estimate e;
     e.config = config;
     e.InitializeValues();
@@ -66,7 +67,7 @@ const QByteArray kCapture =
     "IST314I END\n";
 
 QString ShownTitle(Program& p) {
-    return p.mainWindow()->windowHandle()->title();
+    return p.windows().mainWindow()->windowHandle()->title();
 }
 
 void NoStrayDialogs(gt::StartedProgram& s) {
@@ -206,65 +207,66 @@ void StartFileTest::programAnswersHelpAndUsageErrorsItself() {
 }
 
 void StartFileTest::userDataFileSkipsTheQuestionAndIsTakenOver_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("tasks");
-    QTest::newRow("end node") << 1 << 5;
-    QTest::newRow("subarea") << 3 << 4;
-    QTest::newRow("interchange node") << 4 << 5;
+    QTest::newRow("end node") << NodeType::EndNode << 5;
+    QTest::newRow("subarea") << NodeType::Subarea << 4;
+    QTest::newRow("interchange node") << NodeType::InterchangeNode << 5;
 }
 
 void StartFileTest::userDataFileSkipsTheQuestionAndIsTakenOver() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, tasks);
-    const QString path = Path(QStringLiteral("estimate-%1").arg(config));
-    const Estimate saved = SavedEstimate(static_cast<std::uint16_t>(config));
+    const QString path = Path(QStringLiteral("estimate-%1").arg(CodeOf(config)));
+    const Estimate saved = SavedEstimate(config);
     QVERIFY(WriteUserDataFile(path.toStdString(), saved));
 
-    auto s = gt::StartWithFile(path, 0);
+    auto s = gt::StartWithFile(path, NodeType::None);
     QVERIFY(s);
     NoStrayDialogs(*s);
     QVERIFY(s->boxes.shown.isEmpty());
     Program& p = *s->program;
     const Estimate& e = p.estimate();
-    QCOMPARE(int(e.config), config);
+    QCOMPARE(e.config, config);
     QVERIFY(Values(e) == Values(saved));
     QVERIFY(gt::MatchesFullCalculation(e));
-    const ConfigText* text = FindConfigText(static_cast<std::uint16_t>(config));
-    QCOMPARE(p.mainWindow()->configLine()->text(),
+    const ConfigText* text = FindConfigText(config);
+    QCOMPARE(p.windows().mainWindow()->configLine()->text(),
              QString::fromUtf8(text->configLine.data(), qsizetype(text->configLine.size())));
     for (int item = 10041; item <= 10045; ++item)
-        QCOMPARE(p.menus(Frame::Main)->IsEnabled(item), item != text->menuItem);
-    QCOMPARE(p.mainWindow()->taskList()->count(), tasks);
-    QVERIFY(p.menus(Frame::Main)->IsEnabled(10013));
+        QCOMPARE(p.windows().menus(Frame::Main)->IsEnabled(item), item != text->menuItem);
+    QCOMPARE(p.windows().mainWindow()->taskList()->count(), tasks);
+    QVERIFY(p.windows().menus(Frame::Main)->IsEnabled(10013));
     QCOMPARE(p.files().saveTarget(), path);
-    QCOMPARE(ShownTitle(p), QStringLiteral("KALMIR for ZELKO - estimate-%1").arg(config));
+    QCOMPARE(ShownTitle(p), QStringLiteral("KALMIR for ZELKO - estimate-%1").arg(CodeOf(config)));
     QCOMPARE(RecentFiles::Files(), QStringList{path});
     // The task windows show the file's values when they open.
-    QCOMPARE(p.OpenTask(TASK_MAJOR)->dialog()->Spin(48)->currentValue(), 40);
-    QVERIFY(p.mainWindow()->isVisible());
+    QCOMPARE(p.commands().OpenTask(TASK_MAJOR)->dialog()->Spin(48)->currentValue(), 40);
+    QVERIFY(p.windows().mainWindow()->isVisible());
 }
 
 void StartFileTest::captureBringsItsNodeTypeOrTheQuestionIsAsked_data() {
     QTest::addColumn<QByteArray>("capture");
-    QTest::addColumn<int>("asked");  // the node type chosen in the question, 0: not asked
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("asked");  // the node type chosen in the question, None: not asked
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("pus");
     QTest::addColumn<QStringList>("boxes");
     QFile noType(QStringLiteral(KALMIR_FIXTURES "/host_data/no_node_type.txt"));
     QVERIFY(noType.open(QIODevice::ReadOnly));
-    QTest::newRow("network node capture")
-        << kCapture << 0 << 2 << 15 << QStringList{"Host Data Lines Not Used"};
+    QTest::newRow("network node capture") << kCapture << NodeType::None << NodeType::NetworkNode << 15
+                                          << QStringList{"Host Data Lines Not Used"};
     QTest::newRow("capture with blanks before its first message")
-        << QByteArray(" \t" + kCapture) << 0 << 2 << 15 << QStringList{"Host Data Lines Not Used"};
+        << QByteArray(" \t" + kCapture) << NodeType::None << NodeType::NetworkNode << 15
+        << QStringList{"Host Data Lines Not Used"};
     QTest::newRow("capture without a node type")
-        << noType.readAll() << 1 << 1 << 200
+        << noType.readAll() << NodeType::EndNode << NodeType::EndNode << 200
         << QStringList{"Warning: Data out of Range", "Warning: Data out of Range"};
 }
 
 void StartFileTest::captureBringsItsNodeTypeOrTheQuestionIsAsked() {
     QFETCH(QByteArray, capture);
-    QFETCH(int, asked);
-    QFETCH(int, config);
+    QFETCH(NodeType, asked);
+    QFETCH(NodeType, config);
     QFETCH(int, pus);
     QFETCH(QStringList, boxes);
     const QString path = Path(QStringLiteral("capture"));
@@ -279,7 +281,7 @@ void StartFileTest::captureBringsItsNodeTypeOrTheQuestionIsAsked() {
     for (const MessageRequest& r : s->boxes.shown) titles << r.title;
     QCOMPARE(titles, boxes);
     Program& p = *s->program;
-    QCOMPARE(int(p.estimate().config), config);
+    QCOMPARE(p.estimate().config, config);
     QCOMPARE(p.estimate().fieldlst[48].Value, pus);
     QCOMPARE(p.estimate().fieldlst[2].Value, 60);
     QVERIFY(gt::MatchesFullCalculation(p.estimate()));
@@ -296,7 +298,7 @@ void StartFileTest::unusableFileSaysWhyThenTheUsualStartUp_data() {
     QTest::addColumn<int>("help");      // the box's help identifier
     QByteArray shortFile;
     {
-        const UserDataImage img = SaveImage(SavedEstimate(2));
+        const UserDataImage img = SaveImage(SavedEstimate(NodeType::NetworkNode));
         shortFile = QByteArray(reinterpret_cast<const char*>(img.data()), 5000);
     }
     QTest::newRow("not a data file") << QByteArray("meeting notes\n") << "File Not Valid"
@@ -326,8 +328,8 @@ void StartFileTest::unusableFileSaysWhyThenTheUsualStartUp() {
     else
         WriteAll(path, bytes);
 
-    auto s =
-        gt::StartWithFile(path, 5, false, [](gt::StartedProgram& started) { started.boxes.Expect(MBID_OK); });
+    auto s = gt::StartWithFile(path, NodeType::MigrationDataHost, false,
+                               [](gt::StartedProgram& started) { started.boxes.Expect(MBID_OK); });
     QVERIFY(s);
     NoStrayDialogs(*s);
     QCOMPARE(s->boxes.shown.size(), 1);
@@ -337,15 +339,15 @@ void StartFileTest::unusableFileSaysWhyThenTheUsualStartUp() {
     // Then the start-up as without a file: the node type asked, the defaults, no file.
     Program& p = *s->program;
     Estimate fresh;
-    fresh.config = 5;
+    fresh.config = NodeType::MigrationDataHost;
     fresh.InitializeValues();
-    QCOMPARE(int(p.estimate().config), 5);
+    QCOMPARE(p.estimate().config, NodeType::MigrationDataHost);
     QVERIFY(Values(p.estimate()) == Values(fresh));
-    QVERIFY(!p.menus(Frame::Main)->IsEnabled(10013));
+    QVERIFY(!p.windows().menus(Frame::Main)->IsEnabled(10013));
     QVERIFY(p.files().saveTarget().isEmpty());
     QCOMPARE(ShownTitle(p), QStringLiteral("KALMIR for ZELKO"));
     QVERIFY(RecentFiles::Files().isEmpty());
-    QVERIFY(p.mainWindow()->isVisible());
+    QVERIFY(p.windows().mainWindow()->isVisible());
 }
 
 // As Open user data offers it: OK makes the name Save's target (the title shows it as not
@@ -354,7 +356,7 @@ void StartFileTest::missingFileIsOfferedForCreating() {
     const QString path = Path(QStringLiteral("new plan"));
     QFile::remove(path);
     for (int answer : {MBID_CANCEL, MBID_OK}) {
-        auto s = gt::StartWithFile(path, 2, false,
+        auto s = gt::StartWithFile(path, NodeType::NetworkNode, false,
                                    [answer](gt::StartedProgram& started) { started.boxes.Expect(answer); });
         QVERIFY(s);
         NoStrayDialogs(*s);
@@ -362,14 +364,14 @@ void StartFileTest::missingFileIsOfferedForCreating() {
         QCOMPARE(s->boxes.shown[0].text,
                  QStringLiteral("File %1 does not exist.  Do you want to create the file?").arg(path));
         Program& p = *s->program;
-        QCOMPARE(int(p.estimate().config), 2);
-        QCOMPARE(p.menus(Frame::Main)->IsEnabled(10013), answer == MBID_OK);
+        QCOMPARE(p.estimate().config, NodeType::NetworkNode);
+        QCOMPARE(p.windows().menus(Frame::Main)->IsEnabled(10013), answer == MBID_OK);
         QCOMPARE(ShownTitle(p), answer == MBID_OK ? QStringLiteral("KALMIR for ZELKO - new plan*")
                                                   : QStringLiteral("KALMIR for ZELKO"));
         QVERIFY(!QFile::exists(path));
 
         if (answer == MBID_OK) {
-            p.ProcessMenuItem(10013);
+            p.commands().ProcessMenuItem(IDM_SAVE);
             QCOMPARE(QFile(path).size(), qint64(kUserDataSize));
             QCOMPARE(ShownTitle(p), QStringLiteral("KALMIR for ZELKO - new plan"));
             QCOMPARE(RecentFiles::Files(), QStringList{path});

@@ -28,6 +28,7 @@
 #include "command_fixture.h"
 #include "files/recent_files.h"
 #include "gui_fixture.h"
+#include "menu_ids.h"
 
 using namespace kalmir;
 using namespace kalmir::gui;
@@ -123,16 +124,16 @@ QStringList OwnLines(const gt::StandardErrorCapture& capture) {
 // A run that uses the settings as a user does: it starts, saves an estimate (a recent file),
 // opens the File menu (which reads the list again) and ends (which saves the window places).
 void UseSettingsInARun(const QString& saved) {
-    auto s = gt::Start(2, true);
+    auto s = gt::Start(NodeType::NetworkNode, true);
     QVERIFY(s);
     Program& p = *s->program;
     gt::ScriptedChooser chooser;
     chooser.Expect(saved);
     if (QFile::exists(saved)) s->boxes.Expect(MBID_OK);  // the overwrite question
-    p.ProcessMenuItem(10014);
-    QMenu* file = p.mainWindow()->findChild<QMenu*>(QStringLiteral("menu_10010"));
+    p.commands().ProcessMenuItem(IDM_SAVE_AS);
+    QMenu* file = p.windows().mainWindow()->findChild<QMenu*>(QStringLiteral("menu_10010"));
     QVERIFY(file);
-    file->popup(p.mainWindow()->mapToGlobal(QPoint(10, 10)));
+    file->popup(p.windows().mainWindow()->mapToGlobal(QPoint(10, 10)));
     file->hide();
     // The run keeps its recent files, saved or not.
     QCOMPARE(RecentFiles::Files(), QStringList{saved});
@@ -321,12 +322,12 @@ void UserSettingsTest::anotherUsersFileBehindALinkStaysTheirs() {
     QFile::remove(Saved());
     {
         gt::StandardErrorCapture capture;
-        auto s = gt::Start(2, true);
+        auto s = gt::Start(NodeType::NetworkNode, true);
         QVERIFY(s);
         QCOMPARE(RecentFiles::Files(), QStringList{QStringLiteral("/home/them/theirs.dat")});
         gt::ScriptedChooser chooser;
         chooser.Expect(Saved());
-        s->program->ProcessMenuItem(10014);
+        s->program->commands().ProcessMenuItem(IDM_SAVE_AS);
         Exit(*s);
         QVERIFY2(OwnLines(capture).isEmpty(), qPrintable(OwnLines(capture).join(QLatin1Char('|'))));
     }
@@ -354,7 +355,7 @@ void UserSettingsTest::oversizedFileIsLeftAsItIs() {
     {
         gt::StandardErrorCapture capture;
         {
-            auto s = gt::Start(2, true);
+            auto s = gt::Start(NodeType::NetworkNode, true);
             QVERIFY(s);
             QVERIFY(RecentFiles::Files().isEmpty());  // the defaults
         }

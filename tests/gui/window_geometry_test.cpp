@@ -97,18 +97,18 @@ void WindowGeometryTest::placesAndSizesComeBackOnTheNextRun() {
     QPoint mainAt, majorAt, networkAt;
     QSize majorSize, networkSize;
     {
-        auto s = gui::test::Start(CONFIG_NN);
+        auto s = gui::test::Start(NodeType::NetworkNode);
         QVERIFY(s);
         Program& p = *s->program;
-        TaskWindow* major = p.OpenTask(TASK_MAJOR);
-        TaskWindow* network = p.OpenTask(TASK_NETWORK);
+        TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
+        TaskWindow* network = p.commands().OpenTask(TASK_NETWORK);
         networkSize = network->size();
-        p.mainWindow()->move(300, 200);
+        p.windows().mainWindow()->move(300, 200);
         major->move(1400, 120);
         major->resize(major->size() - QSize(40, 30));
         network->move(150, 320);
         network->hide();  // a closed task window keeps its place too
-        mainAt = p.mainWindow()->frameGeometry().topLeft();
+        mainAt = p.windows().mainWindow()->frameGeometry().topLeft();
         majorAt = major->frameGeometry().topLeft();
         majorSize = major->size();
         networkAt = network->frameGeometry().topLeft();
@@ -116,18 +116,18 @@ void WindowGeometryTest::placesAndSizesComeBackOnTheNextRun() {
         QCOMPARE(majorAt, QPoint(1400, 120));
         Exit(*s);
     }
-    auto s = gui::test::Start(CONFIG_NN, true);
+    auto s = gui::test::Start(NodeType::NetworkNode, true);
     QVERIFY(s);
     Program& p = *s->program;
-    QCOMPARE(p.mainWindow()->frameGeometry().topLeft(), mainAt);
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    QCOMPARE(p.windows().mainWindow()->frameGeometry().topLeft(), mainAt);
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
     QCOMPARE(major->frameGeometry().topLeft(), majorAt);
     QCOMPARE(major->size(), majorSize);
-    TaskWindow* network = p.OpenTask(TASK_NETWORK);
+    TaskWindow* network = p.commands().OpenTask(TASK_NETWORK);
     QCOMPARE(network->frameGeometry().topLeft(), networkAt);
     QCOMPARE(network->size(), networkSize);
     // A window that was never opened stands where it always does.
-    TaskWindow* dynamic = p.OpenTask(TASK_DYNAMIC);
+    TaskWindow* dynamic = p.commands().OpenTask(TASK_DYNAMIC);
     QVERIFY(OnAScreen(dynamic));
 }
 
@@ -142,15 +142,15 @@ void WindowGeometryTest::aPlaceOffTodaysScreensIsBroughtBack() {
         settings->setValue(QStringLiteral("windows/Network/position"), QPoint(2250, 700));
         settings->setValue(QStringLiteral("windows/Network/size"), QSize(100, 100));
     }
-    auto s = gui::test::Start(CONFIG_NN, true);
+    auto s = gui::test::Start(NodeType::NetworkNode, true);
     QVERIFY(s);
     Program& p = *s->program;
-    QVERIFY(OnAScreen(p.mainWindow()));
-    TaskWindow* major = p.OpenTask(TASK_MAJOR);
+    QVERIFY(OnAScreen(p.windows().mainWindow()));
+    TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
     QVERIFY(OnAScreen(major));
     QCOMPARE(major->frameGeometry().topLeft(), QPoint(0, 0));
     QCOMPARE(major->frameGeometry().size(), QSize(1280, 800));  // shrunk to the screen it is on
-    TaskWindow* network = p.OpenTask(TASK_NETWORK);
+    TaskWindow* network = p.commands().OpenTask(TASK_NETWORK);
     QVERIFY(OnAScreen(network));
     QVERIFY(network->frameGeometry().intersects(QRect(1280, 0, 1024, 768)));  // still the right screen
     const CharMetrics& m = p.metrics();
@@ -186,27 +186,28 @@ void WindowGeometryTest::aWindowNeverShownKeepsItsPlace() {
 }
 
 void WindowGeometryTest::aTinyRememberedSizeStillShowsTheWindow_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<int>("task");
     QTest::addColumn<QString>("key");
-    QTest::newRow("Major Node Activation") << int(CONFIG_NN) << int(TASK_MAJOR) << QStringLiteral("Major");
+    QTest::newRow("Major Node Activation")
+        << NodeType::NetworkNode << int(TASK_MAJOR) << QStringLiteral("Major");
     QTest::newRow("Session Establishment, subarea")
-        << int(CONFIG_SUBAREA) << int(TASK_SESSION) << QStringLiteral("Session");
+        << NodeType::Subarea << int(TASK_SESSION) << QStringLiteral("Session");
     QTest::newRow("Session Establishment, network node")
-        << int(CONFIG_NN) << int(TASK_SESSION) << QStringLiteral("Session2");
+        << NodeType::NetworkNode << int(TASK_SESSION) << QStringLiteral("Session2");
 }
 
 // A stored size too small to show anything (a settings file edited by hand) brings the window
 // back with its menu bar, its status and info lines and its first field whole.
 void WindowGeometryTest::aTinyRememberedSizeStillShowsTheWindow() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(int, task);
     QFETCH(QString, key);
     UserSettings()->clear();
     UserSettings()->setValue(QStringLiteral("windows/%1/size").arg(key), QSize(1, 1));
     auto s = gui::test::Start(config, true);
     QVERIFY(s);
-    TaskWindow* w = s->program->OpenTask(task);
+    TaskWindow* w = s->program->commands().OpenTask(task);
     QVERIFY(w);
     QCOMPARE(w->objectName(), key);
     QVERIFY(w->statusLine()->isVisible());

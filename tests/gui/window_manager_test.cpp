@@ -13,6 +13,8 @@
 #include "config_texts.h"
 #include "controls/message_box.h"
 #include "gui_fixture.h"
+#include "menu_ids.h"
+#include "planning/chart_dialog.h"
 #include "planning/storage_chart.h"
 #include "planning/what_if.h"
 #include "task_texts.h"
@@ -66,13 +68,13 @@ private slots:
 };
 
 void WindowManagerTest::everyWindowFirstStandsWhereItIsAsked_data() {
-    QTest::addColumn<int>("config");
-    QTest::newRow("network node") << int(CONFIG_NN);
-    QTest::newRow("subarea") << int(CONFIG_SUBAREA);
+    QTest::addColumn<NodeType>("config");
+    QTest::newRow("network node") << NodeType::NetworkNode;
+    QTest::newRow("subarea") << NodeType::Subarea;
 }
 
 void WindowManagerTest::everyWindowFirstStandsWhereItIsAsked() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     auto s = gui::test::Start(config);
     QVERIFY(s);
     Program& p = *s->program;
@@ -80,10 +82,11 @@ void WindowManagerTest::everyWindowFirstStandsWhereItIsAsked() {
         QWidget* window;
         int x, y;  // from the lower left corner of the available area
     };
-    QList<Asked> asked{{p.mainWindow(), kMainX, kMainY}};
+    QList<Asked> asked{{p.windows().mainWindow(), kMainX, kMainY}};
     for (int task = 0; task < int(kTaskNames.size()); ++task)
         if (false)
-            if (TaskWindow* w = p.OpenTask(task)) asked.append({w, w->windowLayout().x, w->windowLayout().y});
+            if (TaskWindow* w = p.commands().OpenTask(task))
+                asked.append({w, w->windowLayout().x, w->windowLayout().y});
     for (const Asked& a : asked) {
         QVERIFY2(Framed(a.window), qPrintable(a.window->objectName()));
         const QRect area = a.window->screen()->availableGeometry();
@@ -93,11 +96,11 @@ void WindowManagerTest::everyWindowFirstStandsWhereItIsAsked() {
     }
     // The windows of their own open a little below and right of the main window, moved up
     // or left as far as they must to lie on the screen.
-    const QPoint ownAt = p.mainWindow()->frameGeometry().topLeft() + QPoint(40, 40);
-    p.OpenStorageChart();
-    p.OpenWhatIf();
-    for (QWidget* w :
-         {static_cast<QWidget*>(p.storageChartWindow()), static_cast<QWidget*>(p.whatIfWindow())}) {
+    const QPoint ownAt = p.windows().mainWindow()->frameGeometry().topLeft() + QPoint(40, 40);
+    p.commands().OpenStorageChart();
+    p.commands().OpenWhatIf();
+    for (QWidget* w : {static_cast<QWidget*>(p.windows().storageChartWindow()),
+                       static_cast<QWidget*>(p.windows().whatIfWindow())}) {
         QVERIFY2(Framed(w), qPrintable(w->objectName()));
         const QRect area = w->screen()->availableGeometry();
         const QSize size = w->frameGeometry().size();
@@ -105,8 +108,9 @@ void WindowManagerTest::everyWindowFirstStandsWhereItIsAsked() {
                               std::min(ownAt.y(), area.top() + area.height() - size.height()));
         QTRY_VERIFY2(w->frameGeometry().topLeft() == expected, qPrintable(Describe(w)));
     }
-    p.ProcessMenuItem(10033);  // the breakdown stays where the toolkit puts it, on the screen
-    QWidget* breakdown = p.breakdownWindow();
+    p.commands().ProcessMenuItem(
+        IDM_BREAKDOWN);  // the breakdown stays where the toolkit puts it, on the screen
+    QWidget* breakdown = p.windows().breakdownWindow();
     QVERIFY(Framed(breakdown));
     QTRY_VERIFY2(breakdown->screen()->availableGeometry().contains(breakdown->frameGeometry()),
                  qPrintable(Describe(breakdown)));
@@ -117,20 +121,20 @@ void WindowManagerTest::rememberedPlacesComeBackOnEveryRun() {
     const QPoint mainAt(200, 300), majorAt(520, 140), networkAt(150, 520);
     QSize majorSize;
     {
-        auto s = gui::test::Start(CONFIG_NN);
+        auto s = gui::test::Start(NodeType::NetworkNode);
         QVERIFY(s);
         Program& p = *s->program;
-        TaskWindow* major = p.OpenTask(TASK_MAJOR);
-        TaskWindow* network = p.OpenTask(TASK_NETWORK);
-        for (QWidget* w : {static_cast<QWidget*>(p.mainWindow()), static_cast<QWidget*>(major),
+        TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
+        TaskWindow* network = p.commands().OpenTask(TASK_NETWORK);
+        for (QWidget* w : {static_cast<QWidget*>(p.windows().mainWindow()), static_cast<QWidget*>(major),
                            static_cast<QWidget*>(network)})
             QVERIFY2(Framed(w), qPrintable(w->objectName()));
         // Where the user leaves them.
-        p.mainWindow()->move(mainAt);
+        p.windows().mainWindow()->move(mainAt);
         major->move(majorAt);
         major->resize(major->size() - QSize(40, 30));
         network->move(networkAt);
-        QTRY_COMPARE(p.mainWindow()->frameGeometry().topLeft(), mainAt);
+        QTRY_COMPARE(p.windows().mainWindow()->frameGeometry().topLeft(), mainAt);
         QTRY_COMPARE(major->frameGeometry().topLeft(), majorAt);
         QTRY_COMPARE(network->frameGeometry().topLeft(), networkAt);
         majorSize = major->size();
@@ -141,16 +145,16 @@ void WindowManagerTest::rememberedPlacesComeBackOnEveryRun() {
     // Each run saves the places again: a place that moved a little on each run would show
     // by the second.
     for (int run = 2; run <= 3; ++run) {
-        auto s = gui::test::Start(CONFIG_NN, true);
+        auto s = gui::test::Start(NodeType::NetworkNode, true);
         QVERIFY(s);
         Program& p = *s->program;
-        QVERIFY(Framed(p.mainWindow()));
-        QTRY_COMPARE(p.mainWindow()->frameGeometry().topLeft(), mainAt);
-        TaskWindow* major = p.OpenTask(TASK_MAJOR);
+        QVERIFY(Framed(p.windows().mainWindow()));
+        QTRY_COMPARE(p.windows().mainWindow()->frameGeometry().topLeft(), mainAt);
+        TaskWindow* major = p.commands().OpenTask(TASK_MAJOR);
         QVERIFY(Framed(major));
         QTRY_COMPARE(major->size(), majorSize);
         QTRY_COMPARE(major->frameGeometry().topLeft(), majorAt);
-        TaskWindow* network = p.OpenTask(TASK_NETWORK);
+        TaskWindow* network = p.commands().OpenTask(TASK_NETWORK);
         QVERIFY(Framed(network));
         QTRY_COMPARE(network->frameGeometry().topLeft(), networkAt);
         Exit(*s);

@@ -10,15 +10,17 @@
 #include "app/main_window.h"
 #include "files/print_dialog.h"
 #include "gui_fixture.h"
+#include "menu_ids.h"
 
 using namespace kalmir::gui;
+using kalmir::NodeType;
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("report-type.png");
     test::PinFont();
-    auto s = test::Start(2);
+    auto s = test::Start(NodeType::NetworkNode);
     if (!s) return 1;
     s->boxes.Expect(MBID_OK);
     bool saved = false;
@@ -29,6 +31,6 @@ int main(int argc, char** argv) {
         saved = d->grab().save(file);
         d->done(PrintDlgProc::kCancelResult);
     });
-    s->program->ProcessMenuItem(10015);
+    s->program->commands().ProcessMenuItem(kalmir::IDM_PRINT);
     return saved ? 0 : 1;
 }

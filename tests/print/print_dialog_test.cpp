@@ -23,6 +23,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "gui_fixture.h"
+#include "menu_ids.h"
 #include "print_server.h"
 #include "temp_folder.h"
 
@@ -136,7 +137,7 @@ void PrintDialogTest::RunDialog(ui::StartedProgram& s, const std::function<void(
         handle(d);
         if (d->isVisible()) Press(d, D::ID_CANCEL);
     });
-    s.program->ProcessMenuItem(10015);
+    s.program->commands().ProcessMenuItem(IDM_PRINT);
     QVERIFY(seen);
     QVERIFY(s.modals.unexpected.isEmpty());
 }
@@ -144,7 +145,7 @@ void PrintDialogTest::RunDialog(ui::StartedProgram& s, const std::function<void(
 void PrintDialogTest::opensAsTheProgramLeftIt() {
     Service service(Service::Ready);
     QVERIFY(service.ok);
-    auto s = ui::Start(2);
+    auto s = ui::Start(NodeType::NetworkNode);
     QVERIFY(s);
     RunDialog(*s, [](D* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Report Type"));
@@ -232,7 +233,7 @@ void PrintDialogTest::okChecksInOrderAndWritesNothing() {
     QFETCH(int, focus);
     Service service(Service::Ready);
     QVERIFY(service.ok);
-    auto s = ui::Start(2);
+    auto s = ui::Start(NodeType::NetworkNode);
     QVERIFY(s);
     s->boxes.Expect(MBID_OK);
     RunDialog(*s, [&](D* d) {
@@ -258,27 +259,28 @@ void PrintDialogTest::okChecksInOrderAndWritesNothing() {
 }
 
 void PrintDialogTest::printedReportArrivesWholeAsOneJob_data() {
-    QTest::addColumn<int>("config");
+    QTest::addColumn<NodeType>("config");
     QTest::addColumn<bool>("breakdown");
     QTest::addColumn<bool>("summary");
     QTest::addColumn<bool>("file");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("job");
     // Printer only: the temporary file of the kind, whatever name was typed.
-    QTest::newRow("printer only, breakdown") << 2 << true << false << false << "Printer only"
-                                             << "$$brk99.dat";
-    QTest::newRow("printer only, summary") << 5 << false << true << false << ""
+    QTest::newRow("printer only, breakdown")
+        << NodeType::NetworkNode << true << false << false << "Printer only"
+        << "$$brk99.dat";
+    QTest::newRow("printer only, summary") << NodeType::MigrationDataHost << false << true << false << ""
                                            << "$$sum99.dat";
     // 40 characters of two bytes each: a description of 40 characters, kept whole.
     QTest::newRow("printer only, both")
-        << 3 << true << true << false << QString(40, QChar(0xe9)) << "$$both99.dat";
+        << NodeType::Subarea << true << true << false << QString(40, QChar(0xe9)) << "$$both99.dat";
     // File and printer: the file under the name typed, which is the job's name too.
-    QTest::newRow("file and printer, both") << 4 << true << true << true << ""
+    QTest::newRow("file and printer, both") << NodeType::InterchangeNode << true << true << true << ""
                                             << "weekly.rep";
 }
 
 void PrintDialogTest::printedReportArrivesWholeAsOneJob() {
-    QFETCH(int, config);
+    QFETCH(NodeType, config);
     QFETCH(bool, breakdown);
     QFETCH(bool, summary);
     QFETCH(bool, file);
@@ -347,7 +349,7 @@ void PrintDialogTest::withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly() {
     QFETCH(QString, mentions);
     Service service(static_cast<Service::Kind>(kind));
     QVERIFY(service.ok);
-    auto s = ui::Start(1);
+    auto s = ui::Start(NodeType::EndNode);
     QVERIFY(s);
     const QString name = QStringLiteral("only.rep");
     s->boxes.Expect(MBID_OK);  // the warning
@@ -376,7 +378,7 @@ void PrintDialogTest::withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly() {
     }
     QCOMPARE(warning.id, 0);
     QCOMPARE(warning.style, std::uint32_t(0x4020 | MB_SYSTEMMODAL));
-    QCOMPARE(warning.owner, static_cast<QWidget*>(s->program->mainWindow()));
+    QCOMPARE(warning.owner, static_cast<QWidget*>(s->program->windows().mainWindow()));
     QCOMPARE(s->boxes.shown[1].title, QStringLiteral("Report Format"));
     QVERIFY(ReadAll(name.toStdString()).find("Summary Report") != std::string::npos);
     if (kind != Service::Stopped) {
@@ -387,7 +389,7 @@ void PrintDialogTest::withoutAPrinterTheDialogSaysWhyAndOffersFilesOnly() {
 void PrintDialogTest::reportFileThatCannotBeCreatedIsReportedAndTheDialogStaysOpen() {
     Service service(Service::Ready);
     QVERIFY(service.ok);
-    auto s = ui::Start(3);
+    auto s = ui::Start(NodeType::Subarea);
     QVERIFY(s);
     QSignalSpy done(s->program.get(), &Program::printDone);
     const QString name = QStringLiteral("no such folder/x.rep");
@@ -449,7 +451,7 @@ void PrintDialogTest::dataFileIsReplacedOnlyWhenTheUserSaysYes() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(old);
     }
-    auto s = ui::Start(2);
+    auto s = ui::Start(NodeType::NetworkNode);
     QVERIFY(s);
     QSignalSpy done(s->program.get(), &Program::printDone);
     if (answer != 0) s->boxes.Expect(answer);
@@ -496,7 +498,7 @@ void PrintDialogTest::dataFileIsReplacedOnlyWhenTheUserSaysYes() {
 void PrintDialogTest::serviceStoppedAfterStartUpIsReportedByThePrintingThread() {
     Service service(Service::Ready);
     QVERIFY(service.ok);
-    auto s = ui::Start(2);
+    auto s = ui::Start(NodeType::NetworkNode);
     QVERIFY(s);
     QSignalSpy done(s->program.get(), &Program::printDone);
     s->boxes.Expect(MBID_OK);
@@ -553,7 +555,7 @@ void PrintDialogTest::exitWithAServiceThatDoesNotAnswerTellsStandardErrorWhatWas
     Service service(Service::Ready);
     QVERIFY(service.ok);
     ui::SetPrintWait(std::chrono::seconds(1));
-    auto s = ui::Start(2);
+    auto s = ui::Start(NodeType::NetworkNode);
     QVERIFY(s);
     Program& p = *s->program;
     QCOMPARE(p.SettledPrinter().state, print::PrinterStatus::State::Ready);
@@ -563,7 +565,7 @@ void PrintDialogTest::exitWithAServiceThatDoesNotAnswerTellsStandardErrorWhatWas
     for (const char* job : {"first", "second", "third"}) QVERIFY(p.printer().PMGPrintFile(report, job));
     StandardErrorCapture err(service.server.folder() + "/stderr");
     s->boxes.Expect(MBID_YES);
-    p.mainWindow()->close();
+    p.windows().mainWindow()->close();
     const QString text = err.Stop();
     service.server.Pause(false);
     QCOMPARE(s->exits, 1);
@@ -585,7 +587,7 @@ void PrintDialogTest::exitWithAServiceThatDoesNotAnswerTellsStandardErrorWhatWas
 void PrintDialogTest::escapeDoesNotCloseCancelAndTheCloseButtonDo() {
     Service service(Service::Ready);
     QVERIFY(service.ok);
-    auto s = ui::Start(2);
+    auto s = ui::Start(NodeType::NetworkNode);
     QVERIFY(s);
     RunDialog(*s, [](D* d) {
         QTest::keyClick(d, Qt::Key_Escape);
@@ -605,7 +607,7 @@ void PrintDialogTest::escapeDoesNotCloseCancelAndTheCloseButtonDo() {
 void PrintDialogTest::helpGoesThroughTheProgramsHelp() {
     Service service(Service::Ready);
     QVERIFY(service.ok);
-    auto s = ui::Start(2);
+    auto s = ui::Start(NodeType::NetworkNode);
     QVERIFY(s);
     HelpRouter& help = s->program->help();
     RunDialog(*s, [&](D* d) {

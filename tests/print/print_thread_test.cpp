@@ -135,7 +135,7 @@ struct OnePrinter {
 
 std::string SummaryAndBreakdown() {
     Estimate e;
-    e.config = 2;
+    e.config = NodeType::NetworkNode;
     e.InitializeValues();
     e.RecalculateAtStartUp();
     return ReportText(e, REPORT_BOTH, "Weekly sizing", ReportTime{2024, 3, 9, 14, 5});
@@ -240,7 +240,7 @@ TEST(PrintThread, EachRequestPrintsTheReportAsItWasWhenPosted) {
         OnePrinter p;
         ASSERT_TRUE(p.ready);
         Estimate e;
-        e.config = 2;
+        e.config = NodeType::NetworkNode;
         e.InitializeValues();
         e.RecalculateAtStartUp();
         const std::string typed = c.typed.empty() ? "" : p.server.folder() + "/" + c.typed;

@@ -30,7 +30,8 @@ QLabel* MakeLine(QWidget* parent, int id, const QString& text) {
 MainWindow::MainWindow(Program& program) : program_(program) {
     setObjectName(QStringLiteral("Mainwin"));
     setWindowTitle(ToQString(gui_text::kAppName));
-    menus_ = new MenuSet(this, kMainMenu, kMainMenu, [this](int id) { program_.ProcessMenuItem(id); });
+    menus_ =
+        new MenuSet(this, kMainMenu, kMainMenu, [this](int id) { program_.commands().ProcessMenuItem(id); });
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("main_client"));
@@ -51,7 +52,7 @@ MainWindow::MainWindow(Program& program) : program_(program) {
     SetTaskEntries(kAllTasks);
     // Enter and a double click both open the chosen task.
     connect(list_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { program_.OpenTask(list_->row(item)); });
+            [this](QListWidgetItem* item) { program_.commands().OpenTask(list_->row(item)); });
 
     menus_->Check(IDM_STORAGE_TOTALS, true);
     menus_->Check(IDM_EQUATION, true);
@@ -115,7 +116,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 void MainWindow::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::WindowStateChange) program_.MinRestoreDlgWindows(isMinimized());
+    if (e->type() == QEvent::WindowStateChange) program_.windows().MinRestoreDlgWindows(isMinimized());
     QMainWindow::changeEvent(e);
 }
 

@@ -39,7 +39,7 @@ public:
 
 private:
     struct Values {
-        std::uint16_t config = 0;
+        NodeType config = NodeType::None;
         std::array<std::int32_t, kFieldCount> value{};
         bool operator==(const Values&) const = default;
     };

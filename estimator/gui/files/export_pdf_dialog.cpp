@@ -22,7 +22,7 @@
 #include "files/print_dialog.h"
 #include "format.h"
 #include "help/help_system.h"
-#include "report_pdf.h"
+#include "pdf_module.h"
 #include "report_texts.h"
 #include "reports.h"
 
@@ -149,7 +149,8 @@ bool ExportPdfDialog::Export() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string report =
         ReportText(program_.estimate(), filetype(), text, ReportTimeNow().value_or(LocalReportTime()));
-    const FileResult r = WriteReportPdf(path, report, ReportPdfTitle(filetype(), text), LocalePaperSize());
+    const FileResult r =
+        WritePdfReportByModule("kalmir-pdf.so", KALMIR_PDF_MODULE_DIR, path, report, filetype(), text);
     QApplication::restoreOverrideCursor();
     if (!r)
         MessageBox(this, ToQString(r.message), ToQString(et::kFailureTitle), et::kIdExportFailed,
@@ -158,7 +159,7 @@ bool ExportPdfDialog::Export() {
 }
 
 void ExportPdf(Program& program) {
-    ExportPdfDialog dialog(program, program.mainWindow());
+    ExportPdfDialog dialog(program, program.windows().mainWindow());
     if (HelpSystem* help = program.helpSystem()) help->Associate(&dialog, IDM_EXPORT_PDF);
     dialog.exec();
 }

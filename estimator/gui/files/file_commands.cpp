@@ -21,6 +21,7 @@
 #include "config_texts.h"
 #include "desktop_texts.h"
 #include "estimate_json.h"
+#include "field_ids.h"
 #include "file_start.h"
 #include "file_texts.h"
 #include "files/file_name.h"
@@ -146,12 +147,12 @@ FileCommands::FileCommands(Program& program) : program_(program), folder_(QDir::
 QWidget* FileCommands::Owner() const {
     // Before the main window shows (a file named at start-up) the boxes stand on their own,
     // in the middle of the screen.
-    QWidget* main = program_.mainWindow();
+    QWidget* main = program_.windows().mainWindow();
     return main && main->isVisible() ? main : nullptr;
 }
 
 void FileCommands::EnableSave(bool enabled) {
-    program_.EnableMenuItem(Frame::Main, IDM_SAVE, enabled);
+    program_.windows().EnableMenuItem(Frame::Main, IDM_SAVE, enabled);
 }
 
 void FileCommands::Take(const QString& path, CurrentFile::Taken how, bool userData) {
@@ -195,7 +196,7 @@ bool FileCommands::ChooseFile(FileDialogRequest::Style style, std::string_view t
 }
 
 void FileCommands::OpenUserData() {
-    program_.HideDlgWindows();
+    program_.commands().HideDlgWindows();
     QString path;
     if (ChooseFile(FileDialogRequest::Style::Open, ct::kOpenFileTitle, &path)) OpenUserDataFile(path);
 }
@@ -218,7 +219,8 @@ bool FileCommands::UnsavedChangesSettled(const QString& path, bool* saved) {
         case MBID_SAVE: {
             // Save as Save does it, with its own questions; without a file to save to (or
             // with Save unavailable) as Save as does it.
-            const bool canSave = !szFullFile_.isEmpty() && program_.menus(Frame::Main)->IsEnabled(IDM_SAVE);
+            const bool canSave =
+                !szFullFile_.isEmpty() && program_.windows().menus(Frame::Main)->IsEnabled(IDM_SAVE);
             *saved = canSave ? Save() : SaveAs();
             return *saved;
         }
@@ -267,19 +269,19 @@ std::optional<UserData> FileCommands::ReadUserData(const QString& path) {
 bool FileCommands::TakeUserData(const QString& path, const UserData& data) {
     Estimate& e = program_.estimate();
     if (data.config != e.config) {
-        const std::uint16_t old = e.config;
-        program_.HideDlgWindows();
+        const NodeType old = e.config;
+        program_.commands().HideDlgWindows();
         e.config = data.config;
-        const std::size_t i = data.config - 1u;
-        if (!program_.UpdateCnfg(old, FindConfigText(data.config)->menuItem, ct::kUserDataConfigName[i],
-                                 ft::kUserDataConfigNotice[i]))
+        const std::size_t i = CodeOf(data.config) - 1u;
+        if (!program_.commands().UpdateCnfg(old, FindConfigText(data.config)->menuItem,
+                                            ct::kUserDataConfigName[i], ft::kUserDataConfigNotice[i]))
             return false;
     }
     e.fieldlst = data.fieldlst;
     // The title's marker compares with the values the file holds, also when an open
     // window's rules then move one of them (a file written outside those rules).
     Take(path, CurrentFile::Taken::Read, true);
-    program_.PutAllValues([](int) { return true; });
+    program_.editing().PutAllValues([](int) { return true; });
     e.RecalculateAll();
     return true;
 }
@@ -307,7 +309,7 @@ void FileCommands::OpenRecentFile(const QString& path) {
         program_.recentFiles()->Remove(path);
         return;
     }
-    program_.HideDlgWindows();
+    program_.commands().HideDlgWindows();
     OpenUserDataFile(path);
 }
 
@@ -347,7 +349,7 @@ void FileCommands::OpenHostData() {
     if (CommandBox(Owner(), Joined(ct::kUseHostData, ct::kUseHostDataEnd), ct::kUseHostDataTitle, ct::kIdNone,
                    MB_OKCANCEL) != MBID_OK)
         return;
-    program_.HideDlgWindows();
+    program_.commands().HideDlgWindows();
     QString path;
     if (ChooseFile(FileDialogRequest::Style::Open, ct::kOpenHostDataTitle, &path)) OpenHostDataFile(path);
 }
@@ -391,13 +393,14 @@ bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
 
     // The node type the capture names: the switch resets every field first.
     Estimate& e = program_.estimate();
-    if (const std::optional<std::uint16_t> type = HostNodeType(parse.cmdlst); type && *type != e.config) {
-        const std::uint16_t old = e.config;
+    if (const std::optional<NodeType> type = HostNodeType(parse.cmdlst); type && *type != e.config) {
+        const NodeType old = e.config;
         e.config = *type;
-        const std::size_t i = *type - 1u;
+        const std::size_t i = CodeOf(*type) - 1u;
         const ConfigText* text = FindConfigText(*type);
-        if (!program_.UpdateCnfg(old, text->menuItem, text->nodeType,
-                                 Joined(ft::kHostDataConfigNotice[i], ft::kHostDataConfigNoticeEnd)))
+        if (!program_.commands().UpdateCnfg(
+                old, text->menuItem, text->nodeType,
+                Joined(ft::kHostDataConfigNotice[i], ft::kHostDataConfigNoticeEnd)))
             return false;
     }
 
@@ -408,7 +411,7 @@ bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
     };
     TransferHostData(e, parse.cmdlst, report);
     // Fields 71 and 81 take their new upper limits with the value.
-    program_.PutAllValues([](int n) { return n == 71 || n == 81; });
+    program_.editing().PutAllValues([](int n) { return n == kLUsWithAPPLs || n == kDynamicallyDefinedLUs; });
     e.RecalculateAtStartUp();
     Take(path, CurrentFile::Taken::Read, false);
 
@@ -422,7 +425,7 @@ bool FileCommands::TakeCapture(const QString& path, const HostParse& parse) {
     return true;
 }
 
-std::optional<std::uint16_t> FileCommands::StartFile::nodeType() const {
+std::optional<NodeType> FileCommands::StartFile::nodeType() const {
     if (const auto* data = std::get_if<UserData>(&contents)) return data->config;
     return HostNodeType(std::get<HostParse>(contents).cmdlst);
 }

@@ -45,7 +45,7 @@ public:
         QString path;
         std::variant<UserData, HostParse> contents;
         // The node type the file brings, if it names one.
-        std::optional<std::uint16_t> nodeType() const;
+        std::optional<NodeType> nodeType() const;
     };
     // The file's checks, with the messages of the open flows; empty when it cannot be used
     // (a name that does not exist is offered for creating, as Open user data offers it).

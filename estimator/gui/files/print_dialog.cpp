@@ -101,7 +101,7 @@ void PrintDlgProc::InitDlg(const print::PrinterStatus& printer) {
     prtinstall_ = printer.state == print::PrinterStatus::State::Ready;
     if (!prtinstall_) {
         const Warning w = PrinterWarning(printer);
-        DisplayMsgBox(nullptr, program_.mainWindow(), ToQString(w.text), ToQString(w.title), 0,
+        DisplayMsgBox(nullptr, program_.windows().mainWindow(), ToQString(w.text), ToQString(w.title), 0,
                       kWarningStyle);
         if (QWidget* box = controls_.control(ID_PRINTER)) box->setEnabled(false);
     }

@@ -106,7 +106,7 @@ private:
     void MarkStale();
 
     const Estimate& estimate_;
-    std::uint16_t config_ = 0;
+    NodeType config_ = NodeType::None;
     QComboBox* field_ = nullptr;
     QSpinBox* from_ = nullptr;
     QSpinBox* to_ = nullptr;

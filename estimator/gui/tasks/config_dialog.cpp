@@ -25,7 +25,7 @@ ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit
     }
     setFixedSize(controls_.size());
     setModal(true);
-    for (std::uint16_t code = CONFIG_EN; code <= CONFIG_MDH; ++code) {
+    for (const NodeType code : kNodeTypes) {
         const int id = FindConfigText(code)->radioButton;
         // However the button was chosen: clicked, by the arrow keys, or through a screen
         // reader's toggle action.
@@ -37,7 +37,7 @@ ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit
     if (auto* ok = controls_.as<QPushButton>(kOk)) {
         ok->setEnabled(false);
         connect(ok, &QPushButton::clicked, this, [this] {
-            if (config_ != CONFIG_NONE) accept();
+            if (config_ != NodeType::None) accept();
         });
     }
     if (auto* help = controls_.as<QPushButton>(kHelp)) {
@@ -49,9 +49,9 @@ ConfigDlgProc::ConfigDlgProc(const CharMetrics& m, std::function<bool()> askExit
 }
 
 void ConfigDlgProc::OnControl(int id) {
-    for (std::uint16_t code = CONFIG_EN; code <= CONFIG_MDH; ++code)
+    for (const NodeType code : kNodeTypes)
         if (FindConfigText(code)->radioButton == id) config_ = code;
-    if (auto* ok = controls_.as<QPushButton>(kOk)) ok->setEnabled(config_ != CONFIG_NONE);
+    if (auto* ok = controls_.as<QPushButton>(kOk)) ok->setEnabled(config_ != NodeType::None);
 }
 
 void ConfigDlgProc::closeEvent(QCloseEvent* e) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "config_texts.h"
 #include "controls/dialog_builder.h"
 #include "help/help_request.h"
 
@@ -25,7 +26,7 @@ public:
     // The help instance the Help button asks: it shows the panel of the chosen node type.
     void SetHelp(HelpRouter* help) { help_ = help; }
 
-    std::uint16_t config() const { return config_; }
+    NodeType config() const { return config_; }
     bool exitChosen() const { return exitChosen_; }
     const DialogControls& controls() const { return controls_; }
 
@@ -42,7 +43,7 @@ private:
     DialogControls controls_;
     std::function<bool()> askExit_;
     HelpRouter* help_ = nullptr;
-    std::uint16_t config_ = 0;
+    NodeType config_ = NodeType::None;
     bool exitChosen_ = false;
 };
 

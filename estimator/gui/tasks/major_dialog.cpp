@@ -46,8 +46,10 @@ void MajNodeDlgProc::AfterFieldsLoaded() {
 }
 
 int MajNodeDlgProc::SpecialHelpPanel(int control) const {
-    const std::uint16_t config = estimate().config;
-    return control == kSNAPUsControl && (config == CONFIG_EN || config == CONFIG_MDH) ? kSNAPUsPanel : 0;
+    const NodeType config = estimate().config;
+    return control == kSNAPUsControl && (config == NodeType::EndNode || config == NodeType::MigrationDataHost)
+               ? kSNAPUsPanel
+               : 0;
 }
 
 void MajNodeDlgProc::Control(int id, Notify code) {

@@ -9,7 +9,7 @@
 namespace kalmir::gui {
 namespace {
 
-constexpr int kMaxLogons = 564, kMaxLogonsPanel = 15015;
+constexpr int kMaxLogons = 500 + kMaximumLogons, kMaxLogonsPanel = 15015;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ DynamicDlgProc::DynamicDlgProc(Program& program, TaskWindow& frame)
 
 // Maximum number of logons has a panel of its own outside a Subarea node.
 int DynamicDlgProc::SpecialHelpPanel(int control) const {
-    return control == kMaxLogons && estimate().config != CONFIG_SUBAREA ? kMaxLogonsPanel : 0;
+    return control == kMaxLogons && estimate().config != NodeType::Subarea ? kMaxLogonsPanel : 0;
 }
 
 }  // namespace kalmir::gui

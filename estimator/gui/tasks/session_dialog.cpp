@@ -18,8 +18,8 @@ Session2DlgProc::Session2DlgProc(Program& program, TaskWindow& frame)
     : SessionDlgProc(program, frame, 14000, SESS2ind) {}
 
 int Session2DlgProc::SpecialHelpPanel(int control) const {
-    const std::uint16_t config = estimate().config;
-    const bool networkNode = config == CONFIG_NN || config == CONFIG_ICN;
+    const NodeType config = estimate().config;
+    const bool networkNode = config == NodeType::NetworkNode || config == NodeType::InterchangeNode;
     switch (control) {
         case 648: return networkNode ? 0 : 14015;  // Cross-network APPL sess.
         case 645: return networkNode ? 0 : 14025;  // Cross-node APPL sess.

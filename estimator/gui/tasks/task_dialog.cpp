@@ -83,7 +83,7 @@ void TaskDialog::Initialise() {
     MenuSet& menus = frame_.menus();
     menus.Enable(IDM_SET_DEFAULTS, false);
     menus.Enable(IDM_UNDO, false);
-    menus.Check(IDM_STORAGE_TOTALS, program_.IsMenuItemChecked(Frame::Main, IDM_STORAGE_TOTALS));
+    menus.Check(IDM_STORAGE_TOTALS, program_.windows().IsMenuItemChecked(Frame::Main, IDM_STORAGE_TOTALS));
     e.firstrun = 1;
     for (std::int16_t n : fields_) {
         record& r = F(n);
@@ -96,7 +96,7 @@ void TaskDialog::Initialise() {
         if (SpinButton* spin = Spin(n)) SetSpinButton2(spin, r);
     }
     const EntryChanges shown = WindowShown(e, frame_.frame());
-    program_.ApplyEntry(shown, this);
+    program_.editing().ApplyEntry(shown, this);
     for (const RangeCorrection& m : shown.messages) ShowRangeMessage(e, m);
     AfterFieldsLoaded();
     if (const int id = FocusAtOpen()) {
@@ -129,7 +129,7 @@ int TaskDialog::FirstField() const {
 
 void TaskDialog::OnControl(int id, Notify code) {
     if (detached_) return;
-    if (openingFocus_ != 0 && program_.controlDepth == 0) {
+    if (openingFocus_ != 0 && !program_.editing().programSets()) {
         // The focus the window opened with, and its comings and goings while the window
         // settles on the screen (a window manager may take it away and give it back), are
         // no edit: until the user acts in the window, they leave the Edit items as the
@@ -152,12 +152,13 @@ void TaskDialog::OnControl(int id, Notify code) {
 void TaskDialog::Dispatch(int id, Notify code) {
     // The field help is asked for is the one the user touched last, not one the program set
     // on the way (SNA PUs set MAXBFRU PUs).
-    if (program_.controlDepth == 0) currentField_ = id;
+    if (!program_.editing().programSets()) currentField_ = id;
     const Estimate::RefreshBatch batch(estimate());
     const bool view = std::exchange(equationView_, frame_.menus().IsChecked(IDM_EQUATION));
-    ++program_.controlDepth;
-    Control(id, code);
-    --program_.controlDepth;
+    {
+        const FieldEditing::ProgramSets programSets(program_.editing());
+        Control(id, code);
+    }
     equationView_ = view;
 }
 
@@ -192,8 +193,8 @@ void TaskDialog::Control(int id, Notify code) {
 
 void TaskDialog::Entry(int n, EntryWay way, std::optional<std::int32_t> shown) {
     Estimate& e = estimate();
-    const EntryChanges c = FinishEntry(e, n, way, shown, program_.TypedEntries());
-    program_.ApplyEntry(c, this);
+    const EntryChanges c = FinishEntry(e, n, way, shown, program_.editing().TypedEntries());
+    program_.editing().ApplyEntry(c, this);
     if (c.checkAfterLeaving) {
         if (SpinButton* spin = Spin(n); spin && c.holdEntry) spin->holdEntry();
         Post([this, n] { FinishAfterLeaving(n); });
@@ -206,11 +207,13 @@ void TaskDialog::Entry(int n, EntryWay way, std::optional<std::int32_t> shown) {
 // again: the field reports last, and its equation is on the info line.
 void TaskDialog::FinishAfterLeaving(int n) {
     Estimate& e = estimate();
-    const EntryChanges c = FinishEntry(e, n, EntryWay::AfterLeaving, std::nullopt, program_.TypedEntries());
+    const EntryChanges c =
+        FinishEntry(e, n, EntryWay::AfterLeaving, std::nullopt, program_.editing().TypedEntries());
     // A field that loses the focus as it is closed reports as a field the program set.
-    ++program_.controlDepth;
-    program_.ApplyEntry(c, this);
-    --program_.controlDepth;
+    {
+        const FieldEditing::ProgramSets programSets(program_.editing());
+        program_.editing().ApplyEntry(c, this);
+    }
     if (c.lineField >= 0) {
         currentField_ = 500 + c.lineField;
         openingFocus_ = 0;

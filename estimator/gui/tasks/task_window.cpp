@@ -231,7 +231,7 @@ void TaskWindow::closeEvent(QCloseEvent* e) {
 }
 
 void TaskWindow::FocusTaskList() {
-    program_.FocusTaskList();
+    program_.commands().FocusTaskList();
 }
 
 // Minimised from its title bar or the window manager's menu, the window hands the focus to
