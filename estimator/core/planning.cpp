@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "breakdown.h"
 #include "estimate_json.h"
@@ -23,6 +25,29 @@
 #include "user_data_file.h"
 
 namespace kalmir {
+
+namespace {
+
+// Threads that are joined when the pool goes out of scope, on every way out (what std::jthread
+// does; the browser build's standard library has no std::jthread).
+class JoiningPool {
+public:
+    JoiningPool() = default;
+    JoiningPool(const JoiningPool&) = delete;
+    JoiningPool& operator=(const JoiningPool&) = delete;
+    ~JoiningPool() {
+        for (std::thread& t : threads_) t.join();
+    }
+    template <class F>
+    void Start(F& work) {
+        threads_.emplace_back(std::ref(work));
+    }
+
+private:
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace
 
 Estimate WithValues(const Estimate& base, std::span<const FieldValue> settings,
                     std::optional<FieldValue> extra) {
@@ -171,8 +196,8 @@ std::optional<std::int32_t> MostThatFitsOfEvery(const Estimate& base, std::span<
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<std::int64_t>(threads, pieces));
     {
-        std::vector<std::jthread> pool;
-        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+        JoiningPool pool;
+        for (unsigned t = 1; t < threads; ++t) pool.Start(work);
         work();
     }
     if (best.load() == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
@@ -184,7 +209,8 @@ std::optional<std::int32_t> MostThatFitsOfEvery(const Estimate& base, std::span<
 // enters nothing but its own figures and the totals they add to.
 bool MovesNoOtherField(int field) {
     if (!DependantsOf(field).empty()) return false;
-    if (std::ranges::find(kSubareaMainFields, field) != kSubareaMainFields.end()) return false;
+    if (std::find(kSubareaMainFields.begin(), kSubareaMainFields.end(), field) != kSubareaMainFields.end())
+        return false;
     if (TraceBufferNumberField(field) > 0 || field == kDependentLUs || field == kSwitchedNodes) return false;
     for (const UpperBound& b : UpperBounds())
         if (b.bound == field) return false;
@@ -342,10 +368,11 @@ std::vector<TableRow> TableOfFiles(std::span<const std::string> paths, std::opti
         for (std::size_t i = next++; i < paths.size(); i = next++)
             rows[i] = RowOf(LoadEstimateFile(paths[i], config));
     };
-    std::vector<std::jthread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    pool.clear();  // joins
+    {
+        JoiningPool pool;
+        for (unsigned t = 1; t < threads; ++t) pool.Start(work);
+        work();
+    }
     return rows;
 }
 
