@@ -32,17 +32,9 @@ void TakeHostData(Estimate& e, const FileResult& read, const HostParse& parse, c
                   std::optional<NodeType> config, const WarnFunction& warn) {
     if (!read) throw FileFailure{read.message};
     for (const std::string& m : IgnoredLineMessages(name, parse)) warn(m);
-    if (!config && !HostNodeType(parse.cmdlst))
+    if (!TakeHostCapture(e, parse, config, warn))
         throw UsageError(Format(file_text::kHostNoNodeType, name) +
                          std::string(file_text::kHostNoNodeTypeCli));
-    e.config = config ? *config : *HostNodeType(parse.cmdlst);
-    e.InitializeValues();
-    HostTransferReport transfer;
-    transfer.configSwitched = [&](NodeType, NodeType now) {
-        warn(std::string(file_text::kHostDataConfigNotice[CodeOf(now) - 1u]));
-    };
-    transfer.valueReplaced = [&](const RangeCorrection& c) { warn(RangeMessage(e, c)); };
-    TransferHostData(e, parse.cmdlst, transfer);
 }
 
 // A descriptor closed when it goes out of scope.
@@ -56,13 +48,10 @@ struct OpenFile {
 // The first bytes of an open regular file, read in place, so that a reader then takes the
 // same descriptor from its start.
 std::string FileHead(int fd, const std::string& path) {
-    char head[64] = {};
-    ssize_t got = 0;
-    do {
-        got = ::pread(fd, head, sizeof head, 0);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) throw FileFailure{Format(file_text::kReadError, path, std::strerror(errno))};
-    return std::string(head, static_cast<std::size_t>(got));
+    std::string problem;
+    std::optional<std::string> head = ReadHeadAt(fd, path, 64, &problem);
+    if (!head) throw FileFailure{problem};
+    return std::move(*head);
 }
 
 }  // namespace

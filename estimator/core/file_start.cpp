@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "file_io.h"
+#include "file_texts.h"
+#include "format.h"
 
 namespace kalmir {
 
@@ -23,6 +28,21 @@ std::optional<std::string> ReadFileHead(const std::string& path, std::size_t siz
     const ssize_t got = ReadFully(fd, head.data(), head.size());
     ::close(fd);
     head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return head;
+}
+
+std::optional<std::string> ReadHeadAt(int fd, const std::string& path, std::size_t size,
+                                      std::string* problem) {
+    std::string head(size, '\0');
+    ssize_t got = 0;
+    do {
+        got = ::pread(fd, head.data(), head.size(), 0);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        if (problem) *problem = Format(file_text::kReadError, path, std::strerror(errno));
+        return std::nullopt;
+    }
+    head.resize(static_cast<std::size_t>(got));
     return head;
 }
 

@@ -20,6 +20,12 @@ bool HeadBeginsWith(std::string_view head, std::string_view prefix);
 std::optional<std::string> ReadFileHead(const std::string& path, std::size_t size,
                                         std::string* problem = nullptr);
 
+// The first `size` bytes of an open file (all of it when it is shorter), read in place so
+// that a reader then takes the same descriptor from its start. Empty when the read fails; the
+// message, naming `path`, is then in *problem.
+std::optional<std::string> ReadHeadAt(int fd, const std::string& path, std::size_t size,
+                                      std::string* problem);
+
 // Whether the file's first line begins with `prefix` (never reading past the first line
 // end). Empty when the file cannot be opened or is no regular file (see OpenFileForReading);
 // the message is then in *problem.

@@ -22,6 +22,7 @@
 #include "file_start.h"
 #include "file_texts.h"
 #include "format.h"
+#include "validation.h"
 
 namespace kalmir {
 namespace {
@@ -648,6 +649,21 @@ FileResult ReadHostData(const std::string& path, HostParse& parse, const ReadPro
 
 FileResult ReadHostData(int fd, const std::string& name, HostParse& parse) {
     return ReadHostStream(fd, name, parse, {}, nullptr);
+}
+
+bool TakeHostCapture(Estimate& e, const HostParse& parse, std::optional<NodeType> config,
+                     const std::function<void(const std::string&)>& warn) {
+    if (!config) config = HostNodeType(parse.cmdlst);
+    if (!config) return false;
+    e.config = *config;
+    e.InitializeValues();
+    HostTransferReport transfer;
+    transfer.configSwitched = [&](NodeType, NodeType now) {
+        warn(std::string(ft::kHostDataConfigNotice[CodeOf(now) - 1u]));
+    };
+    transfer.valueReplaced = [&](const RangeCorrection& c) { warn(RangeMessage(e, c)); };
+    TransferHostData(e, parse.cmdlst, transfer);
+    return true;
 }
 
 std::vector<std::string> IgnoredLineMessages(const std::string& path, const HostParse& parse) {

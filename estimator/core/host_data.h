@@ -106,6 +106,13 @@ struct HostTransferReport {
 // rounding works on the copy.
 void TransferHostData(Estimate& e, CommandTable cmdlst, const HostTransferReport& report = {});
 
+// A read capture taken into the estimate as kalmir-cli and the table of many files take it:
+// the node type `config` when given, else the capture's own; the values; each node type
+// switch and each replaced value told to `warn` in their texts. False, with the estimate
+// untouched, when neither names a node type.
+bool TakeHostCapture(Estimate& e, const HostParse& parse, std::optional<NodeType> config,
+                     const std::function<void(const std::string&)>& warn);
+
 // Open host data without windows: refuses a file that cannot be opened read-only or is no
 // regular file, a user data file and a capture that `kmparser` does not accept (the message
 // names the file and the reason; `parse` then holds the parser's result and the estimate

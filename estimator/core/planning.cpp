@@ -285,16 +285,13 @@ LoadedEstimate LoadEstimateFile(const std::string& path, std::optional<NodeType>
         out.problem = opened.message;
         return out;
     }
-    char head[64] = {};
-    ssize_t got = 0;
-    do {
-        got = ::pread(file.fd, head, sizeof head, 0);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        out.problem = Format(file_text::kReadError, path, std::strerror(errno));
+    std::string problem;
+    const std::optional<std::string> head = ReadHeadAt(file.fd, path, 64, &problem);
+    if (!head) {
+        out.problem = problem;
         return out;
     }
-    const std::string_view start(head, static_cast<std::size_t>(got));
+    const std::string_view start(*head);
     if (HeadBeginsWith(start, "DATA") || BeginsAsEstimateJson(start)) {
         out.kind =
             HeadBeginsWith(start, "DATA") ? EstimateFileKind::UserData : EstimateFileKind::EstimateJson;
@@ -315,21 +312,9 @@ LoadedEstimate LoadEstimateFile(const std::string& path, std::optional<NodeType>
         return out;
     }
     out.warnings = IgnoredLineMessages(path, parse);
-    if (!config && !HostNodeType(parse.cmdlst)) {
+    const auto warn = [&](const std::string& text) { out.warnings.push_back(path + ": " + text); };
+    if (!TakeHostCapture(out.estimate, parse, config, warn))
         out.problem = Format(file_text::kHostNoNodeType, path);
-        return out;
-    }
-    Estimate& e = out.estimate;
-    e.config = config ? *config : *HostNodeType(parse.cmdlst);
-    e.InitializeValues();
-    HostTransferReport transfer;
-    transfer.configSwitched = [&](NodeType, NodeType now) {
-        out.warnings.push_back(path + ": " + std::string(file_text::kHostDataConfigNotice[CodeOf(now) - 1u]));
-    };
-    transfer.valueReplaced = [&](const RangeCorrection& c) {
-        out.warnings.push_back(path + ": " + RangeMessage(e, c));
-    };
-    TransferHostData(e, parse.cmdlst, transfer);
     return out;
 }
 
