@@ -74,6 +74,7 @@ private slots:
     void fieldViewShowsTheCostliestFieldsAsRankListsThem_data();
     void fieldViewShowsTheCostliestFieldsAsRankListsThem();
     void fieldViewTellsItsSegmentsToKeyboardAndScreenReader();
+    void fieldViewTicksDifferWhenTheFiguresAreSmall();
     void whatIfMarksTheMostThatFits_data();
     void whatIfMarksTheMostThatFits();
     void budgetBoxTellsItsNameValueAndLimits();
@@ -111,6 +112,28 @@ void PlanningViewsTest::fieldViewShowsTheCostliestFieldsAsRankListsThem() {
         QCOMPARE(fields->Kilobytes(1, b), row["private"].get<double>());
     }
     QVERIFY(s->boxes.unexpected.isEmpty());
+}
+
+// At a fresh estimate the costliest fields cost a few hundredths of a MB: the scale's
+// labels still tell its ticks apart.
+void PlanningViewsTest::fieldViewTicksDifferWhenTheFiguresAreSmall() {
+    auto s = gui::test::Start(NodeType::NetworkNode);
+    Program& p = *s->program;
+    Trigger(p, IDM_STORAGE_CHART);
+    StorageChartWindow* w = p.windows().storageChartWindow();
+    w->views()->setCurrentIndex(2);
+    const auto axes = w->byField()->chart()->axes(Qt::Vertical);
+    QCOMPARE(axes.size(), 1);
+    const auto* axis = qobject_cast<const QValueAxis*>(axes.first());
+    QVERIFY(axis);
+    QVERIFY(axis->max() < 0.5);
+    QStringList labels;
+    const QByteArray format = axis->labelFormat().toLatin1();
+    for (int t = 0; t < axis->tickCount(); ++t)
+        labels << QString::asprintf(format.constData(),
+                                    axis->min() + t * (axis->max() - axis->min()) / (axis->tickCount() - 1));
+    labels.removeDuplicates();
+    QCOMPARE(labels.size(), axis->tickCount());
 }
 
 void PlanningViewsTest::fieldViewTellsItsSegmentsToKeyboardAndScreenReader() {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "breakdown.h"
 #include "capacity_texts.h"
@@ -137,6 +138,12 @@ void SegmentChart::UpdateAxis() {
     if (top == bottom) top = 1;
     yAxis_->setRange(bottom, top);
     yAxis_->applyNiceNumbers();
+    // Enough decimals that neighbouring ticks differ: a view of small figures (the costliest
+    // fields of a fresh estimate are a few hundredths of a MB) would otherwise label every
+    // tick 0.0.
+    const double step = (yAxis_->max() - yAxis_->min()) / std::max(1, yAxis_->tickCount() - 1);
+    const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step))), 1, 4);
+    yAxis_->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
 }
 
 double SegmentChart::Kilobytes(int part, int bar) const {
