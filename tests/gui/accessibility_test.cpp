@@ -237,6 +237,10 @@ void AccessibilityTest::enteringTheMainWindowAnnouncesTheChosenTask() {
     test::OpenedTask t(NodeType::NetworkNode, TASK_MAJOR);
     QVERIFY(t.window);
     QListWidget* list = t.program().windows().mainWindow()->taskList();
+    // Only one task window is open when it closes: with a second one open, the window
+    // manager may hand the focus to that one after the main window took it back.
+    t.window->close();
+    QTRY_VERIFY(!t.window->isVisible());
     list->setCurrentRow(TASK_NETWORK);
     t.window = t.Open(TASK_NETWORK);
     QVERIFY(t.window);
